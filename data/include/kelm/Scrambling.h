@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelm {
+
+/// The scrambling key of the matrix files: the build's KELM_SCRAMBLE_KEY, or the
+/// environment variable of that name when it is set. An invalid value raises an error.
+QByteArray ScrambleKey();
+
+/// The plain text of a matrix file's bytes: line breaks normalised to CR LF, cut at the
+/// first NUL, XORed with the key (restarting every six bytes) and cut at the first NUL again.
+QByteArray Unscramble(const QByteArray& fileBytes);
+
+/// Where a plain text cannot be written so that it reads back as written.
+struct ScrambleRefusal {
+    qsizetype Offset = -1; ///< byte offset in the plain bytes, -1 when the text is fine
+    int Line = 0;          ///< 1-based
+    int Column = 0;        ///< 1-based byte column within the line
+};
+
+/// Scrambles plain bytes. A byte that the key at its position would turn into NUL, CR or LF
+/// cannot be stored; the first such byte is reported in refusal and nothing is returned.
+QByteArray Scramble(const QByteArray& plainBytes, ScrambleRefusal* refusal = nullptr);
+
+} // namespace kelm

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/CommandState.h"
+#include "kelm/Host.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace kelm {
+
+/// The single-matrix command: asks for a file, reads and completes it, writes the report.
+void mmOpenClick(TCommandState& state, IHost& host);
+/// The body of the single-matrix report for the current completed matrix.
+void mmAnalysisClick(TCommandState& state, IHost& host);
+
+/// The two-level hierarchy command over every entry of the chosen file's folder.
+void mmGroupClick(TCommandState& state, IHost& host);
+void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position);
+void WriteHierarchySynthesis(TCommandState& state, IHost& host);
+
+/// ResultName for a chosen file: the bare name up to two characters before the first "cry".
+QString ResultNameOf(const QString& path);
+
+/// The message as the error box shows it: a "." is appended unless the message ends in a
+/// character whose code is at most that of ".".
+QString BoxMessage(const QString& message);
+
+/// Runs a command; an exception ends it and its message comes back as the error box shows it.
+std::optional<QString> RunCommand(const std::function<void()>& command);
+
+/// Writes a pane's text as Save does: Windows-1251, CR LF after every line, no BOM. The
+/// file is replaced only once it is written completely; a failure raises
+/// "Cannot create file <path>".
+void SaveResults(const QString& path, const QStringList& lines);
+
+} // namespace kelm

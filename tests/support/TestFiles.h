@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kelm::test {
+
+/// The fixture folder of the source tree.
+QString DataDir();
+
+/// Writes bytes to path (creating its folder); fails the test on error.
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+/// Writes a matrix file as the writing tool does: the UTF-8 plain text converted to
+/// Windows-1251, its line breaks as CR LF, scrambled with the key. Returns path.
+QString WriteMatrixFile(const QString& path, const QString& plainText);
+
+/// Lines of a plain text joined with "\n" - shorthand for building fixtures in tests.
+QString Lines(const QStringList& lines);
+
+/// Runs kelm-cli with arguments; returns exit code, stdout and stderr.
+struct CliResult {
+    int ExitCode = -1;
+    QByteArray Out;
+    QByteArray Err;
+};
+CliResult RunCli(const QStringList& arguments, const QByteArray& input = {});
+
+} // namespace kelm::test

@@ -1,1 +1,37 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/Commands.h"
+
+#include <QFileInfo>
+
+#include <new>
+#include <stdexcept>
+
+namespace kelm {
+
+QString BoxMessage(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() <= u'.')
+        return message;
+    return message + QLatin1Char('.');
+}
+
+std::optional<QString> RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return BoxMessage(QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        return BoxMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+QString ResultNameOf(const QString& path)
+{
+    const QString bare = QFileInfo(path).fileName();
+    const qsizetype p = bare.indexOf(QLatin1String("cry"), 0, Qt::CaseSensitive) + 1;
+    return p - 2 > 0 ? bare.left(p - 2) : QString();
+}
+
+} // namespace kelm

@@ -9,10 +9,9 @@ std::optional<QString> RecordingHost::ChooseMatrixFile(const QString& title,
     ++DialogCount;
     LastDialogTitle = title;
     LastDialogFolder = initialFolder;
-    if (DialogAnswers.empty())
+    const QString answer = DialogAnswers.isEmpty() ? QString() : DialogAnswers.takeFirst();
+    if (answer.isNull())
         return std::nullopt;
-    auto answer = DialogAnswers.front();
-    DialogAnswers.pop_front();
     return answer;
 }
 

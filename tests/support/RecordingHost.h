@@ -5,16 +5,14 @@
 
 #include <QStringList>
 
-#include <deque>
-
 namespace kelm::test {
 
 /// A headless host that records what a command does to the window.
 class RecordingHost : public IHost {
 public:
-    /// Answers of the open dialog, in order; an empty optional cancels. With no answer left
+    /// Answers of the open dialog, in order; a null QString cancels. With no answer left
     /// the dialog is cancelled.
-    std::deque<std::optional<QString>> DialogAnswers;
+    QStringList DialogAnswers;
     QString Folder = QStringLiteral("/opt/kelm/");
     QChar Separator = QLatin1Char('.');
 

@@ -6,7 +6,8 @@
 #include <new>
 #include <stdexcept>
 
-namespace kelm {
+namespace kelm
+{
 
 QString BoxMessage(const QString& message)
 {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/Commands.h"
 
-namespace kelm {
+namespace kelm
+{
 
 // Placeholder until the hierarchy analysis lands: runs only the command's end steps.
 void mmGroupClick(TCommandState&, IHost& host)

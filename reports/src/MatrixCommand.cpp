@@ -1,14 +1,126 @@
 // SPDX-License-Identifier: MIT
+#include "ReportText.h"
+#include "kelm/Arithmetic.h"
 #include "kelm/Commands.h"
+#include "kelm/Completion.h"
+#include "kelm/MatrixFile.h"
+#include "kelm/NumberFormat.h"
 
-namespace kelm {
+#include <cmath>
 
-// Placeholder until the single-matrix analysis lands: runs only the command's end steps.
-void mmOpenClick(TCommandState&, IHost& host)
+namespace kelm
 {
+
+namespace
+{
+
+/// The Detailed table of the completed matrix. A cell below 1 shows as "1/" and the nearest
+/// whole reciprocal (halves to even); the column heading "О.1" has a Cyrillic О.
+void WriteMatrixTable(const TCommandState& state, IHost& host, QChar separator)
+{
+    const int n = state.MatrixOrder;
+    host.AppendLine(QStringLiteral("[Матрица выборов. Число  объектов ") + FormatInt(n, 0) +
+                    QLatin1Char(']'));
+    QString heading = QStringLiteral("       О.1");
+    for (int k = 2; k <= n; ++k)
+        heading += PadLeft(ItemLabel(k), 6);
+    host.AppendLine(heading);
+    for (int i = 0; i < n; ++i) {
+        QString row = PadLeft(ItemLabel(i + 1), 4);
+        for (double cell : state.JudgementMatrix[static_cast<size_t>(i)]) {
+            if (cell >= 1) {
+                row += FormatFixed(cell, 6, 0, separator);
+            } else {
+                const long double reciprocal = std::nearbyint(Divide(1.0L, cell));
+                row += QStringLiteral("   1/") + FormatFixed(reciprocal, 0, 0, separator);
+            }
+        }
+        host.AppendLine(row);
+    }
+}
+
+} // namespace
+
+void mmOpenClick(TCommandState& state, IHost& host)
+{
+    state.BaseFolder = host.ProgramFolder();
+    const std::optional<QString> chosen = host.ChooseMatrixFile(
+        QStringLiteral("Ввод матрицы данных из файла"), state.BaseFolder + QStringLiteral("Data"));
+    if (chosen) {
+        BusyCursor busy(host);
+        host.ClearPane();
+        state.ResultName = ResultNameOf(*chosen);
+        const QChar separator = host.DecimalSeparator();
+        TMatrixFile file = ReadMatrixFile(*chosen, SeparatorByte(separator));
+        state.MatrixOrder = file.Order;
+        state.JudgementMatrix = std::move(file.RawMatrix);
+        state.ItemNames = QStringList{file.Goal} + file.Names;
+        host.AppendLine(QStringLiteral("       Цель анализа (или критерий оценки) - ") +
+                        state.ItemNames[0]);
+        CompleteJudgementMatrix(state.JudgementMatrix, state.MatrixOrder);
+        if (state.DetailedReport)
+            WriteMatrixTable(state, host, separator);
+        host.SetCaption(QStringLiteral("KELM.AHP - Анализ данных из файла \"") + state.ResultName +
+                        QStringLiteral("\"  Nо = ") + FormatInt(state.MatrixOrder, 0));
+        mmAnalysisClick(state, host);
+    }
     host.EnableSave();
 }
 
-void mmAnalysisClick(TCommandState&, IHost&) {}
+void mmAnalysisClick(TCommandState& state, IHost& host)
+{
+    UpdateBracket bracket(host);
+    const QChar sep = host.DecimalSeparator();
+    const bool detailed = state.DetailedReport;
+    const int n = state.MatrixOrder;
+    const TPriorityResult result = ComputePriorities(state, true);
+
+    if (!result.Converged) {
+        host.AppendLine(QStringLiteral("Алгоритм не сошелся!!!"));
+    } else {
+        if (detailed) {
+            host.AppendLine(QString());
+            host.AppendLine(QStringLiteral("[Собственные числа матрицы]"));
+            host.AppendLine(FixedLine(state.EigenRe, sep));
+            host.AppendLine(QString());
+            host.AppendLine(QStringLiteral("[Собственные векторы матрицы]"));
+            for (int j = 0; j < n; ++j)
+                host.AppendLine(ColumnLine(state.EigenVectors, j, sep));
+        }
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
+        host.AppendLine(FormatFixed(result.LambdaMax, 7, 3, sep));
+        if (detailed) {
+            host.AppendLine(QString());
+            host.AppendLine(QStringLiteral("[Главный вектор матрицы]"));
+            host.AppendLine(ColumnLine(state.EigenVectors, result.PrincipalColumn, sep));
+            host.AppendLine(QString());
+        }
+        host.AppendLine(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
+        host.AppendLine(LabelLine(n));
+        host.AppendLine(FixedLine(result.Priorities, sep));
+        host.AppendLine(QString());
+        if (detailed) {
+            host.AppendLine(QStringLiteral("[Индекс согласованности]"));
+            host.AppendLine(QStringLiteral("ИС = ") +
+                            FormatFixed(result.ConsistencyIndex, 5, 3, sep));
+        }
+        if (n < 16) {
+            host.AppendLine(QStringLiteral("[Отношение согласованности]"));
+            host.AppendLine(
+                QStringLiteral("ОС = ") + FormatFixed(result.ConsistencyRatio, 5, 3, sep) +
+                QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
+        }
+        host.AppendLine(QString());
+        state.RankItems.assign(result.Priorities.size(), TRankItem{});
+        for (size_t i = 0; i < result.Priorities.size(); ++i)
+            state.RankItems[i] = TRankItem{static_cast<long double>(i), result.Priorities[i]};
+        SortRankItems(0, n - 1, state.RankItems);
+        WriteRanking(state.RankItems, host, sep);
+    }
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Критерии (или объекты) оценки]"));
+    WriteNameList(state.ItemNames, 1, n, host);
+}
 
 } // namespace kelm

@@ -7,7 +7,8 @@
 
 #include <stdexcept>
 
-namespace kelm {
+namespace kelm
+{
 
 void SaveResults(const QString& path, const QStringList& lines)
 {
@@ -19,12 +20,13 @@ void SaveResults(const QString& path, const QStringList& lines)
     // QSaveFile writes a temporary file beside the target and renames it only when every
     // byte is written, so a failure leaves an existing file of that name as it was.
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
         file.cancelWriting();
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file %1").arg(QFileInfo(path).absoluteFilePath()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot create file %1")
+                                     .arg(QFileInfo(path).absoluteFilePath())
+                                     .toStdString());
     }
 }
 

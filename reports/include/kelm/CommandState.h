@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace kelm {
+namespace kelm
+{
 
 /// The command state shared by the Matrix, Hierarchy and Save commands. The front end's
 /// driver owns one for the program's lifetime; each command overwrites what it uses.

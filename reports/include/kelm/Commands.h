@@ -9,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-namespace kelm {
+namespace kelm
+{
 
 /// The single-matrix command: asks for a file, reads and completes it, writes the report.
 void mmOpenClick(TCommandState& state, IHost& host);

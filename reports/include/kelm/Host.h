@@ -6,11 +6,13 @@
 
 #include <optional>
 
-namespace kelm {
+namespace kelm
+{
 
 /// What the commands need of a front end: the open dialog, the busy cursor, the caption,
 /// the Save item and the results pane. The window and kelm-cli implement it.
-class IHost {
+class IHost
+{
 public:
     virtual ~IHost() = default;
 
@@ -34,7 +36,8 @@ public:
 };
 
 /// Shows the busy cursor for its lifetime.
-class BusyCursor {
+class BusyCursor
+{
 public:
     explicit BusyCursor(IHost& host) : host_(host) { host_.SetBusy(true); }
     ~BusyCursor() { host_.SetBusy(false); }
@@ -46,7 +49,8 @@ private:
 };
 
 /// Keeps the pane's update bracket open for its lifetime, also when an error unwinds.
-class UpdateBracket {
+class UpdateBracket
+{
 public:
     explicit UpdateBracket(IHost& host) : host_(host) { host_.BeginUpdate(); }
     ~UpdateBracket() { host_.EndUpdate(); }

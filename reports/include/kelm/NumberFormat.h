@@ -4,7 +4,8 @@
 #include <QChar>
 #include <QString>
 
-namespace kelm {
+namespace kelm
+{
 
 /// "%<width>.<decimals>f" of the reports: the value reduced to 18 significant digits, then
 /// rounded at the printed precision with halves away from zero; the given decimal

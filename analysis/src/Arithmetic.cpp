@@ -1,1 +1,34 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/Arithmetic.h"
+
+#include <cmath>
+
+namespace kelm
+{
+
+long double Divide(long double a, long double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return a / b;
+    if (b == 0) {
+        if (a == 0)
+            throw ArithmeticError(kInvalidOperation);
+        throw ArithmeticError(kDivisionByZero);
+    }
+    if (std::isinf(a) && std::isinf(b))
+        throw ArithmeticError(kInvalidOperation);
+    const long double q = a / b;
+    if (std::isinf(q) && std::isfinite(a))
+        throw ArithmeticError(kOverflow);
+    return q;
+}
+
+double ToDouble(long double v)
+{
+    const double d = static_cast<double>(v);
+    if (std::isinf(d) && std::isfinite(v))
+        throw ArithmeticError(kOverflow);
+    return d;
+}
+
+} // namespace kelm

@@ -1,1 +1,39 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/Completion.h"
+
+#include "kelm/Arithmetic.h"
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace kelm
+{
+
+void CompleteJudgementMatrix(TReal2DArray& JudgementMatrix, int MatrixOrder)
+{
+    const std::size_t n = MatrixOrder > 0 ? static_cast<std::size_t>(MatrixOrder) : 0;
+    if (JudgementMatrix.size() < n)
+        throw std::runtime_error("Range check error");
+    for (std::size_t i = 0; i < n; ++i)
+        if (JudgementMatrix[i].size() < n)
+            throw std::runtime_error("Range check error");
+
+    auto& m = JudgementMatrix;
+    // A fraction x on or above the diagonal is the judgement 1/(10 x): 10 x goes to the
+    // partner and its reciprocal to the cell itself (on the diagonal both land in one cell).
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i; j < n; ++j) {
+            const double x = m[i][j];
+            if (!(x >= 1)) {
+                m[j][i] = ToDouble(static_cast<long double>(x) * 10);
+                m[i][j] = ToDouble(Divide(1, m[j][i]));
+            }
+        }
+    // An empty lower cell takes the reciprocal of its upper partner.
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i; j < n; ++j)
+            if (m[j][i] == 0)
+                m[j][i] = ToDouble(Divide(1, m[i][j]));
+}
+
+} // namespace kelm

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-namespace kelm {
+namespace kelm
+{
 
 /// A value together with the position it was taken from. Index holds a whole number and is
 /// read back by rounding to the nearest integer.

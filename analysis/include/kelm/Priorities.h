@@ -7,7 +7,8 @@
 #include <functional>
 #include <vector>
 
-namespace kelm {
+namespace kelm
+{
 
 /// The dense nonsymmetric eigen decomposition: the contract of ALGLIB's rmatrixevd with
 /// VNeeded = 1 (eigenvalues as real and imaginary parts in no particular order, right

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-namespace kelm {
+namespace kelm
+{
 
 /// Zero-based array of doubles.
 using TReal1DArray = std::vector<double>;

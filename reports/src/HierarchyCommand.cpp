@@ -1,17 +1,304 @@
 // SPDX-License-Identifier: MIT
+#include "ReportText.h"
+#include "kelm/Arithmetic.h"
 #include "kelm/Commands.h"
+#include "kelm/Completion.h"
+#include "kelm/MatrixFile.h"
+#include "kelm/MyResource.h"
+#include "kelm/NumberFormat.h"
+#include "kelm/Priorities.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace kelm
 {
 
-// Placeholder until the hierarchy analysis lands: runs only the command's end steps.
-void mmGroupClick(TCommandState&, IHost& host)
+namespace
 {
+
+/// Every entry of the folder but "." and "..": hidden ones, sub-folders, symbolic links
+/// (also broken ones) and special files alike, as full paths ordered by name without
+/// regard to case, the way the user's locale compares them.
+QStringList FolderEntries(const QString& folder)
+{
+    const QDir dir(folder);
+    QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Names that differ only in case compare equal; their order is kept from the
+    // case-sensitive listing so that a folder always gives the same list.
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString& name : names)
+        paths.append(folder + name);
+    return paths;
+}
+
+/// The folder of a chosen path with its trailing separator. A path that ends in a separator
+/// names the folder itself.
+QString FolderOf(const QString& chosen)
+{
+    QString folder = QFileInfo(chosen).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+/// The weights are sized from the number of entries and from the first object matrix, so a
+/// matrix of another order would leave its priorities nowhere to go: the run stops before
+/// anything is stored.
+[[noreturn]] void RaiseWrongOrder(const QString& path, int order, int expected)
+{
+    throw std::runtime_error(QStringLiteral("Matrix file %1 has order %2, expected %3")
+                                 .arg(path, FormatInt(order, 0), FormatInt(expected, 0))
+                                 .toStdString());
+}
+
+void AppendMatrixBlock(const TCommandState& state, IHost& host, int position)
+{
+    const int n = state.MatrixOrder;
+    const QChar separator = host.DecimalSeparator();
+    const QString label = position == 0 ? QStringLiteral("K.") : QStringLiteral("O.");
+
+    host.AppendLine(QString());
+    if (position == 0) {
+        host.AppendLine(QStringLiteral("         Матрица [Критерии-Критерии].  Число  объектов %1")
+                            .arg(FormatInt(n, 0)));
+    } else {
+        host.AppendLine(
+            QStringLiteral("         Матрица [Объекты-Критерий.%1].  Число  объектов %2.")
+                .arg(FormatInt(position, 0), FormatInt(n, 0)));
+    }
+    QString header = QStringLiteral("       ") + label + QLatin1Char('1');
+    for (int k = 2; k <= n; ++k)
+        header += QStringLiteral("    ") + label + FormatInt(k, 0);
+    host.AppendLine(header);
+    for (int i = 1; i <= n; ++i) {
+        QString row = label + FormatInt(i, 0);
+        row += FixedLine(state.JudgementMatrix[i - 1], separator);
+        host.AppendLine(row);
+    }
+}
+
+} // namespace
+
+void mmGroupClick(TCommandState& state, IHost& host)
+{
+    state.BaseFolder = host.ProgramFolder();
+    TMatrixTextReader reader(SeparatorByte(host.DecimalSeparator()));
+
+    std::optional<BusyCursor> busy;
+    const std::optional<QString> chosen = host.ChooseMatrixFile(
+        QStringLiteral("Ввод матрицы данных из файла"), state.BaseFolder + QStringLiteral("Data"));
+    if (chosen) {
+        busy.emplace(host);
+        host.ClearPane();
+        state.ResultName = QStringLiteral("Hierarchy");
+        host.SetCaption(QStringLiteral("KELM.AHP - Анализ 2-х уровневой иерархии"));
+        state.BaseFolder = FolderOf(*chosen);
+        state.HierarchyFiles = FolderEntries(state.BaseFolder);
+    }
+
+    {
+        host.ClearPane();
+        const UpdateBracket bracket(host);
+        const int entries = static_cast<int>(state.HierarchyFiles.size());
+        state.CriteriaCount = entries - 1;
+        state.CriteriaWeights.resize(entries);
+
+        if (entries > 2) {
+            for (int p = 0; p < entries; ++p) {
+                const QString& path = state.HierarchyFiles[p];
+                reader.LoadFile(path);
+                const int n = reader.ReadOrder();
+                state.MatrixOrder = n;
+                if (p == 0 && n != state.CriteriaCount)
+                    RaiseWrongOrder(path, n, state.CriteriaCount);
+                if (p >= 2 && n != state.ObjectCount)
+                    RaiseWrongOrder(path, n, state.ObjectCount);
+                if (p == 1) {
+                    state.ObjectCount = n;
+                    // A negative order is refused by the row reader just below.
+                    state.ObjectWeights.resize(std::max<qsizetype>(n, -1) + 1);
+                    for (TReal1DArray& row : state.ObjectWeights)
+                        row.resize(state.CriteriaCount);
+                }
+                reader.ReadMatrixRows(n, state.JudgementMatrix);
+                if (p == 0) {
+                    const QString goal = reader.ReadGoal(n);
+                    state.ItemNames = QStringList{goal} + reader.ReadNames(n);
+                    state.CriteriaNameCount = n;
+                    host.AppendLine(QStringLiteral("       Цель анализа - ") + goal);
+                }
+                if (p == 1) {
+                    state.ItemNames =
+                        state.ItemNames.mid(0, state.CriteriaNameCount + 1) + reader.ReadNames(n);
+                }
+                CompleteJudgementMatrix(state.JudgementMatrix, n);
+                if (state.DetailedReport)
+                    AppendMatrixBlock(state, host, p);
+                AnalyseHierarchyMatrix(state, host, p);
+            }
+            WriteHierarchySynthesis(state, host);
+        }
+    }
+    busy.reset();
     host.EnableSave();
 }
 
-void AnalyseHierarchyMatrix(TCommandState&, IHost&, int) {}
+void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position)
+{
+    const int n = state.MatrixOrder;
+    const QChar separator = host.DecimalSeparator();
+    const TPriorityResult result = ComputePriorities(state, state.DetailedReport);
+    if (!result.Converged) {
+        host.AppendLine(QStringLiteral("Алгоритм не сошелся!!!"));
+        return;
+    }
 
-void WriteHierarchySynthesis(TCommandState&, IHost&) {}
+    if (state.DetailedReport) {
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Собственные числа матрицы]"));
+        host.AppendLine(FixedLine(state.EigenRe, separator));
+
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Собственные векторы матрицы]"));
+        for (int j = 0; j < n; ++j)
+            host.AppendLine(ColumnLine(state.EigenVectors, j, separator));
+
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
+        host.AppendLine(FormatFixed(result.LambdaMax, 7, 3, separator));
+
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Главный вектор матрицы]"));
+        host.AppendLine(ColumnLine(state.EigenVectors, result.PrincipalColumn, separator));
+        host.AppendLine(QString());
+
+        host.AppendLine(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
+        host.AppendLine(FixedLine(result.Priorities, separator));
+        host.AppendLine(QString());
+
+        host.AppendLine(QStringLiteral("[Индекс согласованности]"));
+        host.AppendLine(QStringLiteral("ИС = ") +
+                        FormatFixed(result.ConsistencyIndex, 5, 3, separator));
+        if (n < 16) {
+            host.AppendLine(QStringLiteral("[Отношение согласованности]"));
+            host.AppendLine(
+                QStringLiteral("ОС = ") + FormatFixed(result.ConsistencyRatio, 5, 3, separator) +
+                QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
+        }
+    }
+
+    // The command keeps the orders to the sizes of the weights; this guards callers that
+    // prepare the state themselves.
+    if (position == 0) {
+        if (static_cast<int>(state.CriteriaWeights.size()) < n + 1)
+            throw std::runtime_error("Range check error");
+        for (int k = 0; k < n; ++k)
+            state.CriteriaWeights[k] = ToDouble(result.Priorities[k]);
+        state.CriteriaWeights[n] = ToDouble(result.LambdaMax);
+    } else {
+        const int column = position - 1;
+        if (static_cast<int>(state.ObjectWeights.size()) < n + 1)
+            throw std::runtime_error("Range check error");
+        for (int k = 0; k <= n; ++k) {
+            if (static_cast<int>(state.ObjectWeights[k].size()) <= column)
+                throw std::runtime_error("Range check error");
+        }
+        for (int k = 0; k < n; ++k)
+            state.ObjectWeights[k][column] = ToDouble(result.Priorities[k]);
+        state.ObjectWeights[n][column] = ToDouble(result.LambdaMax);
+    }
+}
+
+void WriteHierarchySynthesis(TCommandState& state, IHost& host)
+{
+    const int criteria = state.CriteriaCount;
+    const int objects = state.ObjectCount;
+    const int ranked = state.MatrixOrder;
+    const QChar separator = host.DecimalSeparator();
+    const auto fixed = [separator](long double value) {
+        return FormatFixed(value, 7, 3, separator);
+    };
+
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Главный вектор матрицы (Критерии-Критерии)]"));
+    QString header = QStringLiteral("    К.1");
+    for (int k = 2; k <= criteria; ++k)
+        header += QStringLiteral("    К.") + FormatInt(k, 0);
+    host.AppendLine(header + QStringLiteral("    Max     OC"));
+    QString values;
+    for (int k = 0; k <= criteria; ++k)
+        values += fixed(state.CriteriaWeights[k]);
+    if (criteria < 16) {
+        const long double lambda = state.CriteriaWeights[criteria];
+        values += fixed(ConsistencyRatioOf(ConsistencyIndexOf(lambda, criteria), criteria));
+    }
+    host.AppendLine(values);
+
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Главные векторы матриц (Объекты-Критерий)]"));
+    header = QStringLiteral("       К.1");
+    for (int k = 2; k <= criteria; ++k)
+        header += QStringLiteral("    К.") + FormatInt(k, 0);
+    host.AppendLine(header);
+    for (int i = 1; i <= objects; ++i) {
+        QString row = ItemLabel(i);
+        row += FixedLine(state.ObjectWeights[i - 1], separator);
+        host.AppendLine(row);
+    }
+    QString lambdas = QStringLiteral("Max");
+    lambdas += FixedLine(state.ObjectWeights[objects], separator);
+    host.AppendLine(lambdas);
+    if (objects < 16) {
+        QString ratios = QStringLiteral(" OC");
+        for (int c = 0; c < criteria; ++c) {
+            const long double lambda = state.ObjectWeights[objects][c];
+            ratios += fixed(ConsistencyRatioOf(ConsistencyIndexOf(lambda, objects), objects));
+        }
+        host.AppendLine(ratios);
+        host.AppendLine(QStringLiteral("(Если ОС<=0.1 - отношение согласованности приемлемо)"));
+    }
+
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Общая оценка объектов - приоритеты альтернатив]"));
+    host.AppendLine(LabelLine(ranked));
+    state.RankItems.resize(std::max(ranked, 0));
+    QString overall;
+    for (int i = 1; i <= objects; ++i) {
+        long double priority = 0;
+        for (int c = 0; c < criteria; ++c) {
+            priority += static_cast<long double>(state.ObjectWeights[i - 1][c]) *
+                        static_cast<long double>(state.CriteriaWeights[c]);
+        }
+        overall += fixed(priority);
+        if (i <= ranked)
+            state.RankItems[i - 1] = TRankItem{static_cast<long double>(i - 1), priority};
+    }
+    host.AppendLine(overall);
+    host.AppendLine(QString());
+
+    SortRankItems(0, ranked - 1, state.RankItems);
+    WriteRanking(state.RankItems, host, separator);
+
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Критерии оценки]"));
+    WriteNameList(state.ItemNames, 1, state.CriteriaNameCount, host);
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Объекты оценки]"));
+    WriteNameList(state.ItemNames, state.CriteriaNameCount + 1, objects, host);
+}
 
 } // namespace kelm

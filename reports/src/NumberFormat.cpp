@@ -28,7 +28,7 @@ Decimal18 ToDecimal18(long double magnitude)
     d.digits[0] = buffer[0];
     for (int k = 1; k < 18; ++k)
         d.digits[k] = buffer[k + 1];
-    const char* exponent = buffer + 19;
+    const char* exponent = buffer + 20;
     if (*exponent == '+')
         ++exponent;
     std::from_chars(exponent, result.ptr, d.exponent);

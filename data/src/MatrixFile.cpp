@@ -1,1 +1,358 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/MatrixFile.h"
+
+#include "kelm/Cp1251.h"
+#include "kelm/Scrambling.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kelm
+{
+
+namespace
+{
+
+constexpr qsizetype FieldWidth = 5;
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+[[noreturn]] void CannotOpen(const QString& path)
+{
+    Fail(QStringLiteral("Cannot open file %1").arg(path));
+}
+
+[[noreturn]] void OutOfMemory()
+{
+    Fail(QStringLiteral("Out of memory"));
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+/// Converts one five-character field: blanks, an optional sign directly before the number,
+/// digits, optionally the separator and more digits (together at least one character), an
+/// optional exponent whose digits may be missing (it then counts as 0), blanks.
+double ConvertField(QByteArrayView field, char separator)
+{
+    const auto invalid = [&] {
+        Fail(QStringLiteral("'%1' is not a valid floating point value").arg(FromCp1251(field)));
+    };
+    const qsizetype n = field.size();
+    qsizetype i = 0;
+    while (i < n && field[i] == ' ')
+        ++i;
+
+    bool negative = false;
+    if (i < n && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    const qsizetype intStart = i;
+    while (i < n && IsDigit(field[i]))
+        ++i;
+    const QByteArrayView intDigits = field.sliced(intStart, i - intStart);
+
+    bool hasSeparator = false;
+    QByteArrayView fracDigits;
+    if (i < n && separator != '\0' && field[i] == separator) {
+        hasSeparator = true;
+        const qsizetype fracStart = ++i;
+        while (i < n && IsDigit(field[i]))
+            ++i;
+        fracDigits = field.sliced(fracStart, i - fracStart);
+    }
+    if (intDigits.isEmpty() && !hasSeparator)
+        invalid();
+
+    bool expNegative = false;
+    QByteArrayView expDigits;
+    if (i < n && (field[i] == 'E' || field[i] == 'e')) {
+        ++i;
+        if (i < n && (field[i] == '+' || field[i] == '-')) {
+            expNegative = field[i] == '-';
+            ++i;
+        }
+        const qsizetype expStart = i;
+        while (i < n && IsDigit(field[i]))
+            ++i;
+        expDigits = field.sliced(expStart, i - expStart);
+    }
+    while (i < n && field[i] == ' ')
+        ++i;
+    if (i != n)
+        invalid();
+
+    const auto isZero = [](QByteArrayView digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+    };
+    if (isZero(intDigits) && isZero(fracDigits))
+        return negative ? -0.0 : 0.0;
+
+    // The number in the one notation std::from_chars reads whatever the C locale says.
+    std::string text;
+    if (negative)
+        text += '-';
+    text.append(intDigits.data(), intDigits.size());
+    text += '.';
+    text.append(fracDigits.data(), fracDigits.size());
+    if (!expDigits.isEmpty()) {
+        text += expNegative ? "e-" : "e";
+        text.append(expDigits.data(), expDigits.size());
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size())
+        return value;
+    if (ec != std::errc::result_out_of_range)
+        invalid();
+
+    // Beyond the range of a double: too large overflows, too small reads as zero. The
+    // decimal exponent of the leading digit tells which.
+    qint64 exponent = 0;
+    for (const char c : expDigits)
+        exponent = std::min<qint64>(exponent * 10 + (c - '0'), 1'000'000);
+    if (expNegative)
+        exponent = -exponent;
+    const QByteArrayView significant = intDigits.sliced(
+        std::min(intDigits.size(), qsizetype(std::find_if(intDigits.begin(), intDigits.end(),
+                                                          [](char c) { return c != '0'; }) -
+                                             intDigits.begin())));
+    qint64 magnitude = exponent;
+    if (!significant.isEmpty())
+        magnitude += significant.size();
+    else
+        magnitude -=
+            std::find_if(fracDigits.begin(), fracDigits.end(), [](char c) { return c != '0'; }) -
+            fracDigits.begin();
+    if (magnitude > 0)
+        Fail(QStringLiteral("Floating point overflow"));
+    return negative ? -0.0 : 0.0;
+}
+
+} // namespace
+
+QByteArray ReadFileBytes(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // Opened without blocking and checked on the open descriptor, so a FIFO or a device
+    // put in the file's place can neither stall the reading nor pass for a file.
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = nativePath.isEmpty()
+                       ? -1
+                       : ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        CannotOpen(path);
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        CannotOpen(path);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        CannotOpen(path);
+    }
+#else
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        CannotOpen(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        CannotOpen(path);
+#endif
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    if (file.error() != QFileDevice::NoError)
+        CannotOpen(path);
+    return bytes;
+}
+
+TMatrixTextReader::TMatrixTextReader(char decimalSeparator) : separator_(decimalSeparator) {}
+
+void TMatrixTextReader::LoadFile(const QString& path)
+{
+    const QByteArray text = Unscramble(ReadFileBytes(path));
+
+    // Lines end at CR LF only; a lone CR or LF stays inside its line. An empty text is one
+    // empty line, and a text ending in CR LF ends with an empty line.
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf("\r\n", start);
+        const qsizetype stop = end < 0 ? text.size() : end;
+        lines.push_back(text.sliced(start, std::min(stop - start, MaxLineLength)));
+        if (end < 0)
+            break;
+        start = end + 2;
+    }
+    lines_ = std::move(lines);
+}
+
+QByteArray TMatrixTextReader::LineAt(qint64 k) const
+{
+    if (k < 0 || k >= qint64(lines_.size()))
+        return {};
+    return lines_[size_t(k)];
+}
+
+QByteArray TMatrixTextReader::Line(int k) const
+{
+    return LineAt(k);
+}
+
+int TMatrixTextReader::ReadOrder() const
+{
+    const QByteArray line = Line(0);
+    const auto invalid = [&] {
+        Fail(QStringLiteral("'%1' is not a valid integer value").arg(FromCp1251(line)));
+    };
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && line[i] == ' ')
+        ++i;
+
+    if (i < n && (line[i] == '$' || line[i] == 'x' || line[i] == 'X' ||
+                  (line[i] == '0' && i + 1 < n && (line[i + 1] == 'x' || line[i + 1] == 'X')))) {
+        i += line[i] == '0' ? 2 : 1;
+        if (i == n)
+            invalid();
+        std::uint64_t value = 0;
+        for (; i < n; ++i) {
+            const int digit = HexValue(line[i]);
+            if (digit < 0)
+                invalid();
+            value = value * 16 + std::uint64_t(digit);
+            if (value > 0xFFFFFFFFu)
+                invalid();
+        }
+        // A 32-bit two's-complement pattern: FFFFFFFF is -1.
+        return static_cast<int>(static_cast<std::uint32_t>(value));
+    }
+
+    bool negative = false;
+    if (i < n && (line[i] == '+' || line[i] == '-')) {
+        negative = line[i] == '-';
+        ++i;
+    }
+    if (i == n)
+        invalid();
+    std::int64_t value = 0;
+    for (; i < n; ++i) {
+        if (!IsDigit(line[i]))
+            invalid();
+        value = value * 10 + (line[i] - '0');
+        if (value > 2147483648LL)
+            invalid();
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    if (value > 2147483647LL)
+        invalid();
+    return static_cast<int>(value);
+}
+
+void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
+{
+    if (N < 0)
+        Fail(QStringLiteral("Range check error"));
+
+    // No line holds more than MaxLineLength / FieldWidth + 1 fields, so a larger order fails
+    // at a field anyway: the rows grow only as far as the lines fill them.
+    const qsizetype fieldsPerLine = MaxLineLength / FieldWidth + 1;
+    TReal2DArray rows;
+    try {
+        rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
+        for (qint64 i = 0; i < N; ++i) {
+            const QByteArray line = LineAt(i + 1);
+            TReal1DArray row;
+            row.reserve(size_t(std::min<qint64>(N, fieldsPerLine)));
+            for (qint64 j = 0; j < N; ++j) {
+                const qint64 from = j * FieldWidth;
+                const QByteArrayView field =
+                    from < line.size() ? QByteArrayView(line).sliced(
+                                             from, std::min(FieldWidth, line.size() - from))
+                                       : QByteArrayView();
+                row.push_back(ConvertField(field, separator_));
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    } catch (const std::length_error&) {
+        OutOfMemory();
+    }
+    matrix = std::move(rows);
+}
+
+QString TMatrixTextReader::ReadGoal(int N) const
+{
+    return FromCp1251(LineAt(qint64(N) + 1));
+}
+
+QStringList TMatrixTextReader::ReadNames(int N) const
+{
+    QStringList names;
+    try {
+        for (qint64 k = 1; k <= N; ++k)
+            names.append(FromCp1251(LineAt(qint64(N) + 1 + k)));
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    return names;
+}
+
+TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator)
+{
+    TMatrixTextReader reader(decimalSeparator);
+    reader.LoadFile(path);
+    TMatrixFile file;
+    file.Order = reader.ReadOrder();
+    reader.ReadMatrixRows(file.Order, file.RawMatrix);
+    file.Goal = reader.ReadGoal(file.Order);
+    file.Names = reader.ReadNames(file.Order);
+    return file;
+}
+
+char SeparatorByte(QChar decimalSeparator)
+{
+    qsizetype unmapped = -1;
+    const QByteArray bytes = ToCp1251(QStringView(&decimalSeparator, 1), &unmapped);
+    return unmapped >= 0 ? '\0' : bytes[0];
+}
+
+} // namespace kelm

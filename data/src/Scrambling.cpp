@@ -1,1 +1,111 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/Scrambling.h"
+
+#include <QtGlobal>
+
+#include <stdexcept>
+
+#ifndef KELM_SCRAMBLE_KEY
+#error "KELM_SCRAMBLE_KEY must be defined by the build"
+#endif
+
+namespace kelm
+{
+
+namespace
+{
+
+constexpr qsizetype KeyLength = 6;
+
+constexpr bool IsValidKey(const char* key)
+{
+    qsizetype n = 0;
+    for (; key[n] != '\0'; ++n) {
+        if (key[n] < 'a' || key[n] > 'z')
+            return false;
+    }
+    return n == KeyLength;
+}
+
+static_assert(IsValidKey(KELM_SCRAMBLE_KEY),
+              "KELM_SCRAMBLE_KEY must be six lowercase ASCII letters");
+
+} // namespace
+
+QByteArray ScrambleKey()
+{
+    const QByteArray fromEnvironment = qgetenv("KELM_SCRAMBLE_KEY");
+    if (fromEnvironment.isEmpty())
+        return QByteArrayLiteral(KELM_SCRAMBLE_KEY);
+    if (!IsValidKey(fromEnvironment.constData()))
+        throw std::runtime_error(
+            (QStringLiteral("KELM_SCRAMBLE_KEY must be six lowercase ASCII letters, not '") +
+             QString::fromLocal8Bit(fromEnvironment) + QLatin1Char('\''))
+                .toStdString());
+    return fromEnvironment;
+}
+
+QByteArray Unscramble(const QByteArray& fileBytes)
+{
+    const QByteArray key = ScrambleKey();
+
+    // Line breaks of the scrambled bytes become CR LF: CR LF stays, a lone CR or a lone LF
+    // becomes CR LF. The writing tool's stream did this when the file was read as text.
+    QByteArray text;
+    text.reserve(fileBytes.size() + fileBytes.size() / 16);
+    for (qsizetype i = 0; i < fileBytes.size(); ++i) {
+        const char b = fileBytes[i];
+        if (b == '\r') {
+            text.append("\r\n");
+            if (i + 1 < fileBytes.size() && fileBytes[i + 1] == '\n')
+                ++i;
+        } else if (b == '\n') {
+            text.append("\r\n");
+        } else {
+            text.append(b);
+        }
+    }
+
+    const qsizetype nul = text.indexOf('\0');
+    if (nul >= 0)
+        text.truncate(nul);
+
+    // The key positions count the bytes as they stand now, inserted line breaks included.
+    for (qsizetype p = 0; p < text.size(); ++p)
+        text[p] = static_cast<char>(text[p] ^ key[p % KeyLength]);
+
+    const qsizetype plainNul = text.indexOf('\0');
+    if (plainNul >= 0)
+        text.truncate(plainNul);
+    return text;
+}
+
+QByteArray Scramble(const QByteArray& plainBytes, ScrambleRefusal* refusal)
+{
+    const QByteArray key = ScrambleKey();
+    if (refusal)
+        *refusal = ScrambleRefusal{};
+
+    QByteArray scrambled(plainBytes.size(), Qt::Uninitialized);
+    int line = 1;
+    qsizetype lineStart = 0;
+    for (qsizetype p = 0; p < plainBytes.size(); ++p) {
+        const char b = plainBytes[p];
+        const char k = key[p % KeyLength];
+        // Such a byte would scramble to NUL, CR or LF, which reading cuts at or reads as a
+        // line break.
+        if (b == k || b == (k ^ 0x0D) || b == (k ^ 0x0A)) {
+            if (refusal)
+                *refusal = ScrambleRefusal{p, line, int(p - lineStart) + 1};
+            return {};
+        }
+        scrambled[p] = static_cast<char>(b ^ k);
+        if (b == '\n') {
+            ++line;
+            lineStart = p + 1;
+        }
+    }
+    return scrambled;
+}
+
+} // namespace kelm

@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kelm {
+namespace kelm
+{
 
 /// Windows-1251 bytes to text. Every byte value maps to one character and back, the
 /// unassigned 0x98 included (to U+0098), so a text read from a file is saved unchanged.

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-namespace kelm {
+namespace kelm
+{
 
 /// What one matrix file holds.
 struct TMatrixFile {
@@ -21,25 +22,46 @@ struct TMatrixFile {
 
 /// Reads matrix files: the scrambled text of order line, matrix lines of five-character
 /// fields, goal line and name lines. Holds the lines of the file it loaded last.
-class TMatrixTextReader {
+///
+/// Lines are Windows-1251 bytes; goal and names are converted with FromCp1251. Errors are
+/// std::runtime_error with the message the user sees, in UTF-8.
+class TMatrixTextReader
+{
 public:
+    /// Longest line the reader keeps, in bytes; the rest of a longer line is dropped.
+    static constexpr qsizetype MaxLineLength = 4096;
+
     /// decimalSeparator: the Windows-1251 byte of the user's decimal separator.
     explicit TMatrixTextReader(char decimalSeparator = '.');
 
+    /// Replaces the held lines with those of the file's unscrambled text. Anything but a
+    /// readable regular file fails with "Cannot open file <path>" (a FIFO is never opened).
     void LoadFile(const QString& path);
     /// Line k of the held text (at most 4096 bytes), empty when the text has no line k.
     QByteArray Line(int k) const;
+    /// The order line as a signed 32-bit integer: blanks, then decimal digits with an
+    /// optional sign or a hexadecimal number ("$", "x", "X", "0x", "0X") read as a 32-bit
+    /// two's-complement pattern, up to the end of the line.
     int ReadOrder() const;
+    /// Fills matrix with N rows of the N five-character fields of lines 1 to N. Rows are
+    /// built as they parse, so an order that no line can hold fails at the first field it
+    /// cannot find rather than asking for memory up front. On failure matrix is unchanged.
     void ReadMatrixRows(int N, TReal2DArray& matrix) const;
     QString ReadGoal(int N) const;
     QStringList ReadNames(int N) const;
 
 private:
+    QByteArray LineAt(qint64 k) const;
+
     char separator_;
     std::vector<QByteArray> lines_;
 };
 
 TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator = '.');
+
+/// All bytes of a readable regular file; anything else (missing, a folder, a FIFO, a device,
+/// unreadable) fails with "Cannot open file <path>" without blocking.
+QByteArray ReadFileBytes(const QString& path);
 
 /// The Windows-1251 byte for a locale's decimal separator; NUL (which no line holds) when
 /// the code page has no such character.

@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
-namespace kelm {
+namespace kelm
+{
 
 /// The scrambling key of the matrix files: the build's KELM_SCRAMBLE_KEY, or the
-/// environment variable of that name when it is set. An invalid value raises an error.
+/// environment variable of that name when it is set and not empty. A value that is not six
+/// lowercase ASCII letters raises an error; it never falls back to the build's key.
 QByteArray ScrambleKey();
 
 /// The plain text of a matrix file's bytes: line breaks normalised to CR LF, cut at the

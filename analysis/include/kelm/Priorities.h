@@ -52,12 +52,16 @@ struct TPriorityResult {
 /// eigenvalues, the one of largest real part as lambda max, its eigenvector divided by its
 /// sum as the priorities, and (when withConsistency) CI and, below order 16, CR.
 /// Orders 1 and 2 are consistent by construction: their random index is 0, so CR is 0, and
-/// for order 1 CI is 0 too. Order 0 (or less) raises an error.
+/// for order 1 CI is 0 too. Order 0 (or less) raises "Matrix order must be at least 1", a
+/// matrix that is not N x N "Range check error", and a principal vector summing to 0
+/// "Floating point division by zero". When the decomposition does not converge only
+/// Converged (false) is set, and nothing but the decomposition's arrays is touched.
 TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency = true);
 
 /// CI = (lambda - n) / (n - 1), with CI = 0 for n = 1.
 long double ConsistencyIndexOf(long double lambdaMax, int n);
-/// CR = CI / RandomIndexTable[n - 1] for 1 <= n <= 15, with CR = 0 for n = 1 and 2.
+/// CR = CI / RandomIndexTable[n - 1] for 1 <= n <= 15, with CR = 0 for n = 1 and 2; there is
+/// no ratio above order 15 ("Range check error").
 long double ConsistencyRatioOf(long double consistencyIndex, int n);
 
 } // namespace kelm

@@ -1,5 +1,16 @@
 // SPDX-License-Identifier: MIT
-int main()
+#include "kelm/AboutBox.h"
+#include "kelm/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
 {
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(kelm::ApplicationTitle());
+    kelm::TForm1 form;
+    kelm::TAboutBox about;
+    form.SetAboutBox(&about);
+    form.showMaximized();
+    return application.exec();
 }

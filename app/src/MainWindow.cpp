@@ -1,1 +1,395 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/MainWindow.h"
+#include "kelm/AboutBox.h"
+#include "kelm/Commands.h"
+#include "kelm/Pictures.h"
+
+#include "MenuStyle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace kelm
+{
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("KELM.matrix");
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("KELM.AHP - Метод анализа иерархий"));
+    setWindowIcon(ProgramIcon());
+
+    meResults = new QPlainTextEdit(this);
+    meResults->setObjectName(QStringLiteral("meResults"));
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(15);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    meResults->setFont(font);
+    meResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    meResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    meResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setCentralWidget(meResults);
+    connect(meResults->document(), &QTextDocument::contentsChanged, this, [this] {
+        // The user may empty the pane by editing it; it then holds no lines any more.
+        if (!appending_ && meResults->document()->isEmpty())
+            paneHasLines_ = false;
+    });
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setNameFilter(QStringLiteral("CRY Files (*.cry)"));
+    OpenDialog->setSizeGripEnabled(true);
+
+    SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setNameFilter(QStringLiteral("RTF-файлы (*.rtf)"));
+    SaveDialog->setDefaultSuffix(QString());
+    SaveDialog->setSizeGripEnabled(true);
+
+    CreateMenus();
+    CreateWindowMenu();
+
+    resize(693, 658);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setStyle(TMenuStyle::Instance());
+
+    const auto addMenu = [&](const char* name, const QString& caption, const QIcon& picture) {
+        auto* menu = new QMenu(caption, bar);
+        menu->setObjectName(QLatin1String(name));
+        menu->setIcon(picture);
+        menu->setStyle(TMenuStyle::Instance());
+        bar->addMenu(menu);
+        return menu;
+    };
+    const auto addItem = [&](QMenu* menu, const char* name, const QString& caption,
+                             const QIcon& picture, void (TForm1::*handler)()) {
+        QAction* action = menu->addAction(picture, caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+    };
+
+    mmOpen = addMenu("mmOpen", QStringLiteral("Matrix"), MatrixPicture());
+    addItem(mmOpen, "mmSummary", QStringLiteral("Summary"), SummaryPicture(),
+            &TForm1::mmSummaryClick);
+    addItem(mmOpen, "mmDetailed", QStringLiteral("Detailed"), DetailedPicture(),
+            &TForm1::mmDetailedClick);
+
+    mmGroup = addMenu("mmGroup", QStringLiteral("Hierarchy"), HierarchyPicture());
+    addItem(mmGroup, "mmOpenAnalysisShot", QStringLiteral("Summary"), SummaryPicture(),
+            &TForm1::mmOpenAnalysisShotClick);
+    addItem(mmGroup, "OpenAnalysis1", QStringLiteral("Detailed"), DetailedPicture(),
+            &TForm1::OpenAnalysis1Click);
+
+    mmSave = bar->addAction(SavePicture(), QStringLiteral("Save"));
+    mmSave->setObjectName(QStringLiteral("mmSave"));
+    mmSave->setEnabled(false);
+    connect(mmSave, &QAction::triggered, this, &TForm1::mmSaveClick);
+}
+
+void TForm1::CreateWindowMenu()
+{
+    // X11 and Wayland give a program no per-window system menu to extend, so the window has
+    // its own: a button with the program's picture at the left end of the menu bar.
+    auto* button = new QToolButton(menuBar());
+    button->setObjectName(QStringLiteral("WindowMenuButton"));
+    button->setIcon(ProgramIcon());
+    button->setIconSize(QSize(TMenuStyle::PictureSize, TMenuStyle::PictureSize));
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("WindowMenu"));
+    const auto addEntry = [&](const char* name, const QString& caption, int commandId) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setData(commandId);
+        connect(action, &QAction::triggered, this, [this, commandId] { WMSysCommand(commandId); });
+        return action;
+    };
+    QAction* restore = addEntry("WindowRestore", QStringLiteral("Восстановить"), ScRestore);
+    QAction* minimize = addEntry("WindowMinimize", QStringLiteral("Свернуть"), ScMinimize);
+    QAction* maximize = addEntry("WindowMaximize", QStringLiteral("Развернуть"), ScMaximize);
+    addEntry("WindowClose", QStringLiteral("Закрыть"), ScClose);
+    menu->addSeparator();
+    addEntry("AboutEntry", QStringLiteral("О программе"), AboutCommandId);
+    connect(menu, &QMenu::aboutToShow, this, [this, restore, minimize, maximize] {
+        const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+        restore->setEnabled(!normal);
+        minimize->setEnabled(!(windowState() & Qt::WindowMinimized));
+        maximize->setEnabled(!(windowState() & Qt::WindowMaximized));
+    });
+    button->setMenu(menu);
+    menuBar()->setCornerWidget(button, Qt::TopLeftCorner);
+}
+
+void TForm1::FormCreate()
+{
+    state_.HierarchyFiles.clear();
+    mmOpen->menuAction()->setEnabled(false);
+    mmGroup->menuAction()->setEnabled(false);
+}
+
+void TForm1::FormClose()
+{
+    state_.HierarchyFiles.clear();
+    // Closing the main window ends the program; the About box goes with it.
+    if (aboutBox_)
+        aboutBox_->hide();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::SetAboutBox(TAboutBox* box)
+{
+    if (aboutBox_)
+        disconnect(aboutBox_, nullptr, this, nullptr);
+    aboutBox_ = box;
+    if (box)
+        connect(box, &TAboutBox::Confirmed, this, &TForm1::EnableAnalysisMenus);
+}
+
+void TForm1::EnableAnalysisMenus()
+{
+    mmOpen->menuAction()->setEnabled(true);
+    mmGroup->menuAction()->setEnabled(true);
+}
+
+void TForm1::WMSysCommand(int commandId)
+{
+    if (commandId == AboutCommandId && aboutBox_)
+        aboutBox_->ShowBox();
+    switch (commandId) {
+    case ScRestore:
+        showNormal();
+        break;
+    case ScMinimize:
+        showMinimized();
+        break;
+    case ScMaximize:
+        showMaximized();
+        break;
+    case ScClose:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::mmSummaryClick()
+{
+    state_.DetailedReport = false;
+    RunGuarded([this] { mmOpenClick(state_, *this); });
+}
+
+void TForm1::mmDetailedClick()
+{
+    state_.DetailedReport = true;
+    RunGuarded([this] { mmOpenClick(state_, *this); });
+}
+
+void TForm1::mmOpenAnalysisShotClick()
+{
+    state_.DetailedReport = false;
+    RunGuarded([this] { mmGroupClick(state_, *this); });
+}
+
+void TForm1::OpenAnalysis1Click()
+{
+    state_.DetailedReport = true;
+    RunGuarded([this] { mmGroupClick(state_, *this); });
+}
+
+void TForm1::mmSaveClick()
+{
+    RunGuarded([this] {
+        state_.BaseFolder = ProgramFolder();
+        SaveDialog->setWindowTitle(QStringLiteral("Запись результатов анализа в rtf.файл"));
+        // The Results folder is proposed whether or not it exists; nothing creates it.
+        const QString proposed = state_.BaseFolder + QStringLiteral("Results") + QDir::separator() +
+                                 state_.ResultName + QStringLiteral(" AHP.rtf");
+        SaveDialog->setDirectory(QFileInfo(proposed).absolutePath());
+        SaveDialog->selectFile(QDir::fromNativeSeparators(proposed));
+        const std::optional<QString> chosen = ExecDialog(*SaveDialog);
+        if (!chosen)
+            return;
+        SaveResults(*chosen, PaneLines());
+    });
+}
+
+void TForm1::RunGuarded(const std::function<void()>& command)
+{
+    // The command's busy cursor and update bracket are guards: they have unwound by the
+    // time its error comes back, so the box shows with the normal cursor over a live pane.
+    if (const std::optional<QString> message = RunCommand(command))
+        ShowErrorBox(*message);
+}
+
+void TForm1::ShowErrorBox(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::optional<QString> TForm1::ExecDialog(QFileDialog& dialog)
+{
+    if (DialogAnswer)
+        return DialogAnswer(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+std::optional<QString> TForm1::ChooseMatrixFile(const QString& title, const QString& initialFolder)
+{
+    OpenDialog->setWindowTitle(title);
+    OpenDialog->setDirectory(initialFolder);
+    OpenDialog->selectFile(QString());
+    if (auto* edit = OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->clear();
+    return ExecDialog(*OpenDialog);
+}
+
+QString TForm1::ProgramFolder() const
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+}
+
+QChar TForm1::DecimalSeparator() const
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    if (busy) {
+        ++busyDepth_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0) {
+        --busyDepth_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm1::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TForm1::EnableSave()
+{
+    mmSave->setEnabled(true);
+}
+
+void TForm1::ClearPane()
+{
+    pendingLines_.clear();
+    appending_ = true;
+    meResults->clear();
+    appending_ = false;
+    paneHasLines_ = false;
+}
+
+void TForm1::AppendLine(const QString& line)
+{
+    if (updateDepth_ > 0)
+        pendingLines_.append(line);
+    else
+        InsertLines(line);
+}
+
+void TForm1::BeginUpdate()
+{
+    if (updateDepth_++ == 0)
+        meResults->setUpdatesEnabled(false);
+}
+
+void TForm1::EndUpdate()
+{
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    if (!pendingLines_.isEmpty()) {
+        const QString text = pendingLines_.join(QLatin1Char('\n'));
+        pendingLines_.clear();
+        InsertLines(text);
+    }
+    meResults->setUpdatesEnabled(true);
+    meResults->viewport()->update();
+}
+
+void TForm1::InsertLines(const QString& text)
+{
+    QTextDocument* document = meResults->document();
+    appending_ = true;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    if (paneHasLines_ || !document->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    appending_ = false;
+    paneHasLines_ = true;
+}
+
+QStringList TForm1::PaneLines() const
+{
+    const QTextDocument* document = meResults->document();
+    if (document->isEmpty())
+        return paneHasLines_ ? QStringList{QString()} : QStringList();
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // A line break typed inside a paragraph (Shift+Enter) is a line break of the file too.
+        lines += block.text().split(QChar::LineSeparator);
+    }
+    return lines;
+}
+
+} // namespace kelm

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/CommandState.h"
+#include "kelm/Host.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCloseEvent;
+class QFileDialog;
+class QMenu;
+class QPlainTextEdit;
+
+namespace kelm
+{
+
+class TAboutBox;
+
+/// The application's title: it names the application and captions its error boxes.
+QString ApplicationTitle();
+
+/// The main window: the menu bar, the results pane, the window menu with the About entry,
+/// Save, and the error boundary around every command. It is the host through which the
+/// commands reach the window, and it owns the command state.
+class TForm1 : public QMainWindow, public IHost
+{
+    Q_OBJECT
+public:
+    /// Command identifier of the "О программе" entry of the window menu.
+    static constexpr int AboutCommandId = 1025;
+    /// Identifiers of the standard window-menu entries: those of the Windows system menu.
+    static constexpr int ScMinimize = 0xF020;
+    static constexpr int ScMaximize = 0xF030;
+    static constexpr int ScClose = 0xF060;
+    static constexpr int ScRestore = 0xF120;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    /// The About box behind "О программе"; its "OK" enables the analysis menus.
+    void SetAboutBox(TAboutBox* box);
+    TCommandState& State() { return state_; }
+
+    /// Answers the file dialogs in place of the user when set: called with the dialog set
+    /// up for showing, it returns the chosen path, or nullopt for a cancel. When unset the
+    /// dialog is shown modally.
+    std::function<std::optional<QString>(QFileDialog& dialog)> DialogAnswer;
+
+    void mmSummaryClick();
+    void mmDetailedClick();
+    void mmOpenAnalysisShotClick();
+    void OpenAnalysis1Click();
+    void mmSaveClick();
+
+    /// A choice in the window menu: the About entry shows the About box; every identifier
+    /// then gets the standard handling (restore, minimize, maximize, close; nothing for
+    /// the others).
+    void WMSysCommand(int commandId);
+
+    /// The error boundary: runs a command and shows its error, if any, in the error box.
+    void RunGuarded(const std::function<void()>& command);
+
+    /// The pane's text as lines, as Save writes them: an empty pane has no lines.
+    QStringList PaneLines() const;
+
+    std::optional<QString> ChooseMatrixFile(const QString& title,
+                                            const QString& initialFolder) override;
+    QString ProgramFolder() const override;
+    QChar DecimalSeparator() const override;
+    void SetBusy(bool busy) override;
+    void SetCaption(const QString& caption) override;
+    void EnableSave() override;
+    void ClearPane() override;
+    void AppendLine(const QString& line) override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void CreateMenus();
+    void CreateWindowMenu();
+    void EnableAnalysisMenus();
+    void ShowErrorBox(const QString& message);
+    std::optional<QString> ExecDialog(QFileDialog& dialog);
+    /// Appends text (lines joined by "\n") as new lines at the end of the pane.
+    void InsertLines(const QString& text);
+
+    TCommandState state_;
+    QPointer<TAboutBox> aboutBox_;
+
+    QMenu* mmOpen = nullptr;
+    QMenu* mmGroup = nullptr;
+    QAction* mmSave = nullptr;
+    QPlainTextEdit* meResults = nullptr;
+    QFileDialog* OpenDialog = nullptr;
+    QFileDialog* SaveDialog = nullptr;
+
+    int busyDepth_ = 0;
+    int updateDepth_ = 0;
+    /// Lines appended inside an update bracket, inserted in one go when it closes.
+    QStringList pendingLines_;
+    /// Whether the pane holds lines although its text may be empty (one empty line).
+    bool paneHasLines_ = false;
+    bool appending_ = false;
+};
+
+} // namespace kelm

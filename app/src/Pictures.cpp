@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace kelm
+{
+
+namespace
+{
+
+const QColor Ink(0x1f, 0x3a, 0x68);
+const QColor Accent(0xe0, 0x7b, 0x1a);
+const QColor Paper(0xfb, 0xfb, 0xf7);
+const QColor Sky(0x3d, 0x7c, 0xc9);
+
+/// Draws on a transparent square pixmap in a coordinate system of 18 x 18 units.
+QPixmap Draw(int size, const std::function<void(QPainter&)>& paint)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 18.0, size / 18.0);
+    paint(painter);
+    return pixmap;
+}
+
+void DrawPage(QPainter& p)
+{
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Paper);
+    QPainterPath page;
+    page.moveTo(3.5, 1.5);
+    page.lineTo(11.5, 1.5);
+    page.lineTo(14.5, 4.5);
+    page.lineTo(14.5, 16.5);
+    page.lineTo(3.5, 16.5);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawLine(QPointF(11.5, 1.5), QPointF(11.5, 4.5));
+    p.drawLine(QPointF(11.5, 4.5), QPointF(14.5, 4.5));
+}
+
+void DrawTree(QPainter& p, qreal nodeRadius)
+{
+    const QPointF top(9, 4);
+    const QPointF row[] = {{3.5, 14}, {9, 14}, {14.5, 14}};
+    p.setPen(QPen(Ink, 1.2));
+    for (const QPointF& node : row)
+        p.drawLine(top, node);
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Accent);
+    p.drawEllipse(top, nodeRadius + 0.5, nodeRadius + 0.5);
+    p.setBrush(Sky);
+    for (const QPointF& node : row)
+        p.drawEllipse(node, nodeRadius, nodeRadius);
+}
+
+} // namespace
+
+QPixmap ProgramPicture(int size)
+{
+    return Draw(size, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Ink);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 17, 17), 3, 3);
+        const QPointF top(9, 4.5);
+        const QPointF row[] = {{3.8, 13.5}, {9, 13.5}, {14.2, 13.5}};
+        p.setPen(QPen(Paper, 1));
+        for (const QPointF& node : row)
+            p.drawLine(top, node);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawEllipse(top, 2.4, 2.4);
+        p.setBrush(Paper);
+        for (const QPointF& node : row)
+            p.drawEllipse(node, 1.9, 1.9);
+    });
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 18, 24, 32, 48, 64})
+        icon.addPixmap(ProgramPicture(size));
+    return icon;
+}
+
+QIcon MatrixPicture()
+{
+    return QIcon(Draw(18, [](QPainter& p) {
+        p.setPen(QPen(Ink, 1));
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                p.setBrush(row == column ? Accent : Paper);
+                p.drawRect(QRectF(1.5 + 5 * column, 1.5 + 5 * row, 5, 5));
+            }
+        }
+    }));
+}
+
+QIcon HierarchyPicture()
+{
+    return QIcon(Draw(18, [](QPainter& p) { DrawTree(p, 2.2); }));
+}
+
+QIcon SummaryPicture()
+{
+    return QIcon(Draw(18, [](QPainter& p) {
+        DrawPage(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawRect(QRectF(5.5, 7, 7, 1.6));
+        p.setBrush(Sky);
+        p.drawRect(QRectF(5.5, 10, 5, 1.6));
+        p.drawRect(QRectF(5.5, 13, 3, 1.6));
+    }));
+}
+
+QIcon DetailedPicture()
+{
+    return QIcon(Draw(18, [](QPainter& p) {
+        DrawPage(p);
+        p.setPen(QPen(Ink, 0.8));
+        for (qreal y = 4.5; y < 15.5; y += 2)
+            p.drawLine(QPointF(5.5, y), QPointF(y < 5 ? 10.5 : 12.5, y));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Accent);
+        p.drawRect(QRectF(5.5, 12, 2.5, 2.5));
+    }));
+}
+
+QIcon SavePicture()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Sky);
+    QPainterPath disk;
+    disk.moveTo(1.5, 1.5);
+    disk.lineTo(12.5, 1.5);
+    disk.lineTo(14.5, 3.5);
+    disk.lineTo(14.5, 14.5);
+    disk.lineTo(1.5, 14.5);
+    disk.closeSubpath();
+    p.drawPath(disk);
+    p.setBrush(Paper);
+    p.drawRect(QRectF(4.5, 1.5, 7, 4.5));
+    p.drawRect(QRectF(3.5, 8.5, 9, 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Ink);
+    p.drawRect(QRectF(9, 2.5, 1.5, 2.5));
+    p.end();
+    return QIcon(pixmap);
+}
+
+} // namespace kelm

@@ -127,14 +127,16 @@ void mmGroupClick(TCommandState& state, IHost& host)
                     RaiseWrongOrder(path, n, state.CriteriaCount);
                 if (p >= 2 && n != state.ObjectCount)
                     RaiseWrongOrder(path, n, state.ObjectCount);
-                if (p == 1) {
+                if (p == 1)
                     state.ObjectCount = n;
-                    // A negative order is refused by the row reader just below.
-                    state.ObjectWeights.resize(std::max<qsizetype>(n, -1) + 1);
+                reader.ReadMatrixRows(n, state.JudgementMatrix);
+                if (p == 1) {
+                    // Sized once the rows have been read: an order line alone says nothing
+                    // about the file, and the rows exist only as far as its lines go.
+                    state.ObjectWeights.resize(size_t(n) + 1);
                     for (TReal1DArray& row : state.ObjectWeights)
                         row.resize(state.CriteriaCount);
                 }
-                reader.ReadMatrixRows(n, state.JudgementMatrix);
                 if (p == 0) {
                     const QString goal = reader.ReadGoal(n);
                     state.ItemNames = QStringList{goal} + reader.ReadNames(n);

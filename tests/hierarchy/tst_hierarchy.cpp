@@ -264,6 +264,7 @@ private slots:
     void failingDecompositionKeepsEarlierValues();
     void wrongOrderEndsTheCommand_data();
     void wrongOrderEndsTheCommand();
+    void hugeObjectOrderFailsInTheReader();
     void sixteenObjectsAndTwoCriteria();
 };
 
@@ -616,6 +617,25 @@ void TestHierarchy::wrongOrderEndsTheCommand()
         for (const auto& row : state.ObjectWeights)
             QCOMPARE(row.size(), size_t(3));
     }
+}
+
+// The weights of the objects are sized from the first object matrix only once its rows have
+// been read, so an order line far beyond what the file holds allocates nothing.
+void TestHierarchy::hugeObjectOrderFailsInTheReader()
+{
+    QTemporaryDir dir;
+    WriteMatrix(dir.filePath("0.cry"), {{"1", "3"}, {"0", "1"}}, "Цель", {"А", "Б"});
+    kelm::test::WriteMatrixFile(dir.filePath("1.cry"), "2000000000\n    1");
+    WriteMatrix(dir.filePath("2.cry"), {{"1", "2"}, {"0", "1"}});
+    TCommandState state;
+    RecordingHost host;
+
+    QCOMPARE(RunOn(state, host, dir.filePath("0.cry")),
+             QStringLiteral("'' is not a valid floating point value."));
+    QCOMPARE(state.ObjectCount, 2000000000);
+    QVERIFY(state.ObjectWeights.empty());
+    QCOMPARE(host.UpdateDepth, 0);
+    QCOMPARE(host.BusyDepth, 0);
 }
 
 // Two criteria (ratio 0 by definition) and objects of order 16: the order-16 blocks have a

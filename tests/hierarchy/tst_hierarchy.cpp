@@ -8,6 +8,7 @@
 #include "kelm/Scrambling.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -393,23 +394,24 @@ void TestHierarchy::detailedReport()
     QCOMPARE(host.Pane.mid(at), kSynthesis);
 }
 
-// Hidden entries and sub-folders take their place like files; b..., C... and d... sort as
-// letters, not as codes.
+// Hidden entries, sub-folders and links (even broken ones) take their place like files; b..., C...
+// and d... sort as letters, not as codes.
 void TestHierarchy::entriesInNameOrderWithoutRegardToCase()
 {
     QTemporaryDir dir;
     for (const char* name : {"d.cry", "C.cry", "b.cry", ".hidden"})
         kelm::test::WriteBytes(dir.filePath(name), "1");
     QVERIFY(QDir(dir.path()).mkdir("e sub"));
+    QVERIFY(QFile::link(dir.filePath("missing"), dir.filePath("F link")));
     TCommandState state;
     RecordingHost host;
     RunOn(state, host, dir.filePath("C.cry"));
 
     const QString base = dir.path() + QLatin1Char('/');
     QCOMPARE(state.HierarchyFiles, QStringList({base + ".hidden", base + "b.cry", base + "C.cry",
-                                                base + "d.cry", base + "e sub"}));
-    QCOMPARE(state.CriteriaCount, 4);
-    QCOMPARE(state.CriteriaWeights.size(), size_t(5));
+                                                base + "d.cry", base + "e sub", base + "F link"}));
+    QCOMPARE(state.CriteriaCount, 5);
+    QCOMPARE(state.CriteriaWeights.size(), size_t(6));
 }
 
 void TestHierarchy::subFolderEntryEndsTheCommand()

@@ -80,6 +80,8 @@ private slots:
     void errors();
     void nonConvergence();
     void cancel();
+    void cliPrintsThePane_data();
+    void cliPrintsThePane();
 
 private:
     /// Runs the command on a file holding text; returns the boundary's message, if any.
@@ -291,6 +293,28 @@ void MatrixCommandTest::cancel()
     QVERIFY(host_.SaveEnabled);
     QCOMPARE(host_.BusyCount, 0);
     QCOMPARE(host_.ClearCount, 0);
+}
+
+void MatrixCommandTest::cliPrintsThePane_data()
+{
+    QTest::addColumn<bool>("detailed");
+    QTest::newRow("summary") << false;
+    QTest::newRow("detailed") << true;
+}
+
+void MatrixCommandTest::cliPrintsThePane()
+{
+    QFETCH(bool, detailed);
+    QCOMPARE(Run(kSupplier, detailed, "Supplier.cry"), std::nullopt);
+    if (!detailed)
+        QCOMPARE(host_.Pane, kSupplierSummary);
+    QStringList arguments{"matrix"};
+    if (detailed)
+        arguments << "--detailed";
+    arguments << dir_.filePath("Supplier.cry");
+    const kelm::test::CliResult cli = kelm::test::RunCli(arguments);
+    QCOMPARE(cli.ExitCode, 0);
+    QCOMPARE(QString::fromUtf8(cli.Out), host_.Pane.join('\n') + '\n');
 }
 
 QTEST_GUILESS_MAIN(MatrixCommandTest)

@@ -31,7 +31,14 @@ QString WriteMatrixFile(const QString& path, const QString& plainText)
     QString text = plainText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    WriteBytes(path, Scramble(ToCp1251(text)));
+    ScrambleRefusal refusal;
+    const QByteArray scrambled = Scramble(ToCp1251(text), &refusal);
+    if (refusal.Offset >= 0) {
+        // The key would turn this byte into NUL, CR or LF: the fixture cannot be written.
+        qFatal("fixture %s: byte at line %d, column %d cannot be scrambled", qPrintable(path),
+               refusal.Line, refusal.Column);
+    }
+    WriteBytes(path, scrambled);
     return path;
 }
 

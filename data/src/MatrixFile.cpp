@@ -206,28 +206,33 @@ TMatrixTextReader::TMatrixTextReader(char decimalSeparator) : separator_(decimal
 
 void TMatrixTextReader::LoadFile(const QString& path)
 {
-    const QByteArray text = Unscramble(ReadFileBytes(path));
+    QByteArray text = Unscramble(ReadFileBytes(path));
 
     // Lines end at CR LF only; a lone CR or LF stays inside its line. An empty text is one
-    // empty line, and a text ending in CR LF ends with an empty line.
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = text.indexOf("\r\n", start);
-        const qsizetype stop = end < 0 ? text.size() : end;
-        lines.push_back(text.sliced(start, std::min(stop - start, MaxLineLength)));
-        if (end < 0)
-            break;
-        start = end + 2;
+    // empty line, and a text ending in CR LF ends with an empty line. The text is kept whole
+    // with the start of every line: a file of millions of short lines costs one offset per
+    // line, not one string.
+    std::vector<qsizetype> starts;
+    try {
+        starts.reserve(size_t(text.count("\r\n")) + 1);
+        starts.push_back(0);
+        for (qsizetype end = text.indexOf("\r\n"); end >= 0; end = text.indexOf("\r\n", end + 2))
+            starts.push_back(end + 2);
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
     }
-    lines_ = std::move(lines);
+    text_ = std::move(text);
+    lineStarts_ = std::move(starts);
 }
 
 QByteArray TMatrixTextReader::LineAt(qint64 k) const
 {
-    if (k < 0 || k >= qint64(lines_.size()))
+    if (k < 0 || k >= qint64(lineStarts_.size()))
         return {};
-    return lines_[size_t(k)];
+    const qsizetype start = lineStarts_[size_t(k)];
+    const qsizetype end =
+        size_t(k) + 1 < lineStarts_.size() ? lineStarts_[size_t(k) + 1] - 2 : text_.size();
+    return text_.sliced(start, std::min(end - start, MaxLineLength));
 }
 
 QByteArray TMatrixTextReader::Line(int k) const
@@ -296,7 +301,7 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
     const qsizetype fieldsPerLine = MaxLineLength / FieldWidth + 1;
     TReal2DArray rows;
     try {
-        rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
+        rows.reserve(size_t(std::min<qint64>(N, qint64(lineStarts_.size()))));
         for (qint64 i = 0; i < N; ++i) {
             const QByteArray line = LineAt(i + 1);
             TReal1DArray row;

@@ -54,7 +54,9 @@ private:
     QByteArray LineAt(qint64 k) const;
 
     char separator_;
-    std::vector<QByteArray> lines_;
+    QByteArray text_;
+    /// Where each line of text_ starts; a line ends at the next line's CR LF or the text's end.
+    std::vector<qsizetype> lineStarts_;
 };
 
 TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator = '.');

@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: MIT
+// Hostile matrix files and hierarchy folders through kelm-cli: each ends with its exit
+// status and message, without a crash, within 10 s and 100 MB.
+#include "Bounded.h"
+
+#include "kelm/Cp1251.h"
+#include "kelm/Scrambling.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kelm;
+using namespace kelm::test;
+
+namespace
+{
+
+constexpr int MaxSeconds = 10;
+constexpr long MaxMegabytes = 100;
+constexpr qsizetype TenMegabytes = 10 * 1024 * 1024;
+
+const QString kReport = Lines({"2", "    1    3", "    0    1", "Цель", "Первый", "Второй"});
+
+/// Plain bytes scrambled as the writing tool would; the fixture must be storable.
+void WriteScrambled(const QString& path, const QByteArray& plain)
+{
+    ScrambleRefusal refusal;
+    const QByteArray scrambled = Scramble(plain, &refusal);
+    QVERIFY2(refusal.Offset < 0,
+             qPrintable(QStringLiteral("fixture cannot be scrambled at %1").arg(refusal.Offset)));
+    WriteBytes(path, scrambled);
+}
+
+/// A plain text as the bytes of a matrix file's text: Windows-1251, CR LF line breaks.
+QByteArray PlainBytes(QString text)
+{
+    return ToCp1251(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+/// The fixture name of an order line ("$" is no file-name character everywhere).
+QString OrderFile(const char* order)
+{
+    return QStringLiteral("order %1.cry").arg(QString::fromLatin1(order).replace('$', 'S'));
+}
+
+/// A line of n five-character fields "    1", as the writing tool lays them out.
+QByteArray OnesLine(int n)
+{
+    return QByteArray("    1").repeated(n);
+}
+
+} // namespace
+
+class HostileInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void matrixFiles_data();
+    void matrixFiles();
+    void hierarchyFolders_data();
+    void hierarchyFolders();
+    void breakBytesAtEveryPosition();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void HostileInputTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+
+    for (const char* order : {"2147483647", "0x7FFFFFFF", "$FFFFFFFF", "-1", "-2147483648",
+                              "2147483648", "4294967296", "$100000000", "0x", " 3 "})
+        WriteMatrixFile(Path(OrderFile(order)),
+                        Lines({order, "    1    1    1", "    1    1    1", "    1    1    1"}));
+
+    // One line of 10 MB: the order line is its first 4096 bytes.
+    WriteScrambled(Path("one line.cry"), QByteArray(TenMegabytes, '1'));
+    // 10 MB of lines after a short report: reading keeps them all, the report uses 7.
+    WriteScrambled(Path("many lines.cry"),
+                   PlainBytes(kReport) + QByteArray("\r\n").repeated(TenMegabytes / 2));
+    // 10 MB of raw line feeds: every one becomes CR LF before unscrambling, doubling the text.
+    WriteBytes(Path("raw line feeds.cry"), QByteArray(TenMegabytes, '\n'));
+    // 821 fields cannot fit in the 4096 bytes a line keeps.
+    WriteScrambled(Path("order 821.cry"), "821\r\n" + OnesLine(821));
+
+    WriteMatrixFile(Path("overflow.cry"), Lines({"2", "    19E999", "    0    1", "Ц"}));
+    WriteMatrixFile(Path("tiny upper.cry"),
+                    Lines({"2", "    11E-99", "    0    1", "Ц", "А", "Б"}));
+    WriteMatrixFile(Path("tiny lower.cry"),
+                    Lines({"2", "    1    3", "1E-99    1", "Ц", "А", "Б"}));
+    WriteMatrixFile(Path("zero exponent.cry"), Lines({"2", "    10E-99", "    0    1", "Ц"}));
+    WriteMatrixFile(Path("negative zero.cry"), Lines({"2", "   -0    1", "    0    1", "Ц"}));
+    WriteMatrixFile(Path("huge cells.cry"), Lines({"3", "    199E991E-99", "    0    199E99",
+                                                   "    0    0    1", "Ц", "А", "Б", "В"}));
+
+    // Goal and name lines longer than a line keeps.
+    WriteMatrixFile(Path("long names.cry"), Lines({"1", "    1", QString(5000, QChar(0x042F)),
+                                                   QString(4096, QChar(0x0416))}));
+}
+
+void HostileInputTest::matrixFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("detailed");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("outLines");
+
+    const QString noField = QStringLiteral("'' is not a valid floating point value.");
+    QTest::newRow("order 2147483647")
+        << "order 2147483647.cry" << false << 1 << noField << QStringList();
+    QTest::newRow("order 0x7FFFFFFF")
+        << "order 0x7FFFFFFF.cry" << false << 1 << noField << QStringList();
+    QTest::newRow("order $FFFFFFFF")
+        << "order SFFFFFFFF.cry" << false << 1 << "Range check error." << QStringList();
+    QTest::newRow("order -1") << "order -1.cry" << false << 1 << "Range check error."
+                              << QStringList();
+    QTest::newRow("order -2147483648")
+        << "order -2147483648.cry" << true << 1 << "Range check error." << QStringList();
+    for (const char* order : {"2147483648", "4294967296", "$100000000", "0x", " 3 "})
+        QTest::addRow("order '%s' is no integer", order)
+            << OrderFile(order) << false << 1
+            << QStringLiteral("'%1' is not a valid integer value.").arg(QLatin1String(order))
+            << QStringList();
+    QTest::newRow("one line of 10 MB")
+        << "one line.cry" << false << 1
+        << QStringLiteral("'%1' is not a valid integer value.").arg(QString(4096, QLatin1Char('1')))
+        << QStringList();
+    QTest::newRow("10 MB of lines after the report")
+        << "many lines.cry" << true << 0 << QString()
+        << QStringList({"       Цель анализа (или критерий оценки) - Цель", " 2. Второй"});
+    // Every CR LF the line feeds become unscrambles to two letters; no line break remains.
+    QByteArray rawOrderLine;
+    for (int p = 0; p < 4096; ++p)
+        rawOrderLine += char((p % 2 ? '\n' : '\r') ^ ScrambleKey()[p % 6]);
+    QTest::newRow("10 MB of raw line feeds") << "raw line feeds.cry" << false << 1
+                                             << QStringLiteral("'%1' is not a valid integer value.")
+                                                    .arg(QString::fromLatin1(rawOrderLine))
+                                             << QStringList();
+    // Its 820th field is the one blank left of "    1".
+    QTest::newRow("order 821 in a full line")
+        << "order 821.cry" << false << 1 << "' ' is not a valid floating point value."
+        << QStringList();
+
+    QTest::newRow("9E999 overflows")
+        << "overflow.cry" << false << 1 << "Floating point overflow." << QStringList();
+    QTest::newRow("1E-99 above the diagonal")
+        << "tiny upper.cry" << true << 0 << QString()
+        << QStringList({" O.2   1/999999999999999899" + QString(80, QLatin1Char('0')) + "     1"});
+    QTest::newRow("1E-99 below the diagonal")
+        << "tiny lower.cry" << true << 0 << QString()
+        << QStringList({" O.2   1/99999999999999998" + QString(82, QLatin1Char('0')) + "     1"});
+    QTest::newRow("0E-99 above the diagonal")
+        << "zero exponent.cry" << false << 1 << "Floating point division by zero."
+        << QStringList({"       Цель анализа (или критерий оценки) - Ц"});
+    QTest::newRow("-0 on the diagonal")
+        << "negative zero.cry" << false << 1 << "Floating point division by zero."
+        << QStringList({"       Цель анализа (или критерий оценки) - Ц"});
+    QTest::newRow("cells of 1E-99 to 99E99")
+        << "huge cells.cry" << true << 0 << QString() << QStringList({" 3. В"});
+    QTest::newRow("names beyond 4096 bytes")
+        << "long names.cry" << false << 0 << QString()
+        << QStringList(
+               {"       Цель анализа (или критерий оценки) - " + QString(4096, QChar(0x042F)),
+                " 1. " + QString(4096, QChar(0x0416))});
+    QTest::newRow("missing file") << "missing.cry" << false << 1
+                                  << QStringLiteral("Cannot open file %1.").arg(Path("missing.cry"))
+                                  << QStringList();
+}
+
+void HostileInputTest::matrixFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, detailed);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QStringList, outLines);
+
+    QStringList arguments{"matrix", "--decimal-separator=."};
+    if (detailed)
+        arguments << "--detailed";
+    const BoundedResult result = RunBounded(arguments << Path(file));
+    KELM_VERIFY_BOUNDS(result, MaxSeconds, MaxMegabytes);
+    QCOMPARE(result.ExitCode, exitCode);
+    if (exitCode == 0)
+        QCOMPARE(result.Err, QByteArray());
+    else
+        QCOMPARE(LastErrorLine(result), message);
+    const QStringList out = OutLines(result);
+    for (const QString& line : outLines)
+        QVERIFY2(out.contains(line), qPrintable(line.left(80)));
+}
+
+void HostileInputTest::hierarchyFolders_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString criteria = Lines(
+        {"3", "    1    3    5", "    0    1    3", "    0    0    1", "Цель", "К1", "К2", "К3"});
+    const QString objects = Lines({"2", "    1    2", "    0    1", "К", "О1", "О2"});
+    const auto folder = [this, &criteria, &objects](const QString& name, const QString& odd) {
+        QDir().mkpath(Path(name));
+        WriteMatrixFile(Path(name + "/0 criteria.cry"), criteria);
+        WriteMatrixFile(Path(name + "/2 objects.cry"), objects);
+        WriteMatrixFile(Path(name + "/3 objects.cry"), objects);
+        return Path(name + "/1 " + odd);
+    };
+
+    const QString fifo = folder("fifo", "fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QTest::newRow("a FIFO") << "fifo" << 1 << QStringLiteral("Cannot open file %1.").arg(fifo);
+
+    const QString loop = folder("loop", "loop");
+    QCOMPARE(::symlink(QFile::encodeName(loop).constData(), QFile::encodeName(loop).constData()),
+             0);
+    QTest::newRow("a symbolic-link loop")
+        << "loop" << 1 << QStringLiteral("Cannot open file %1.").arg(loop);
+
+    const QString sub = folder("sub", "sub");
+    QVERIFY(QDir().mkpath(sub));
+    QTest::newRow("a sub-folder") << "sub" << 1 << QStringLiteral("Cannot open file %1.").arg(sub);
+
+    WriteBytes(folder("empty", "empty.cry"), QByteArray());
+    QTest::newRow("an empty file") << "empty" << 1 << "'' is not a valid integer value.";
+
+    QTest::newRow("no odd entry") << "fine" << 0 << QString();
+    folder("fine", "objects.cry");
+    WriteMatrixFile(Path("fine/1 objects.cry"), objects);
+
+    // 1,000 entries: the criteria matrix would need 999 fields a line, more than a line
+    // keeps (its 820th field is the one blank left of "    1").
+    QDir().mkpath(Path("thousand"));
+    WriteScrambled(Path("thousand/000 criteria.cry"), "999\r\n" + OnesLine(999));
+    for (int k = 1; k < 1000; ++k)
+        WriteBytes(Path(QStringLiteral("thousand/%1.cry").arg(k, 3, 10, QLatin1Char('0'))), {});
+    QTest::newRow("1,000 entries") << "thousand" << 1 << "' ' is not a valid floating point value.";
+
+    QDir().mkpath(Path("thousand small"));
+    WriteMatrixFile(Path("thousand small/000 criteria.cry"), criteria);
+    for (int k = 1; k < 1000; ++k)
+        WriteBytes(Path(QStringLiteral("thousand small/%1.cry").arg(k, 3, 10, QLatin1Char('0'))),
+                   {});
+    QTest::newRow("1,000 entries, criteria of order 3")
+        << "thousand small" << 1
+        << QStringLiteral("Matrix file %1 has order 3, expected 999.")
+               .arg(Path("thousand small/000 criteria.cry"));
+}
+
+void HostileInputTest::hierarchyFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    const BoundedResult result =
+        RunBounded({"hierarchy", "--detailed", "--decimal-separator=.", Path(folder)});
+    KELM_VERIFY_BOUNDS(result, MaxSeconds, MaxMegabytes);
+    QCOMPARE(result.ExitCode, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(result.Err, QByteArray());
+        QCOMPARE(OutLines(result).last(), QStringLiteral(" 2. О2"));
+    } else {
+        QCOMPARE(LastErrorLine(result), message);
+    }
+}
+
+void HostileInputTest::breakBytesAtEveryPosition()
+{
+    // A NUL, CR or LF in place of every byte of a small file: the line breaks and cuts of
+    // loading make anything of it, and every run ends with a report or a message.
+    const QByteArray plain = PlainBytes(
+        Lines({"3", "    1    3  0.5", "    0    1  0.9", "    0    0    1", "Ц", "А", "Б", "В"}));
+    ScrambleRefusal refusal;
+    const QByteArray file = Scramble(plain, &refusal);
+    QCOMPARE(refusal.Offset, -1);
+    const QString path = Path("broken.cry");
+    int reports = 0;
+    for (qsizetype p = 0; p < file.size(); ++p) {
+        for (const char b : {'\0', '\r', '\n'}) {
+            QByteArray broken = file;
+            broken[p] = b;
+            WriteBytes(path, broken);
+            const BoundedResult result = RunBounded({"matrix", "--detailed", path});
+            const QString where = QStringLiteral("byte %1 at %2").arg(int(b)).arg(p);
+            KELM_VERIFY_BOUNDS(result, MaxSeconds, MaxMegabytes);
+            if (result.ExitCode == 0) {
+                ++reports;
+                QVERIFY2(result.Err.isEmpty(), qPrintable(where));
+                QVERIFY2(OutLines(result).size() > 10, qPrintable(where));
+            } else {
+                QVERIFY2(IsCommandMessage(LastErrorLine(result)),
+                         qPrintable(where + ": " + LastErrorLine(result)));
+            }
+        }
+    }
+    // A break inside a name line, or after the text, still leaves a report.
+    QVERIFY(reports > 0);
+}
+
+QTEST_GUILESS_MAIN(HostileInputTest)
+#include "tst_hostileinput.moc"

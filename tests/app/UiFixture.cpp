@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "UiFixture.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace kelm::test
+{
+
+ModalGuard::ModalGuard()
+{
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &ModalGuard::Poll);
+    timer_.start();
+}
+
+void ModalGuard::Expect(std::function<void(QWidget*)> handler)
+{
+    handlers_.append(std::move(handler));
+}
+
+void ModalGuard::Poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || handling_.contains(modal))
+        return;
+    if (!handlers_.isEmpty()) {
+        // The handler runs from the event queue, not from this timer, so that the timer
+        // keeps watching while the handler waits on a nested dialog of its own.
+        handling_.append(modal);
+        QMetaObject::invokeMethod(
+            this,
+            [this, modal = QPointer<QWidget>(modal), handler = handlers_.takeFirst()] {
+                if (modal)
+                    handler(modal);
+                handling_.removeOne(modal.data());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QString description = QString::fromLatin1(modal->metaObject()->className()) +
+                          QStringLiteral(" \"") + modal->windowTitle() + QLatin1Char('"');
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        description += QStringLiteral(": ") + box->text();
+    Unexpected.append(description);
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
+}
+
+void ModalGuard::Verify()
+{
+    const QStringList unexpected = std::exchange(Unexpected, {});
+    const qsizetype pending = handlers_.size();
+    handlers_.clear();
+    QVERIFY2(unexpected.isEmpty(),
+             qPrintable(QStringLiteral("unexpected modal dialog: ") + unexpected.join(u"; ")));
+    QVERIFY2(pending == 0,
+             qPrintable(QStringLiteral("%1 expected dialog(s) did not appear").arg(pending)));
+}
+
+} // namespace kelm::test

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QApplication>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+namespace kelm::test
+{
+
+/// Watches for modal dialogs while a window test runs. Each dialog goes to the next
+/// expected handler, which must close it; a dialog that no handler expects is recorded and
+/// closed, so a test can neither hang on it nor pass over it unnoticed.
+class ModalGuard : public QObject
+{
+public:
+    ModalGuard();
+
+    void Expect(std::function<void(QWidget* dialog)> handler);
+    /// Expected dialogs that have not appeared.
+    qsizetype Pending() const { return handlers_.size(); }
+    /// Descriptions of the dialogs that appeared unexpected.
+    QStringList Unexpected;
+
+    /// Fails the current test on unexpected or missing dialogs, then forgets them.
+    void Verify();
+
+private:
+    void Poll();
+
+    QTimer timer_;
+    QList<std::function<void(QWidget*)>> handlers_;
+    QList<QWidget*> handling_;
+};
+
+} // namespace kelm::test
+
+/// A main for window tests: like QTEST_MAIN, but offscreen unless QT_QPA_PLATFORM is set,
+/// and with the application title that the program sets.
+#define KELM_UI_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        QApplication application(argc, argv);                                                      \
+        QApplication::setApplicationDisplayName(kelm::ApplicationTitle());                         \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

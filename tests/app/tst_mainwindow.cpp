@@ -1,0 +1,467 @@
+// SPDX-License-Identifier: MIT
+#include "UiFixture.h"
+
+#include "kelm/AboutBox.h"
+#include "kelm/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using kelm::TAboutBox;
+using kelm::TForm1;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TAboutBox> about;
+    kelm::test::ModalGuard guard;
+
+    QAction* Action(const char* name) const
+    {
+        if (auto* menu = form->findChild<QMenu*>(QLatin1String(name)))
+            return menu->menuAction();
+        return form->findChild<QAction*>(QLatin1String(name));
+    }
+    bool AnalysisMenusEnabled() const
+    {
+        const bool matrix = Action("mmOpen")->isEnabled();
+        const bool hierarchy = Action("mmGroup")->isEnabled();
+        if (matrix != hierarchy)
+            qWarning("Matrix and Hierarchy differ in their enabled state");
+        return matrix && hierarchy;
+    }
+    QPlainTextEdit* Pane() const { return form->findChild<QPlainTextEdit*>("meResults"); }
+    QPushButton* OKButton() const { return about->findChild<QPushButton*>("OKButton"); }
+    void ChooseAboutEntry() { Action("AboutEntry")->trigger(); }
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        about = std::make_unique<TAboutBox>();
+        form->SetAboutBox(about.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        guard.Verify();
+        about.reset();
+        form.reset();
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void startUpState()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("KELM.AHP - Метод анализа иерархий"));
+        QVERIFY(!Action("mmOpen")->isEnabled());
+        QVERIFY(!Action("mmGroup")->isEnabled());
+        QVERIFY(!Action("mmSave")->isEnabled());
+        QVERIFY(!about->isVisible());
+        QVERIFY(form->State().HierarchyFiles.isEmpty());
+
+        QStringList bar;
+        for (const QAction* action : form->menuBar()->actions())
+            bar << action->text();
+        QCOMPARE(bar, (QStringList{"Matrix", "Hierarchy", "Save"}));
+        QVERIFY(!Action("mmSave")->menu());
+
+        // The sub-items are always enabled; only their parent waits for the About box.
+        for (const char* name : {"mmSummary", "mmDetailed", "mmOpenAnalysisShot", "OpenAnalysis1"})
+            QVERIFY2(Action(name)->isEnabled(), name);
+        for (const char* name : {"mmOpen", "mmSummary", "mmDetailed", "mmGroup",
+                                 "mmOpenAnalysisShot", "OpenAnalysis1", "mmSave"}) {
+            QAction* action = Action(name);
+            QVERIFY2(action->shortcuts().isEmpty() && !action->text().contains(u'&'), name);
+            const int side = QStringLiteral("mmSave") == QLatin1String(name) ? 16 : 18;
+            QCOMPARE(action->icon().actualSize(QSize(64, 64)), QSize(side, side));
+        }
+
+        QPlainTextEdit* pane = Pane();
+        QCOMPARE(form->centralWidget(), pane);
+        QVERIFY(pane->toPlainText().isEmpty());
+        QVERIFY(!pane->isReadOnly());
+        QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(pane->font().pixelSize(), 15);
+        QVERIFY(QFontInfo(pane->font()).fixedPitch());
+
+        QVERIFY(form->ProgramFolder().endsWith(QDir::separator()));
+        QCOMPARE(QDir(form->ProgramFolder()).absolutePath(),
+                 QCoreApplication::applicationDirPath());
+    }
+
+    void windowMenuEntries()
+    {
+        auto* menu = form->findChild<QMenu*>("WindowMenu");
+        QVERIFY(menu);
+        QCOMPARE(form->menuBar()->cornerWidget(Qt::TopLeftCorner),
+                 form->findChild<QWidget*>("WindowMenuButton"));
+        QStringList entries;
+        QList<int> ids;
+        for (const QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            ids << action->data().toInt();
+        }
+        QCOMPARE(entries, (QStringList{"Восстановить", "Свернуть", "Развернуть", "Закрыть", "-",
+                                       "О программе"}));
+        QCOMPARE(ids, (QList<int>{0xF120, 0xF020, 0xF030, 0xF060, 0, 1025}));
+        QCOMPARE(TForm1::AboutCommandId, 1025);
+    }
+
+    void standardWindowCommands()
+    {
+        form->WMSysCommand(TForm1::ScMaximize);
+        QVERIFY(form->isMaximized());
+        form->WMSysCommand(TForm1::ScRestore);
+        QVERIFY(!form->isMaximized() && !form->isMinimized());
+        form->WMSysCommand(TForm1::ScMinimize);
+        QVERIFY(form->isMinimized());
+        form->WMSysCommand(TForm1::ScRestore);
+        QVERIFY(!form->isMinimized());
+
+        ChooseAboutEntry();
+        QVERIFY(about->isVisible());
+        form->State().HierarchyFiles << "a.cry";
+        form->WMSysCommand(TForm1::ScClose);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!about->isVisible());
+        QVERIFY(form->State().HierarchyFiles.isEmpty());
+    }
+
+    void aboutEntryNeedsItsExactIdentifier()
+    {
+        for (int id : {0, 1024, 1026, 0x0401 + 0x10000})
+            form->WMSysCommand(id);
+        QVERIFY(!about->isVisible());
+        form->WMSysCommand(0x0401);
+        QVERIFY(about->isVisible());
+    }
+
+    void aboutGate_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("title-bar close hides, enables nothing") << "close" << true << false;
+        QTest::newRow("OK clicked hides and enables") << "click" << true << true;
+        QTest::newRow("Return hides and enables") << "return" << true << true;
+        QTest::newRow("keypad Enter hides and enables") << "enter" << true << true;
+        QTest::newRow("Esc does nothing") << "escape" << false << false;
+    }
+
+    void aboutGate()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, hidden);
+        QFETCH(bool, enabled);
+
+        ChooseAboutEntry();
+        QVERIFY(about->isVisible());
+        QVERIFY(!about->isModal());
+        QVERIFY(!AnalysisMenusEnabled());
+
+        if (how == "close")
+            QVERIFY(about->close());
+        else if (how == "click")
+            QTest::mouseClick(OKButton(), Qt::LeftButton);
+        else if (how == "return")
+            QTest::keyClick(about.get(), Qt::Key_Return);
+        else if (how == "enter")
+            QTest::keyClick(about.get(), Qt::Key_Enter);
+        else
+            QTest::keyClick(about.get(), Qt::Key_Escape);
+
+        QCOMPARE(about->isHidden(), hidden);
+        QCOMPARE(AnalysisMenusEnabled(), enabled);
+        QVERIFY(!Action("mmSave")->isEnabled());
+    }
+
+    void aboutBoxCanBeShownAgain()
+    {
+        ChooseAboutEntry();
+        QVERIFY(about->close());
+        QVERIFY(!AnalysisMenusEnabled());
+        ChooseAboutEntry();
+        QVERIFY(about->isVisible());
+        QTest::mouseClick(OKButton(), Qt::LeftButton);
+        QVERIFY(AnalysisMenusEnabled());
+        ChooseAboutEntry();
+        QVERIFY(about->isVisible());
+        QTest::keyClick(about.get(), Qt::Key_Return);
+        QVERIFY(about->isHidden());
+        QVERIFY(AnalysisMenusEnabled());
+    }
+
+    void aboutEntryWhileOpenChangesNothing()
+    {
+        ChooseAboutEntry();
+        about->move(about->pos() + QPoint(37, 23));
+        const QPoint moved = about->pos();
+        ChooseAboutEntry();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->pos(), moved);
+        QVERIFY(!AnalysisMenusEnabled());
+    }
+
+    void aboutBoxLayout()
+    {
+        QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about->size(), QSize(298, 225));
+        QCOMPARE(about->minimumSize(), about->maximumSize());
+        QCOMPARE(about->findChild<QWidget*>("Panel2")->geometry(), QRect(8, 8, 281, 185));
+        QCOMPARE(OKButton()->geometry(), QRect(111, 196, 75, 25));
+        QVERIFY(OKButton()->isDefault());
+        QCOMPARE(about->findChild<QLabel*>("WebLabel")->text(), QStringLiteral("KELM.AHP"));
+        QCOMPARE(about->findChild<QLabel*>("Label3")->text(),
+                 QStringLiteral("Ранжирование объектов на\nоснове взвешенных критериев.\n"
+                                "Метод Саати (AHP)"));
+        QCOMPARE(about->findChild<QLabel*>("Label1")->text(), QStringLiteral(" Version 2.01"));
+        QCOMPARE(about->findChild<QLabel*>("Label4")->text(),
+                 QStringLiteral("Contact points are: "));
+        QVERIFY(about->findChild<QLabel*>("WebLabel")->graphicsEffect());
+    }
+
+    void menuHandlersSetDetailLevel_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("detailed");
+        QTest::newRow("Matrix, Summary") << "mmSummary" << false;
+        QTest::newRow("Matrix, Detailed") << "mmDetailed" << true;
+        QTest::newRow("Hierarchy, Summary") << "mmOpenAnalysisShot" << false;
+        QTest::newRow("Hierarchy, Detailed") << "OpenAnalysis1" << true;
+    }
+
+    void menuHandlersSetDetailLevel()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, detailed);
+        int dialogs = 0;
+        form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {
+            ++dialogs;
+            [&] { QCOMPARE(dialog.objectName(), QStringLiteral("OpenDialog")); }();
+            return std::nullopt;
+        };
+        form->State().DetailedReport = !detailed;
+        Action(qPrintable(item))->trigger();
+        QCOMPARE(form->State().DetailedReport, detailed);
+        QVERIFY(dialogs <= 1);
+        // A command that reaches its end enables Save, also after a cancelled dialog.
+        QVERIFY(Action("mmSave")->isEnabled());
+    }
+
+    void openDialogDriven_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("file typed and accepted") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    void openDialogDriven()
+    {
+        QFETCH(bool, accept);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString matrix = folder.filePath("m.cry");
+        QFile file(matrix);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QString title, directory, typed, filter;
+        guard.Expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            filter = dialog->nameFilters().join(u'|');
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            typed = edit->text();
+            if (accept) {
+                QTest::keyClicks(edit, "m.cry");
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+        });
+        const std::optional<QString> chosen =
+            form->ChooseMatrixFile(QStringLiteral("Открыть"), folder.path());
+        QCOMPARE(title, QStringLiteral("Открыть"));
+        QCOMPARE(directory, QDir(folder.path()).absolutePath());
+        QCOMPARE(filter, QStringLiteral("CRY Files (*.cry)"));
+        QCOMPARE(typed, QString());
+        if (accept)
+            QCOMPARE(chosen.value_or(QString()), QDir::toNativeSeparators(matrix));
+        else
+            QVERIFY(!chosen);
+    }
+
+    void errorInCommand_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ends in a letter") << "'x1' is not a valid integer value"
+                                          << "'x1' is not a valid integer value.";
+        QTest::newRow("ends in a Cyrillic letter") << "Ошибка в файле"
+                                                   << "Ошибка в файле.";
+        QTest::newRow("ends in a digit") << "Cannot open file /tmp/m1"
+                                         << "Cannot open file /tmp/m1.";
+        QTest::newRow("ends in a full stop") << "Range check error."
+                                             << "Range check error.";
+        QTest::newRow("ends in a closing parenthesis") << "Bad order (0)"
+                                                       << "Bad order (0)";
+        QTest::newRow("ends in an exclamation mark") << "Stop!"
+                                                     << "Stop!";
+    }
+
+    void errorInCommand()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QPlainTextEdit* pane = Pane();
+        struct Seen {
+            QString title, text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QMessageBox::StandardButtons buttons;
+            qsizetype buttonCount = 0;
+            bool normalCursor = false;
+            bool paneUpdates = false;
+        } seen;
+        guard.Expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box) {
+                widget->close();
+                return;
+            }
+            seen = {box->windowTitle(),    box->text(),
+                    box->icon(),           box->standardButtons(),
+                    box->buttons().size(), QApplication::overrideCursor() == nullptr,
+                    pane->updatesEnabled()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        bool busyInside = false;
+        bool frozenInside = false;
+        form->RunGuarded([&] {
+            kelm::BusyCursor busy(*form);
+            form->AppendLine("before the bracket");
+            kelm::UpdateBracket bracket(*form);
+            form->AppendLine("");
+            form->AppendLine("inside the bracket");
+            busyInside = QApplication::overrideCursor() &&
+                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            frozenInside = !pane->updatesEnabled();
+            throw std::runtime_error(message.toStdString());
+        });
+        QVERIFY(busyInside);
+        QVERIFY(frozenInside);
+        QCOMPARE(seen.title, QStringLiteral("KELM.matrix"));
+        QCOMPARE(seen.text, shown);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.buttonCount, 1);
+        QVERIFY(seen.normalCursor);
+        QVERIFY(seen.paneUpdates);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(pane->updatesEnabled() && pane->viewport()->updatesEnabled());
+        // The lines appended before the error stay, those of the bracket included.
+        QCOMPARE(form->PaneLines(), (QStringList{"before the bracket", "", "inside the bracket"}));
+        QVERIFY(!Action("mmSave")->isEnabled());
+        // The pane still takes and shows new text.
+        form->AppendLine("after");
+        QCOMPARE(form->PaneLines().constLast(), QStringLiteral("after"));
+    }
+
+    void paneLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("bracketed");
+        const QList<QPair<const char*, QStringList>> cases{
+            {"no lines", {}},
+            {"one empty line", {""}},
+            {"leading empty lines", {"", "", "X"}},
+            {"trailing empty lines", {"X", "", ""}},
+            {"A, empty line, B", {"A", "", "B"}},
+            {"non-breaking space and Cyrillic", {QString::fromUtf8("О.1\u00a0ранг"), "  7"}},
+        };
+        for (const auto& [name, lines] : cases) {
+            QTest::addRow("%s, line by line", name) << lines << false;
+            QTest::addRow("%s, in a bracket", name) << lines << true;
+        }
+    }
+
+    void paneLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, bracketed);
+        form->AppendLine("left from before");
+        form->ClearPane();
+        if (bracketed)
+            form->BeginUpdate();
+        for (const QString& line : lines)
+            form->AppendLine(line);
+        if (bracketed) {
+            QVERIFY(!Pane()->updatesEnabled());
+            QCOMPARE(form->PaneLines(), QStringList());
+            form->EndUpdate();
+        }
+        QVERIFY(Pane()->updatesEnabled());
+        QCOMPARE(form->PaneLines(), lines);
+    }
+
+    void nestedBracketsRepaintOnceClosed()
+    {
+        form->BeginUpdate();
+        form->AppendLine("one");
+        form->BeginUpdate();
+        form->AppendLine("two");
+        form->EndUpdate();
+        QVERIFY(!Pane()->updatesEnabled());
+        form->EndUpdate();
+        QVERIFY(Pane()->updatesEnabled());
+        QCOMPARE(form->PaneLines(), (QStringList{"one", "two"}));
+    }
+
+    void bigBracketFillsFast()
+    {
+        // A Detailed report of order 820: 820 lines of about 5,700 characters.
+        const QString line = QStringLiteral("  0.123").repeated(814);
+        QElapsedTimer timer;
+        timer.start();
+        form->ClearPane();
+        {
+            kelm::UpdateBracket bracket(*form);
+            for (int i = 0; i < 820; ++i)
+                form->AppendLine(line);
+        }
+        Pane()->repaint();
+        QCoreApplication::processEvents();
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(Pane()->document()->blockCount(), 820);
+        QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+    }
+};
+
+KELM_UI_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

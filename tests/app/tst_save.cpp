@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#include "UiFixture.h"
+
+#include "kelm/AboutBox.h"
+#include "kelm/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kelm::TForm1;
+
+class TestSave : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    kelm::test::ModalGuard guard;
+    std::unique_ptr<QTemporaryDir> folder;
+
+    QPlainTextEdit* Pane() const { return form->findChild<QPlainTextEdit*>("meResults"); }
+    void Save() { form->findChild<QAction*>("mmSave")->trigger(); }
+    /// Answers the save dialog with path, remembering what it proposed.
+    void AnswerWith(const QString& path)
+    {
+        form->DialogAnswer = [this, path](QFileDialog& dialog) -> std::optional<QString> {
+            proposed = dialog.selectedFiles().value(0);
+            if (path.isNull())
+                return std::nullopt;
+            return path;
+        };
+    }
+    /// Expects the error box and keeps its text.
+    void ExpectErrorBox()
+    {
+        guard.Expect([this](QWidget* widget) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget))
+                errorText = box->windowTitle() + QStringLiteral(": ") + box->text();
+            widget->close();
+        });
+    }
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return file.readAll();
+    }
+
+    QString proposed;
+    QString errorText;
+
+private slots:
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->EnableSave();
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        proposed.clear();
+        errorText.clear();
+    }
+
+    void cleanup()
+    {
+        guard.Verify();
+        form.reset();
+        folder.reset();
+    }
+
+    void writesPaneBytes_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray aEmptyB = QByteArray::fromHex("410D0A0D0A420D0A");
+        QTest::newRow("A, empty line, B appended")
+            << "append" << QStringList{"A", "", "B"} << aEmptyB;
+        QTest::newRow("A, empty line, B as pane text") << "set" << QStringList{"A\n\nB"} << aEmptyB;
+        QTest::newRow("A, empty line, B typed") << "type" << QStringList{"A\n\nB"} << aEmptyB;
+        QTest::newRow("empty pane") << "set" << QStringList{} << QByteArray();
+        QTest::newRow("one empty line appended")
+            << "append" << QStringList{""} << QByteArray("\r\n");
+        QTest::newRow("Cyrillic in Windows-1251") << "append" << QStringList{"Итог: О.1"}
+                                                  << QByteArray::fromHex("C8F2EEE33A20CE2E310D0A");
+        QTest::newRow("line typed within a paragraph")
+            << "set" << QStringList{QStringLiteral("A\u2028B")} << QByteArray("A\r\nB\r\n");
+        QTest::newRow("trailing line break typed")
+            << "set" << QStringList{"A\n"} << QByteArray("A\r\n\r\n");
+    }
+
+    void writesPaneBytes()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, text);
+        QFETCH(QByteArray, bytes);
+        if (how == "append") {
+            for (const QString& line : text)
+                form->AppendLine(line);
+        } else if (how == "set") {
+            Pane()->setPlainText(text.join(u'\n'));
+        } else {
+            const QStringList typed = text.join(u'\n').split(u'\n');
+            for (qsizetype i = 0; i < typed.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(Pane(), Qt::Key_Return);
+                QTest::keyClicks(Pane(), typed[i]);
+            }
+            QCOMPARE(Pane()->toPlainText(), text.join(u'\n'));
+        }
+        const QString path = folder->filePath("out.rtf");
+        AnswerWith(path);
+        Save();
+        QCOMPARE(Contents(path), bytes);
+    }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<QString>("resultName");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("empty ResultName: name begins with a blank") << ""
+                                                                    << " AHP.rtf";
+        QTest::newRow("after a matrix") << "sample"
+                                        << "sample AHP.rtf";
+        QTest::newRow("after a hierarchy") << "Hierarchy"
+                                           << "Hierarchy AHP.rtf";
+    }
+
+    void proposedName()
+    {
+        QFETCH(QString, resultName);
+        QFETCH(QString, fileName);
+        form->State().ResultName = resultName;
+        form->State().BaseFolder = QStringLiteral("/elsewhere/");
+        QString title, filter;
+        bool confirmsOverwrite = false;
+        QString suffix = QStringLiteral("unset");
+        form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {
+            proposed = dialog.selectedFiles().value(0);
+            title = dialog.windowTitle();
+            filter = dialog.nameFilters().join(u'|');
+            confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite) &&
+                                dialog.acceptMode() == QFileDialog::AcceptSave;
+            suffix = dialog.defaultSuffix();
+            return std::nullopt;
+        };
+        Pane()->setPlainText("kept");
+        Save();
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        QCOMPARE(form->State().BaseFolder, form->ProgramFolder());
+        QCOMPARE(proposed, programFolder + QStringLiteral("/Results/") + fileName);
+        QCOMPARE(title, QStringLiteral("Запись результатов анализа в rtf.файл"));
+        QCOMPARE(filter, QStringLiteral("RTF-файлы (*.rtf)"));
+        QVERIFY(confirmsOverwrite);
+        QCOMPARE(suffix, QString());
+        QVERIFY(!QFileInfo::exists(programFolder + QStringLiteral("/Results")));
+        QCOMPARE(Pane()->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void realDialogTakesNameWithoutExtension()
+    {
+        form->AppendLine("A");
+        const QString plain = folder->filePath("plain");
+        QString shownTitle, shownName;
+        const auto typeName = [&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            shownTitle = dialog->windowTitle();
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            shownName = QDir::cleanPath(dialog->directory().absoluteFilePath(edit->text()));
+            dialog->setDirectory(folder->path());
+            // The name goes in as one edit, as a paste would: typed key by key, the dialog's
+            // completion would select whatever each prefix matches in a folder still loading.
+            edit->setFocus();
+            edit->setText("plain");
+            QTest::keyClick(edit, Qt::Key_Return);
+        };
+        guard.Expect(typeName);
+        Save();
+        QCOMPARE(shownTitle, QStringLiteral("Запись результатов анализа в rtf.файл"));
+        QCOMPARE(shownName, QCoreApplication::applicationDirPath() + "/Results/ AHP.rtf");
+        QCOMPARE(Contents(plain), QByteArray("A\r\n"));
+        QVERIFY(!QFileInfo::exists(plain + ".rtf"));
+
+        // Saving again under the same name asks before replacing the file.
+        form->AppendLine("B");
+        QString question;
+        guard.Expect(typeName);
+        guard.Expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box) {
+                widget->close();
+                return;
+            }
+            question = box->text();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        Save();
+        QVERIFY(question.contains(QStringLiteral("plain")));
+        QCOMPARE(Contents(plain), QByteArray("A\r\nB\r\n"));
+    }
+
+    void cancelledDialogWritesNothing()
+    {
+        form->AppendLine("A");
+        AnswerWith(QString());
+        Save();
+        QVERIFY(QDir(folder->path()).isEmpty());
+    }
+
+    void missingFolderIsAnError()
+    {
+        form->AppendLine("A");
+        const QString path = folder->filePath("missing/out.rtf");
+        AnswerWith(path);
+        ExpectErrorBox();
+        Save();
+        QCOMPARE(errorText, QStringLiteral("KELM.matrix: Cannot create file ") + path + ".");
+        QVERIFY(!QFileInfo::exists(folder->filePath("missing")));
+        QCOMPARE(form->PaneLines(), QStringList{"A"});
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void failedWriteKeepsExistingFile()
+    {
+        // The name is valid but leaves no room for a temporary name beside it, so the new
+        // contents cannot be written; the file of that name must stay as it was.
+        const QString path = folder->filePath(QString(250, u'r'));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        form->AppendLine("new contents");
+        AnswerWith(path);
+        ExpectErrorBox();
+        Save();
+        QCOMPARE(errorText, QStringLiteral("KELM.matrix: Cannot create file ") + path + ".");
+        QCOMPARE(Contents(path), QByteArray("old contents"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+};
+
+KELM_UI_TEST_MAIN(TestSave)
+#include "tst_save.moc"

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// Save's failures: wherever writing fails, the error is "Cannot create file <path>", an
+// existing file of that name keeps its bytes, and no scratch file stays behind.
+#include "Bounded.h"
+
+#include "kelm/Commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kelm;
+using namespace kelm::test;
+
+namespace
+{
+
+/// Enough lines that writing them takes more than one block.
+QStringList LongPane()
+{
+    QStringList lines;
+    for (int k = 0; k < 2000; ++k)
+        lines << QStringLiteral("  0.178  0.070  0.751  строка %1").arg(k);
+    return lines;
+}
+
+QString SaveError(const QString& path)
+{
+    const std::optional<QString> error = RunCommand([&] {
+        SaveResults(path, {QStringLiteral("A"), QString(), QStringLiteral("B")});
+    });
+    return error.value_or(QString());
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool IsCharacterDevice(const char* path)
+{
+    struct stat info {
+    };
+    return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+} // namespace
+
+class SaveFailuresTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+    void missingFolder();
+    void targetIsFolder();
+    void deviceFull();
+    void fileSizeLimitMidWrite();
+    void permission();
+    void cliOutputFailure();
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void SaveFailuresTest::missingFolder()
+{
+    const QString path = Path("missing/out AHP.rtf");
+    QCOMPARE(SaveError(path), QStringLiteral("Cannot create file %1.").arg(path));
+    QVERIFY(!QFileInfo::exists(Path("missing")));
+}
+
+void SaveFailuresTest::targetIsFolder()
+{
+    QVERIFY(QDir().mkpath(Path("folder AHP.rtf")));
+    QCOMPARE(SaveError(Path("folder AHP.rtf")),
+             QStringLiteral("Cannot create file %1.").arg(Path("folder AHP.rtf")));
+    QVERIFY(QFileInfo(Path("folder AHP.rtf")).isDir());
+}
+
+void SaveFailuresTest::deviceFull()
+{
+    // A device is written in place: every write fails with "no space left".
+    QCOMPARE(SaveError(QStringLiteral("/dev/full")),
+             QStringLiteral("Cannot create file /dev/full."));
+}
+
+void SaveFailuresTest::fileSizeLimitMidWrite()
+{
+    // The disk filling up while the file is written: a file-size limit lets the first block
+    // through and fails the rest (with the signal ignored, write reports EFBIG).
+    const QString path = Path("Supplier AHP.rtf");
+    WriteBytes(path, "old report\r\n");
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> error = RunCommand([&] { SaveResults(path, LongPane()); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(error.value_or(QString()), QStringLiteral("Cannot create file %1.").arg(path));
+    QCOMPARE(Contents(path), QByteArray("old report\r\n"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"Supplier AHP.rtf"}));
+}
+
+void SaveFailuresTest::permission()
+{
+    if (geteuid() == 0)
+        QSKIP("running as root: permission bits do not stop root from writing, and a "
+              "read-only mount needs privileges a test does not have");
+    QVERIFY(QDir().mkpath(Path("locked")));
+    const QString path = Path("locked/Supplier AHP.rtf");
+    WriteBytes(path, "old report\r\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString error = SaveError(path);
+    QFile::setPermissions(Path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(error, QStringLiteral("Cannot create file %1.").arg(path));
+    QCOMPARE(Contents(path), QByteArray("old report\r\n"));
+}
+
+void SaveFailuresTest::cliOutputFailure()
+{
+    // kelm-cli --output saves the same way: the report is printed, the file is not written.
+    const QString matrix =
+        WriteMatrixFile(Path("Supplier.cry"), Lines({"3", "    1    3  0.5", "    0    1  0.9",
+                                                     "    0    0    1", "Цель", "А", "Б", "В"}));
+    for (const QString& output : {Path("missing/out AHP.rtf"), QStringLiteral("/dev/full")}) {
+        const CliResult result =
+            RunCli({"matrix", "--decimal-separator=.", "--output=" + output, matrix});
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(LastErrorLine(result), QStringLiteral("Cannot create file %1.").arg(output));
+        QVERIFY(result.Out.startsWith("       Цель анализа"));
+    }
+    QVERIFY(IsCharacterDevice("/dev/full"));
+}
+
+QTEST_GUILESS_MAIN(SaveFailuresTest)
+#include "tst_savefailures.moc"

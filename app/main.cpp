@@ -7,7 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(kelm::ApplicationTitle());
+    QApplication::setApplicationName(kelm::ApplicationTitle());
     kelm::TForm1 form;
     kelm::TAboutBox about;
     form.SetAboutBox(&about);

@@ -40,7 +40,7 @@ private:
     /// The sample sources, encoded into the scratch folder as the build encodes them.
     QString EncodeSample(const QString& relative)
     {
-        const QString source = kelm::test::DataDir() + "/../../samples/" + relative;
+        const QString source = kelm::test::SamplesDir() + "/" + relative;
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -68,7 +68,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(!EncodeSample("Supplier.txt").isEmpty());
-        QDirIterator car(kelm::test::DataDir() + "/../../samples/Car", {"*.txt"}, QDir::Files);
+        QDirIterator car(kelm::test::SamplesDir() + "/Car", {"*.txt"}, QDir::Files);
         while (car.hasNext()) {
             car.next();
             QVERIFY(!EncodeSample("Car/" + car.fileName()).isEmpty());

@@ -13,6 +13,7 @@
 
 using namespace kelm;
 using test::RunCli;
+using test::SamplesDir;
 
 namespace
 {
@@ -27,11 +28,6 @@ QString LastLine(const QByteArray& text)
 {
     const QList<QByteArray> lines = text.trimmed().split('\n');
     return QString::fromUtf8(lines.last());
-}
-
-QString SamplesDir()
-{
-    return QDir::cleanPath(test::DataDir() + QStringLiteral("/../../samples"));
 }
 
 /// The matrix file text the writing tool makes of a UTF-8 source: every break CR LF.

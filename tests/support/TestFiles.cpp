@@ -17,6 +17,11 @@ QString DataDir()
     return QStringLiteral(KELM_TEST_DATA_DIR);
 }
 
+QString SamplesDir()
+{
+    return QStringLiteral(KELM_SAMPLES_DIR);
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -10,6 +10,9 @@ namespace kelm::test {
 /// The fixture folder of the source tree.
 QString DataDir();
 
+/// The plain sources of the sample matrices.
+QString SamplesDir();
+
 /// Writes bytes to path (creating its folder); fails the test on error.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 

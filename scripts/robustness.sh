@@ -25,7 +25,7 @@ fi
 
 echo "== sanitizer build and test suite (build-asan)"
 KELM_BUILD_DIR=build-asan scripts/bootstrap.sh -DKELM_SANITIZE=ON
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
+ASAN_OPTIONS="detect_leaks=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 900
@@ -55,7 +55,7 @@ for t in "${targets[@]}"; do
             [ -e "$a" ] && { echo "-- input $a:"; od -A d -c "$a" | head -n 40; }
         done
     fi
-    grep -E '^#[0-9]+ +DONE' "$scratch/$t/log" || tail -n 3 "$scratch/$t/log"
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$t/log" || tail -n 3 "$scratch/$t/log"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -2,7 +2,7 @@
 # libFuzzer targets (which need clang).
 option(KELM_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KELM_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-option(KELM_BENCHMARKS "Build the benchmark suite (Google Benchmark, LAPACKE)" OFF)
+option(KELM_BENCHMARKS "Build the benchmark suite when Google Benchmark, LAPACKE and OpenBLAS are installed" ON)
 
 # Every target of the build gets the sanitizers, so a fault in any library shows in the test
 # that reaches it. Undefined behaviour stops the process instead of printing and going on.

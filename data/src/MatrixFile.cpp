@@ -118,6 +118,21 @@ double ConvertField(QByteArrayView field, char separator)
     if (isZero(intDigits) && isZero(fracDigits))
         return negative ? -0.0 : 0.0;
 
+    // Up to 15 digits without an exponent: the digits as an integer and the power of ten
+    // are exact doubles, so their quotient is the correctly rounded value, as from_chars
+    // would give it, without building a text.
+    if (expDigits.isEmpty() && intDigits.size() + fracDigits.size() <= 15) {
+        std::int64_t digits = 0;
+        for (const char c : intDigits)
+            digits = digits * 10 + (c - '0');
+        for (const char c : fracDigits)
+            digits = digits * 10 + (c - '0');
+        constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = double(digits) / powersOfTen[fracDigits.size()];
+        return negative ? -value : value;
+    }
+
     // The number in the one notation std::from_chars reads whatever the C locale says.
     std::string text;
     if (negative)

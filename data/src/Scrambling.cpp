@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <stdexcept>
 
 #ifndef KELM_SCRAMBLE_KEY
@@ -51,19 +52,28 @@ QByteArray Unscramble(const QByteArray& fileBytes)
 
     // Line breaks of the scrambled bytes become CR LF: CR LF stays, a lone CR or a lone LF
     // becomes CR LF. The writing tool's stream did this when the file was read as text.
+    // A file normally holds no CR or LF at all and is taken over as it is.
+    const char* in = fileBytes.constData();
+    const qsizetype size = fileBytes.size();
     QByteArray text;
-    text.reserve(fileBytes.size() + fileBytes.size() / 16);
-    for (qsizetype i = 0; i < fileBytes.size(); ++i) {
-        const char b = fileBytes[i];
-        if (b == '\r') {
-            text.append("\r\n");
-            if (i + 1 < fileBytes.size() && fileBytes[i + 1] == '\n')
-                ++i;
-        } else if (b == '\n') {
-            text.append("\r\n");
-        } else {
-            text.append(b);
+    if (std::none_of(in, in + size, [](char b) { return b == '\r' || b == '\n'; })) {
+        text = fileBytes;
+    } else {
+        text.resize(size * 2);
+        char* out = text.data();
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char b = in[i];
+            if (b == '\r' || b == '\n') {
+                out[n++] = '\r';
+                out[n++] = '\n';
+                if (b == '\r' && i + 1 < size && in[i + 1] == '\n')
+                    ++i;
+            } else {
+                out[n++] = b;
+            }
         }
+        text.truncate(n);
     }
 
     const qsizetype nul = text.indexOf('\0');
@@ -71,8 +81,13 @@ QByteArray Unscramble(const QByteArray& fileBytes)
         text.truncate(nul);
 
     // The key positions count the bytes as they stand now, inserted line breaks included.
-    for (qsizetype p = 0; p < text.size(); ++p)
-        text[p] = static_cast<char>(text[p] ^ key[p % KeyLength]);
+    char* plain = text.data();
+    const char* k = key.constData();
+    for (qsizetype p = 0, j = 0; p < text.size(); ++p) {
+        plain[p] = static_cast<char>(plain[p] ^ k[j]);
+        if (++j == KeyLength)
+            j = 0;
+    }
 
     const qsizetype plainNul = text.indexOf('\0');
     if (plainNul >= 0)

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace kelm
 {
@@ -35,15 +39,9 @@ Decimal18 ToDecimal18(long double magnitude)
     return d;
 }
 
-} // namespace
-
-QString FormatFixed(long double value, int width, int decimals, QChar separator)
+/// The exact way: the 18 digits as text, rounded digit by digit.
+QString FormatFixedByDigits(long double value, int width, int decimals, QChar separator)
 {
-    if (std::isnan(value))
-        return PadLeft(QStringLiteral("NAN"), width);
-    if (std::isinf(value))
-        return PadLeft(value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF"), width);
-
     const bool negative = std::signbit(value);
     const Decimal18 d = ToDecimal18(std::fabs(value));
 
@@ -90,11 +88,79 @@ QString FormatFixed(long double value, int width, int decimals, QChar separator)
     return PadLeft(text, width);
 }
 
+/// Powers of ten exact in extended precision, for the decimals the reports print.
+constexpr long double kPowersOfTen[] = {1.0L,     10.0L,     100.0L,    1000.0L,
+                                        10000.0L, 100000.0L, 1000000.0L};
+
+/// Right-aligns the characters in width, never cutting, in one allocation.
+QString Aligned(const char16_t* text, qsizetype length, int width)
+{
+    const qsizetype size = std::max<qsizetype>(length, width);
+    QString result(size, QLatin1Char(' '));
+    std::copy(text, text + length, reinterpret_cast<char16_t*>(result.data()) + (size - length));
+    return result;
+}
+
+/// The usual case of the reports, in integers: |value| * 10^decimals lies well inside the
+/// 64-bit significand and is not close to a half, so the reduction to 18 significant
+/// digits (a relative change below 5e-18) cannot move it across the half that decides the
+/// rounding. Returns false when the value needs the exact way.
+bool FormatFixedFast(long double value, int width, int decimals, QChar separator, QString& out)
+{
+    if (decimals < 0 || decimals >= int(std::size(kPowersOfTen)))
+        return false;
+    const long double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (!(scaled < 1e15L))
+        return false;
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    const long double distance = std::fabs(fraction - 0.5L);
+    // The scaled product is off by at most one rounding (2^-64 relatively), the 18-digit
+    // reduction by 5e-18 relatively: a margin of 1e-17 of the value covers both.
+    if (!(distance > scaled * 1e-17L + 1e-30L))
+        return false;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+
+    // At most 16 integer digits, the separator, 6 decimals and a sign.
+    char16_t buffer[32];
+    char16_t* end = buffer + sizeof buffer / sizeof buffer[0];
+    char16_t* p = end;
+    const bool zero = digits == 0;
+    for (int k = 0; k < decimals; ++k) {
+        *--p = char16_t(u'0' + digits % 10);
+        digits /= 10;
+    }
+    if (decimals > 0)
+        *--p = separator.unicode();
+    do {
+        *--p = char16_t(u'0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    if (std::signbit(value) && !zero)
+        *--p = u'-';
+    out = Aligned(p, end - p, width);
+    return true;
+}
+
+} // namespace
+
+QString FormatFixed(long double value, int width, int decimals, QChar separator)
+{
+    if (std::isnan(value))
+        return PadLeft(QStringLiteral("NAN"), width);
+    if (std::isinf(value))
+        return PadLeft(value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF"), width);
+    QString text;
+    if (FormatFixedFast(value, width, decimals, separator, text))
+        return text;
+    return FormatFixedByDigits(value, width, decimals, separator);
+}
+
 QString PadLeft(const QString& text, int width)
 {
     if (text.size() >= width)
         return text;
-    return QString(width - text.size(), QLatin1Char(' ')) + text;
+    return Aligned(reinterpret_cast<const char16_t*>(text.constData()), text.size(), width);
 }
 
 QString FormatInt(long long value, int width)

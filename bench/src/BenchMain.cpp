@@ -148,6 +148,7 @@ int main(int argc, char* argv[])
     SummaryReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                     : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    kelm::bench::ReleaseWindow();
     benchmark::Shutdown();
     return 0;
 }

@@ -22,9 +22,10 @@ namespace
 
 /// The program's main window, shown on the offscreen platform, so that filling its pane
 /// lays the text out and paints it as on a screen.
+std::unique_ptr<TForm1> window;
+
 TForm1& Window()
 {
-    static std::unique_ptr<TForm1> window;
     if (!window) {
         window = std::make_unique<TForm1>();
         window->show();
@@ -34,6 +35,11 @@ TForm1& Window()
 }
 
 } // namespace
+
+void ReleaseWindow()
+{
+    window.reset();
+}
 
 void RegisterPaneBenchmarks()
 {

@@ -14,6 +14,8 @@ void RegisterDataBenchmarks();
 void RegisterAnalysisBenchmarks();
 void RegisterReportBenchmarks();
 void RegisterPaneBenchmarks();
+/// Closes the window of the pane benchmarks; it must go before the application object.
+void ReleaseWindow();
 
 inline void RegisterAll()
 {

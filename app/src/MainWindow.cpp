@@ -265,8 +265,10 @@ void TForm1::RunGuarded(const std::function<void()>& command)
 {
     // The command's busy cursor and update bracket are guards: they have unwound by the
     // time its error comes back, so the box shows with the normal cursor over a live pane.
-    if (const std::optional<QString> message = RunCommand(command))
+    if (const std::optional<QString> message = RunCommand(command)) {
+        FlushPendingLines();
         ShowErrorBox(*message);
+    }
 }
 
 void TForm1::ShowErrorBox(const QString& message)
@@ -339,10 +341,25 @@ void TForm1::ClearPane()
 
 void TForm1::AppendLine(const QString& line)
 {
-    if (updateDepth_ > 0)
-        pendingLines_.append(line);
-    else
-        InsertLines(line);
+    // Lines are inserted in batches: inside an update bracket when it closes, outside one
+    // when the event loop next runs (or the pane is read first). A command runs to its end
+    // before the loop runs, so one insertion takes all the lines it appends in one go.
+    pendingLines_.append(line);
+    if (updateDepth_ == 0 && !flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { FlushPendingLines(); }, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::FlushPendingLines() const
+{
+    flushQueued_ = false;
+    if (pendingLines_.isEmpty())
+        return;
+    const QString text = pendingLines_.join(QLatin1Char('\n'));
+    pendingLines_.clear();
+    InsertLines(text);
 }
 
 void TForm1::BeginUpdate()
@@ -355,19 +372,18 @@ void TForm1::EndUpdate()
 {
     if (updateDepth_ == 0 || --updateDepth_ > 0)
         return;
-    if (!pendingLines_.isEmpty()) {
-        const QString text = pendingLines_.join(QLatin1Char('\n'));
-        pendingLines_.clear();
-        InsertLines(text);
-    }
+    FlushPendingLines();
     meResults->setUpdatesEnabled(true);
     meResults->viewport()->update();
 }
 
-void TForm1::InsertLines(const QString& text)
+void TForm1::InsertLines(const QString& text) const
 {
     QTextDocument* document = meResults->document();
     appending_ = true;
+    // What the commands write is not the user's editing: keeping it undoable would hold
+    // another copy of a large report.
+    document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
@@ -375,12 +391,16 @@ void TForm1::InsertLines(const QString& text)
         cursor.insertBlock();
     cursor.insertText(text);
     cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
     appending_ = false;
     paneHasLines_ = true;
 }
 
 QStringList TForm1::PaneLines() const
 {
+    // Inside an update bracket the pane shows what it showed when the bracket opened.
+    if (updateDepth_ == 0)
+        FlushPendingLines();
     const QTextDocument* document = meResults->document();
     if (document->isEmpty())
         return paneHasLines_ ? QStringList{QString()} : QStringList();

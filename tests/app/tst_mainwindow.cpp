@@ -430,6 +430,18 @@ private slots:
         QCOMPARE(form->PaneLines(), lines);
     }
 
+    void linesOutsideABracketShowOnceTheLoopRuns()
+    {
+        form->ClearPane();
+        form->AppendLine("goal");
+        form->AppendLine("table");
+        QTRY_COMPARE(Pane()->document()->blockCount(), 2);
+        QCOMPARE(Pane()->toPlainText(), QStringLiteral("goal\ntable"));
+        // Save reads the pane at once, without waiting for the loop.
+        form->AppendLine("row");
+        QCOMPARE(form->PaneLines(), (QStringList{"goal", "table", "row"}));
+    }
+
     void nestedBracketsRepaintOnceClosed()
     {
         form->BeginUpdate();

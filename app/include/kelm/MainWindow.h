@@ -93,7 +93,9 @@ private:
     void ShowErrorBox(const QString& message);
     std::optional<QString> ExecDialog(QFileDialog& dialog);
     /// Appends text (lines joined by "\n") as new lines at the end of the pane.
-    void InsertLines(const QString& text);
+    void InsertLines(const QString& text) const;
+    /// Inserts the lines appended but not yet inserted.
+    void FlushPendingLines() const;
 
     TCommandState state_;
     QPointer<TAboutBox> aboutBox_;
@@ -107,11 +109,14 @@ private:
 
     int busyDepth_ = 0;
     int updateDepth_ = 0;
-    /// Lines appended inside an update bracket, inserted in one go when it closes.
-    QStringList pendingLines_;
+    // The pane's lines are its document plus the lines appended but not yet inserted, so
+    // reading the pane (a const operation) may insert them first.
+    /// Lines appended but not yet inserted.
+    mutable QStringList pendingLines_;
+    mutable bool flushQueued_ = false;
     /// Whether the pane holds lines although its text may be empty (one empty line).
-    bool paneHasLines_ = false;
-    bool appending_ = false;
+    mutable bool paneHasLines_ = false;
+    mutable bool appending_ = false;
 };
 
 } // namespace kelm

@@ -65,36 +65,25 @@ void RegisterPaneBenchmarks()
         fill->Arg(n);
     fill->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-    // Matrix > Detailed in the window, as the user runs it, without the decomposition: the
-    // goal line and the matrix table go in line by line before the report body's bracket.
-    // The variant in an outer bracket shows what the window saves when it buffers those
-    // lines too.
-    for (const bool outerBracket : {false, true}) {
-        auto* command = benchmark::RegisterBenchmark(
-            outerBracket ? "WindowMatrixDetailedWithoutEigen/HeadBuffered"
-                         : "WindowMatrixDetailedWithoutEigen",
-            [outerBracket](benchmark::State& state) {
-                const int n = int(state.range(0));
-                TForm1& window = Window();
-                window.DialogAnswer = [n](QFileDialog&) {
-                    return std::optional<QString>(SamplePath(n));
-                };
-                window.State().Solver = PrecomputedSolver(n);
-                for (auto _ : state) {
-                    if (outerBracket)
-                        window.BeginUpdate();
-                    window.mmDetailedClick();
-                    if (outerBracket)
-                        window.EndUpdate();
-                    QApplication::processEvents();
-                }
-                window.State().Solver = AlglibEigenSolver;
-                state.SetComplexityN(ReportSize(DetailedReportLines(n)));
-            });
-        for (const int n : ReportOrders)
-            command->Arg(n);
-        command->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-    }
+    // Matrix > Detailed in the window, as the user runs it, without the decomposition.
+    auto* command = benchmark::RegisterBenchmark(
+        "WindowMatrixDetailedWithoutEigen", [](benchmark::State& state) {
+            const int n = int(state.range(0));
+            TForm1& window = Window();
+            window.DialogAnswer = [n](QFileDialog&) {
+                return std::optional<QString>(SamplePath(n));
+            };
+            window.State().Solver = PrecomputedSolver(n);
+            for (auto _ : state) {
+                window.mmDetailedClick();
+                QApplication::processEvents();
+            }
+            window.State().Solver = AlglibEigenSolver;
+            state.SetComplexityN(ReportSize(DetailedReportLines(n)));
+        });
+    for (const int n : ReportOrders)
+        command->Arg(n);
+    command->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
 } // namespace kelm::bench

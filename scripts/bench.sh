@@ -10,17 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(hyperfine time jq)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+install_missing hyperfine time jq
 
 build_dir="${KELM_BENCH_BUILD_DIR:-build-bench}"
 KELM_BUILD_DIR="$build_dir" KELM_BUILD_TYPE=Release scripts/bootstrap.sh -DKELM_BENCHMARKS=ON

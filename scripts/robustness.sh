@@ -11,17 +11,8 @@ root="$PWD"
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 jobs="$(nproc)"
 
-packages=(clang libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+install_missing clang libclang-rt-14-dev
 
 echo "== sanitizer build and test suite (build-asan)"
 KELM_BUILD_DIR=build-asan scripts/bootstrap.sh -DKELM_SANITIZE=ON

@@ -169,39 +169,8 @@ void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position)
         return;
     }
 
-    if (state.DetailedReport) {
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Собственные числа матрицы]"));
-        host.AppendLine(FixedLine(state.EigenRe, separator));
-
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Собственные векторы матрицы]"));
-        for (int j = 0; j < n; ++j)
-            host.AppendLine(ColumnLine(state.EigenVectors, j, separator));
-
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
-        host.AppendLine(FormatFixed(result.LambdaMax, 7, 3, separator));
-
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Главный вектор матрицы]"));
-        host.AppendLine(ColumnLine(state.EigenVectors, result.PrincipalColumn, separator));
-        host.AppendLine(QString());
-
-        host.AppendLine(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
-        host.AppendLine(FixedLine(result.Priorities, separator));
-        host.AppendLine(QString());
-
-        host.AppendLine(QStringLiteral("[Индекс согласованности]"));
-        host.AppendLine(QStringLiteral("ИС = ") +
-                        FormatFixed(result.ConsistencyIndex, 5, 3, separator));
-        if (n < 16) {
-            host.AppendLine(QStringLiteral("[Отношение согласованности]"));
-            host.AppendLine(
-                QStringLiteral("ОС = ") + FormatFixed(result.ConsistencyRatio, 5, 3, separator) +
-                QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
-        }
-    }
+    if (state.DetailedReport)
+        WriteAnalysisLines(state, result, true, false, host, separator);
 
     // The command keeps the orders to the sizes of the weights; this guards callers that
     // prepare the state themselves.

@@ -78,39 +78,7 @@ void mmAnalysisClick(TCommandState& state, IHost& host)
     if (!result.Converged) {
         host.AppendLine(QStringLiteral("Алгоритм не сошелся!!!"));
     } else {
-        if (detailed) {
-            host.AppendLine(QString());
-            host.AppendLine(QStringLiteral("[Собственные числа матрицы]"));
-            host.AppendLine(FixedLine(state.EigenRe, sep));
-            host.AppendLine(QString());
-            host.AppendLine(QStringLiteral("[Собственные векторы матрицы]"));
-            for (int j = 0; j < n; ++j)
-                host.AppendLine(ColumnLine(state.EigenVectors, j, sep));
-        }
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
-        host.AppendLine(FormatFixed(result.LambdaMax, 7, 3, sep));
-        if (detailed) {
-            host.AppendLine(QString());
-            host.AppendLine(QStringLiteral("[Главный вектор матрицы]"));
-            host.AppendLine(ColumnLine(state.EigenVectors, result.PrincipalColumn, sep));
-            host.AppendLine(QString());
-        }
-        host.AppendLine(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
-        host.AppendLine(LabelLine(n));
-        host.AppendLine(FixedLine(result.Priorities, sep));
-        host.AppendLine(QString());
-        if (detailed) {
-            host.AppendLine(QStringLiteral("[Индекс согласованности]"));
-            host.AppendLine(QStringLiteral("ИС = ") +
-                            FormatFixed(result.ConsistencyIndex, 5, 3, sep));
-        }
-        if (n < 16) {
-            host.AppendLine(QStringLiteral("[Отношение согласованности]"));
-            host.AppendLine(
-                QStringLiteral("ОС = ") + FormatFixed(result.ConsistencyRatio, 5, 3, sep) +
-                QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
-        }
+        WriteAnalysisLines(state, result, detailed, true, host, sep);
         host.AppendLine(QString());
         state.RankItems.assign(result.Priorities.size(), TRankItem{});
         for (size_t i = 0; i < result.Priorities.size(); ++i)

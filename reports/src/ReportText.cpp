@@ -70,6 +70,46 @@ void WriteRanking(const TRankItems& sorted, IHost& host, QChar separator)
     host.AppendLine(values);
 }
 
+void WriteAnalysisLines(const TAnalysisState& state, const TPriorityResult& result, bool detailed,
+                        bool withLabels, IHost& host, QChar separator)
+{
+    const int n = state.MatrixOrder;
+    if (detailed) {
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Собственные числа матрицы]"));
+        host.AppendLine(FixedLine(state.EigenRe, separator));
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Собственные векторы матрицы]"));
+        for (int j = 0; j < n; ++j)
+            host.AppendLine(ColumnLine(state.EigenVectors, j, separator));
+    }
+    host.AppendLine(QString());
+    host.AppendLine(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
+    host.AppendLine(FormatFixed(result.LambdaMax, 7, 3, separator));
+    if (detailed) {
+        host.AppendLine(QString());
+        host.AppendLine(QStringLiteral("[Главный вектор матрицы]"));
+        host.AppendLine(ColumnLine(state.EigenVectors, result.PrincipalColumn, separator));
+        host.AppendLine(QString());
+    }
+    host.AppendLine(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
+    if (withLabels)
+        host.AppendLine(LabelLine(n));
+    host.AppendLine(FixedLine(result.Priorities, separator));
+    host.AppendLine(QString());
+    if (detailed) {
+        host.AppendLine(QStringLiteral("[Индекс согласованности]"));
+        host.AppendLine(QStringLiteral("ИС = ") +
+                        FormatFixed(result.ConsistencyIndex, 5, 3, separator));
+    }
+    if (n < 16) {
+        host.AppendLine(QStringLiteral("[Отношение согласованности]"));
+        host.AppendLine(QStringLiteral("ОС = ") +
+                        FormatFixed(result.ConsistencyRatio, 5, 3, separator) +
+                        QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
+    }
+}
+
 void WriteNameList(const QStringList& names, int first, int count, IHost& host)
 {
     for (int k = 1; k <= count; ++k)

@@ -5,6 +5,7 @@
 
 #include "kelm/Host.h"
 #include "kelm/MyResource.h"
+#include "kelm/Priorities.h"
 #include "kelm/Types.h"
 
 #include <QString>
@@ -29,6 +30,13 @@ QString LabelLine(int count);
 /// "[Сортированный вектор приоритетов]", the rank header and the labels and values of the
 /// sorted items read from the last to the first (the highest value first).
 void WriteRanking(const TRankItems& sorted, IHost& host, QChar separator);
+
+/// The lines of one converged eigen analysis. Every level writes lambda max, the priorities
+/// and, below order 16, the consistency ratio; Detailed adds the eigenvalues, the
+/// eigenvectors, the principal vector as delivered and the consistency index. withLabels
+/// puts the item labels above the priorities.
+void WriteAnalysisLines(const TAnalysisState& state, const TPriorityResult& result, bool detailed,
+                        bool withLabels, IHost& host, QChar separator);
 
 /// "%2d. %s" for the names names[first] to names[first + count - 1], numbered from 1.
 void WriteNameList(const QStringList& names, int first, int count, IHost& host);

@@ -50,7 +50,7 @@ private:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         QApplication application(argc, argv);                                                      \
-        QApplication::setApplicationName(kelm::ApplicationTitle());                             \
+        QApplication::setApplicationName(kelm::ApplicationTitle());                                \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

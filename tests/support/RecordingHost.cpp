@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "RecordingHost.h"
 
-namespace kelm::test {
+namespace kelm::test
+{
 
 std::optional<QString> RecordingHost::ChooseMatrixFile(const QString& title,
                                                        const QString& initialFolder)

@@ -5,10 +5,12 @@
 
 #include <QStringList>
 
-namespace kelm::test {
+namespace kelm::test
+{
 
 /// A headless host that records what a command does to the window.
-class RecordingHost : public IHost {
+class RecordingHost : public IHost
+{
 public:
     /// Answers of the open dialog, in order; a null QString cancels. With no answer left
     /// the dialog is cancelled.

@@ -10,7 +10,8 @@
 #include <QProcess>
 #include <QTest>
 
-namespace kelm::test {
+namespace kelm::test
+{
 
 QString DataDir()
 {

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace kelm::test {
+namespace kelm::test
+{
 
 /// The fixture folder of the source tree.
 QString DataDir();

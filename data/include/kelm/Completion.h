@@ -3,7 +3,8 @@
 
 #include "kelm/Types.h"
 
-namespace kelm {
+namespace kelm
+{
 
 /// Completes a judgement matrix in place by the reciprocal rules of the matrix files: a cell
 /// v < 1 on or above the diagonal stands for the judgement 1/(10 v) with 10 v in its partner;

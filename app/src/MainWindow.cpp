@@ -51,9 +51,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     meResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(meResults);
     connect(meResults->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (appending_)
+            return;
         // The user may empty the pane by editing it; it then holds no lines any more.
-        if (!appending_ && meResults->document()->isEmpty())
+        if (meResults->document()->isEmpty())
             paneHasLines_ = false;
+        endsWithAppendedLine_ = false;
     });
 
     OpenDialog = new QFileDialog(this);
@@ -394,6 +397,7 @@ void TForm1::InsertLines(const QString& text) const
     document->setUndoRedoEnabled(true);
     appending_ = false;
     paneHasLines_ = true;
+    endsWithAppendedLine_ = true;
 }
 
 QStringList TForm1::PaneLines() const
@@ -409,6 +413,9 @@ QStringList TForm1::PaneLines() const
         // A line break typed inside a paragraph (Shift+Enter) is a line break of the file too.
         lines += block.text().split(QChar::LineSeparator);
     }
+    // A line break typed at the end ends the last line; it starts no empty line of its own.
+    if (!endsWithAppendedLine_ && lines.size() > 1 && lines.constLast().isEmpty())
+        lines.removeLast();
     return lines;
 }
 

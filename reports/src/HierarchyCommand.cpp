@@ -98,6 +98,9 @@ void mmGroupClick(TCommandState& state, IHost& host)
     state.BaseFolder = host.ProgramFolder();
     TMatrixTextReader reader(SeparatorByte(host.DecimalSeparator()));
 
+    // The bracket is declared first so that it closes last: the end steps, and an error,
+    // restore the normal cursor before the pane is repainted.
+    std::optional<UpdateBracket> bracket;
     std::optional<BusyCursor> busy;
     const std::optional<QString> chosen = host.ChooseMatrixFile(
         QStringLiteral("Ввод матрицы данных из файла"), state.BaseFolder + QStringLiteral("Data"));
@@ -110,52 +113,51 @@ void mmGroupClick(TCommandState& state, IHost& host)
         state.HierarchyFiles = FolderEntries(state.BaseFolder);
     }
 
-    {
-        host.ClearPane();
-        const UpdateBracket bracket(host);
-        const int entries = static_cast<int>(state.HierarchyFiles.size());
-        state.CriteriaCount = entries - 1;
-        state.CriteriaWeights.resize(entries);
+    host.ClearPane();
+    bracket.emplace(host);
+    const int entries = static_cast<int>(state.HierarchyFiles.size());
+    state.CriteriaCount = entries - 1;
+    state.CriteriaWeights.resize(entries);
 
-        if (entries > 2) {
-            for (int p = 0; p < entries; ++p) {
-                const QString& path = state.HierarchyFiles[p];
-                reader.LoadFile(path);
-                const int n = reader.ReadOrder();
-                state.MatrixOrder = n;
-                if (p == 0 && n != state.CriteriaCount)
-                    RaiseWrongOrder(path, n, state.CriteriaCount);
-                if (p >= 2 && n != state.ObjectCount)
-                    RaiseWrongOrder(path, n, state.ObjectCount);
-                if (p == 1)
-                    state.ObjectCount = n;
-                reader.ReadMatrixRows(n, state.JudgementMatrix);
-                if (p == 1) {
-                    // Sized once the rows have been read: an order line alone says nothing
-                    // about the file, and the rows exist only as far as its lines go.
-                    state.ObjectWeights.resize(size_t(n) + 1);
-                    for (TReal1DArray& row : state.ObjectWeights)
-                        row.resize(state.CriteriaCount);
-                }
-                if (p == 0) {
-                    const QString goal = reader.ReadGoal(n);
-                    state.ItemNames = QStringList{goal} + reader.ReadNames(n);
-                    state.CriteriaNameCount = n;
-                    host.AppendLine(QStringLiteral("       Цель анализа - ") + goal);
-                }
-                if (p == 1) {
-                    state.ItemNames =
-                        state.ItemNames.mid(0, state.CriteriaNameCount + 1) + reader.ReadNames(n);
-                }
-                CompleteJudgementMatrix(state.JudgementMatrix, n);
-                if (state.DetailedReport)
-                    AppendMatrixBlock(state, host, p);
-                AnalyseHierarchyMatrix(state, host, p);
+    if (entries > 2) {
+        for (int p = 0; p < entries; ++p) {
+            const QString& path = state.HierarchyFiles[p];
+            reader.LoadFile(path);
+            const int n = reader.ReadOrder();
+            state.MatrixOrder = n;
+            if (p == 0 && n != state.CriteriaCount)
+                RaiseWrongOrder(path, n, state.CriteriaCount);
+            if (p >= 2 && n != state.ObjectCount)
+                RaiseWrongOrder(path, n, state.ObjectCount);
+            if (p == 1)
+                state.ObjectCount = n;
+            reader.ReadMatrixRows(n, state.JudgementMatrix);
+            if (p == 1) {
+                // Sized once the rows have been read: an order line alone says nothing
+                // about the file, and the rows exist only as far as its lines go.
+                state.ObjectWeights.resize(size_t(n) + 1);
+                for (TReal1DArray& row : state.ObjectWeights)
+                    row.resize(state.CriteriaCount);
             }
-            WriteHierarchySynthesis(state, host);
+            if (p == 0) {
+                const QString goal = reader.ReadGoal(n);
+                state.ItemNames = QStringList{goal} + reader.ReadNames(n);
+                state.CriteriaNameCount = n;
+                host.AppendLine(QStringLiteral("       Цель анализа - ") + goal);
+            }
+            if (p == 1) {
+                state.ItemNames =
+                    state.ItemNames.mid(0, state.CriteriaNameCount + 1) + reader.ReadNames(n);
+            }
+            CompleteJudgementMatrix(state.JudgementMatrix, n);
+            if (state.DetailedReport)
+                AppendMatrixBlock(state, host, p);
+            AnalyseHierarchyMatrix(state, host, p);
         }
+        WriteHierarchySynthesis(state, host);
     }
     busy.reset();
+    bracket.reset();
     host.EnableSave();
 }
 

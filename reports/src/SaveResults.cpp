@@ -62,6 +62,9 @@ void SaveResults(const QString& path, const QStringList& lines)
         // QSaveFile writes a temporary file beside the target and renames it only when every
         // byte is written, so a failure leaves an existing file of that name as it was.
         QSaveFile file(path);
+        // In a folder the user may not write to, no scratch file can be made: an existing
+        // file that may be written is then replaced in place, as the only way to save there.
+        file.setDirectWriteFallback(!QFileInfo(target.absolutePath()).isWritable());
         written =
             file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         if (!written)

@@ -99,8 +99,12 @@ private slots:
                                                   << QByteArray::fromHex("C8F2EEE33A20CE2E310D0A");
         QTest::newRow("line typed within a paragraph")
             << "set" << QStringList{QStringLiteral("A\u2028B")} << QByteArray("A\r\nB\r\n");
-        QTest::newRow("trailing line break typed")
-            << "set" << QStringList{"A\n"} << QByteArray("A\r\n\r\n");
+        QTest::newRow("trailing line break set")
+            << "set" << QStringList{"A\n"} << QByteArray("A\r\n");
+        QTest::newRow("A, empty line, B, line break typed")
+            << "type" << QStringList{"A\n\nB\n"} << aEmptyB;
+        QTest::newRow("empty line appended last")
+            << "append" << QStringList{"A", ""} << QByteArray("A\r\n\r\n");
     }
 
     void writesPaneBytes()

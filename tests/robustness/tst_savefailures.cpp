@@ -13,6 +13,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kelm;
@@ -64,6 +65,7 @@ private slots:
     void deviceFull();
     void fileSizeLimitMidWrite();
     void permission();
+    void writableFileInLockedFolder();
     void cliOutputFailure();
 
 private:
@@ -130,6 +132,35 @@ void SaveFailuresTest::permission()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(error, QStringLiteral("Cannot create file %1.").arg(path));
     QCOMPARE(Contents(path), QByteArray("old report\r\n"));
+}
+
+void SaveFailuresTest::writableFileInLockedFolder()
+{
+    // No scratch file can be made in a folder the user may not write to; a file there that
+    // the user may write is replaced in place. Root is not held back by permission bits, so
+    // the save runs in a child that takes an unprivileged user's identity.
+    QVERIFY(QDir().mkpath(Path("locked")));
+    const QString path = Path("locked/Supplier AHP.rtf");
+    WriteBytes(path, "old report\r\n");
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFileDevice::ExeOther);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const QString error = SaveError(path);
+        _exit(error.isEmpty() ? 0 : 1);
+    }
+    int status = -1;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QFile::setPermissions(Path("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(Contents(path), QByteArray("A\r\n\r\nB\r\n"));
 }
 
 void SaveFailuresTest::cliOutputFailure()

@@ -116,6 +116,8 @@ private:
     mutable bool flushQueued_ = false;
     /// Whether the pane holds lines although its text may be empty (one empty line).
     mutable bool paneHasLines_ = false;
+    /// Whether the pane's last line is one a command appended (the user has not edited since).
+    mutable bool endsWithAppendedLine_ = false;
     mutable bool appending_ = false;
 };
 

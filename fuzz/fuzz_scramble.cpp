@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as a plain text through Scramble, then back through Unscramble and the
 // reader's lines; and the same bytes as a file through Unscramble against a byte-by-byte
-// model of loading. A text that Scramble accepts reads back as written (up to a NUL it
-// holds itself); a refused one is refused at the first byte that would scramble to NUL, CR
-// or LF.
+// model of loading. A text that Scramble accepts reads back as written; a refused one is
+// refused at its first NUL or at the first byte that would scramble to NUL, CR or LF.
 #include "FuzzSupport.h"
 
 #include "kelm/MatrixFile.h"
@@ -19,7 +18,7 @@ using kelm::fuzz::Violation;
 bool Unstorable(char plain, char key)
 {
     const char scrambled = char(plain ^ key);
-    return scrambled == '\0' || scrambled == '\r' || scrambled == '\n';
+    return plain == '\0' || scrambled == '\0' || scrambled == '\r' || scrambled == '\n';
 }
 
 /// Loading as the file format defines it, step by step on bytes.
@@ -78,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Violation("Scramble refused the wrong byte", QString::fromLatin1(bytes.toHex()));
     if (firstBad >= 0) {
         const QByteArray before = bytes.left(firstBad);
-        const int line = int(before.count('\n')) + 1;
-        const int column = int(firstBad - (before.lastIndexOf('\n') + 1)) + 1;
+        const int line = int(before.count("\r\n")) + 1;
+        const qsizetype lastBreak = before.lastIndexOf("\r\n");
+        const int column = int(firstBad - (lastBreak < 0 ? 0 : lastBreak + 2)) + 1;
         if (refusal.Line != line || refusal.Column != column || !scrambled.isEmpty())
             Violation("Scramble's refusal names the wrong place",
                       QString::fromLatin1(bytes.toHex()));
@@ -88,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (scrambled.size() != bytes.size())
         Violation("Scramble changed the length", QString::fromLatin1(bytes.toHex()));
 
-    const qsizetype nul = bytes.indexOf('\0');
-    const QByteArray expected = nul < 0 ? bytes : bytes.left(nul);
+    const QByteArray& expected = bytes;
     if (kelm::Unscramble(scrambled) != expected)
         Violation("an accepted text does not read back", QString::fromLatin1(bytes.toHex()));
 

@@ -209,13 +209,17 @@ void Encode(const Options& options)
                 ? QStringLiteral("byte 0x") + Hex(byte, 2)
                 : QStringLiteral("U+") +
                       Hex(kelm::FromCp1251(plain.sliced(refusal.Offset, 1)).front().unicode(), 4);
-        Fail(QStringLiteral("%1: line %2, column %3: the character '%4' (%5) would be scrambled "
-                            "to %6 and not read back")
-                 .arg(plainPath)
-                 .arg(refusal.Line)
-                 .arg(refusal.Column)
-                 .arg(kelm::FromCp1251(plain.sliced(refusal.Offset, 1)), code,
-                      QLatin1String(becomes)));
+        const QString place = QStringLiteral("%1: line %2, column %3: ")
+                                  .arg(plainPath)
+                                  .arg(refusal.Line)
+                                  .arg(refusal.Column);
+        if (byte == 0)
+            Fail(place + QStringLiteral("a NUL character (%1) would end the text when it is read")
+                             .arg(code));
+        Fail(place + QStringLiteral("the character '%1' (%2) would be scrambled to %3 and not "
+                                    "read back")
+                         .arg(kelm::FromCp1251(plain.sliced(refusal.Offset, 1)), code,
+                              QLatin1String(becomes)));
     }
 
     QSaveFile file(outPath);

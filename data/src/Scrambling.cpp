@@ -108,14 +108,15 @@ QByteArray Scramble(const QByteArray& plainBytes, ScrambleRefusal* refusal)
         const char b = plainBytes[p];
         const char k = key[p % KeyLength];
         // Such a byte would scramble to NUL, CR or LF, which reading cuts at or reads as a
-        // line break.
-        if (b == k || b == (k ^ 0x0D) || b == (k ^ 0x0A)) {
+        // line break; a NUL of the text itself ends the text when it is read.
+        if (b == '\0' || b == k || b == (k ^ 0x0D) || b == (k ^ 0x0A)) {
             if (refusal)
                 *refusal = ScrambleRefusal{p, line, int(p - lineStart) + 1};
             return {};
         }
         scrambled[p] = static_cast<char>(b ^ k);
-        if (b == '\n') {
+        // Reading splits lines at CR LF only.
+        if (b == '\n' && p > 0 && plainBytes[p - 1] == '\r') {
             ++line;
             lineStart = p + 1;
         }

@@ -182,6 +182,9 @@ private slots:
                               "scrambled to NUL and not read back.")
                    .arg(QLatin1Char(key[2]))
                    .arg(QString::number(uchar(key[2]), 16).toUpper());
+        QTest::newRow("NUL character")
+            << QByteArray("1\nA", 3) + QByteArray(1, '\0') << false
+            << "line 2, column 2: a NUL character (U+0000) would end the text when it is read.";
         QTest::newRow("not UTF-8") << QByteArray("1\n\xFF") << false << "is not UTF-8 text.";
     }
     void encodeRefuses()

@@ -173,6 +173,10 @@ private slots:
         QTest::newRow("key byte ^ 0D gives CR") << QByteArray("ABn") << qsizetype(2) << 1 << 3;
         QTest::newRow("key byte ^ 0A gives LF") << QByteArray("ABi") << qsizetype(2) << 1 << 3;
         QTest::newRow("on the second line") << QByteArray("1234\r\nXb") << qsizetype(7) << 2 << 2;
+        QTest::newRow("plain NUL ends the text")
+            << QByteArray("12\r\n3\0", 6) << qsizetype(5) << 2 << 2;
+        QTest::newRow("lone LF stays inside its line")
+            << QByteArray("12\n3e") << qsizetype(4) << 1 << 5;
     }
     void scrambleRefuses()
     {

@@ -23,8 +23,9 @@ struct ScrambleRefusal {
     int Column = 0;        ///< 1-based byte column within the line
 };
 
-/// Scrambles plain bytes. A byte that the key at its position would turn into NUL, CR or LF
-/// cannot be stored; the first such byte is reported in refusal and nothing is returned.
+/// Scrambles plain bytes. A byte that the key at its position would turn into NUL, CR or LF,
+/// and a NUL (at which reading ends the text), cannot be stored; the first such byte is
+/// reported in refusal (its line counted at CR LF, as reading does) and nothing is returned.
 QByteArray Scramble(const QByteArray& plainBytes, ScrambleRefusal* refusal = nullptr);
 
 } // namespace kelm

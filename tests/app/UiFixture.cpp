@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "UiFixture.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 namespace kelm::test
 {
+
+QAction* MenuAction(const QWidget* window, const char* name)
+{
+    if (auto* menu = window->findChild<QMenu*>(QLatin1String(name)))
+        return menu->menuAction();
+    return window->findChild<QAction*>(QLatin1String(name));
+}
 
 ModalGuard::ModalGuard()
 {

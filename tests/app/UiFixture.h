@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace kelm::test
@@ -39,6 +40,9 @@ private:
     QList<std::function<void(QWidget*)>> handlers_;
     QList<QWidget*> handling_;
 };
+
+/// The menu item of the window by its object name: a submenu's own action, or an action.
+QAction* MenuAction(const QWidget* window, const char* name);
 
 } // namespace kelm::test
 

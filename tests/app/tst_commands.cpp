@@ -30,12 +30,7 @@ private:
     kelm::test::ModalGuard guard;
     QTemporaryDir dir;
 
-    QAction* Action(const char* name) const
-    {
-        if (auto* menu = form->findChild<QMenu*>(QLatin1String(name)))
-            return menu->menuAction();
-        return form->findChild<QAction*>(QLatin1String(name));
-    }
+    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
 
     /// The sample sources, encoded into the scratch folder as the build encodes them.
     QString EncodeSample(const QString& relative)

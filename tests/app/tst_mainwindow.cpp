@@ -34,12 +34,7 @@ private:
     std::unique_ptr<TAboutBox> about;
     kelm::test::ModalGuard guard;
 
-    QAction* Action(const char* name) const
-    {
-        if (auto* menu = form->findChild<QMenu*>(QLatin1String(name)))
-            return menu->menuAction();
-        return form->findChild<QAction*>(QLatin1String(name));
-    }
+    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
     bool AnalysisMenusEnabled() const
     {
         const bool matrix = Action("mmOpen")->isEnabled();

@@ -38,6 +38,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KELM.AHP - Метод анализа иерархий"));
     setWindowIcon(ProgramIcon());
+    // The application title names the program where the desktop lists its windows.
+    setWindowIconText(ApplicationTitle());
 
     meResults = new QPlainTextEdit(this);
     meResults->setObjectName(QStringLiteral("meResults"));

@@ -15,7 +15,6 @@ namespace kelm
 namespace
 {
 
-constexpr const char* kRangeCheck = "Range check error";
 constexpr const char* kOrderTooSmall = "Matrix order must be at least 1";
 
 bool IsSquare(const TReal2DArray& a, std::size_t n)
@@ -48,7 +47,7 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
         throw std::runtime_error(kOrderTooSmall);
     const auto size = static_cast<std::size_t>(n);
     if (!IsSquare(a, size))
-        throw std::runtime_error(kRangeCheck);
+        throw std::runtime_error(kRangeCheckError);
 
     alglib::real_2d_array matrix;
     alglib::real_1d_array re;
@@ -66,7 +65,7 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
         }
         converged = alglib::rmatrixevd(matrix, n, 1, re, im, left, right);
     } catch (const alglib::ap_error& e) {
-        throw std::runtime_error(e.msg.empty() ? std::string("Out of memory") : e.msg);
+        throw std::runtime_error(e.msg.empty() ? std::string(kOutOfMemory) : e.msg);
     }
 
     wr.resize(size);
@@ -76,7 +75,7 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
     if (!converged)
         return false;
     if (re.length() < n || im.length() < n || right.rows() < n || right.cols() < n)
-        throw std::runtime_error(kRangeCheck);
+        throw std::runtime_error(kRangeCheckError);
     for (int j = 0; j < n; ++j) {
         wr[static_cast<std::size_t>(j)] = re[j];
         wi[static_cast<std::size_t>(j)] = im[j];
@@ -104,7 +103,7 @@ long double ConsistencyRatioOf(long double consistencyIndex, int n)
     if (n < 1)
         throw std::runtime_error(kOrderTooSmall);
     if (n > 15)
-        throw std::runtime_error(kRangeCheck);
+        throw std::runtime_error(kRangeCheckError);
     // The random index of orders 1 and 2 is 0: such a matrix is consistent by construction.
     if (n <= 2)
         return 0;
@@ -129,7 +128,7 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
                state.EigenVectors))
         return result;
     if (state.EigenRe.size() != size || !IsSquare(state.EigenVectors, size))
-        throw std::runtime_error(kRangeCheck);
+        throw std::runtime_error(kRangeCheckError);
     result.Converged = true;
 
     // The principal eigenvalue is the one of largest real part; the sort leaves it last.

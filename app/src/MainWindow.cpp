@@ -2,6 +2,7 @@
 #include "kelm/MainWindow.h"
 #include "kelm/AboutBox.h"
 #include "kelm/Commands.h"
+#include "kelm/NumberFormat.h"
 #include "kelm/Pictures.h"
 
 #include "MenuStyle.h"
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -310,8 +310,7 @@ QString TForm1::ProgramFolder() const
 
 QChar TForm1::DecimalSeparator() const
 {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
+    return UserDecimalSeparator();
 }
 
 void TForm1::SetBusy(bool busy)

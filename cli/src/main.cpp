@@ -6,12 +6,11 @@
 #include "kelm/Commands.h"
 #include "kelm/Cp1251.h"
 #include "kelm/MatrixFile.h"
+#include "kelm/NumberFormat.h"
 #include "kelm/Scrambling.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstdio>
@@ -115,14 +114,7 @@ int RunReport(bool hierarchy, const Options& options)
     if (hierarchy && target.isDir() && !answer.endsWith(QLatin1Char('/')))
         answer += QLatin1Char('/');
 
-    QChar separator = QLatin1Char('.');
-    if (options.Separator) {
-        separator = *options.Separator;
-    } else {
-        const QString localePoint = QLocale::system().decimalPoint();
-        if (!localePoint.isEmpty())
-            separator = localePoint.front();
-    }
+    const QChar separator = options.Separator.value_or(kelm::UserDecimalSeparator());
 
     kelm::CliHost host(answer, separator);
     kelm::TCommandState state;
@@ -222,12 +214,7 @@ void Encode(const Options& options)
                               QLatin1String(becomes)));
     }
 
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(scrambled) != scrambled.size() ||
-        !file.commit()) {
-        file.cancelWriting();
-        Fail(QStringLiteral("Cannot create file %1").arg(outPath));
-    }
+    kelm::SaveBytes(outPath, scrambled);
 }
 
 void Decode(const Options& options)

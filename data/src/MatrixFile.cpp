@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/MatrixFile.h"
 
+#include "kelm/Arithmetic.h"
 #include "kelm/Cp1251.h"
 #include "kelm/Scrambling.h"
 
@@ -40,7 +41,7 @@ constexpr qsizetype FieldWidth = 5;
 
 [[noreturn]] void OutOfMemory()
 {
-    Fail(QStringLiteral("Out of memory"));
+    Fail(QString::fromLatin1(kOutOfMemory));
 }
 
 bool IsDigit(char c)
@@ -170,7 +171,7 @@ double ConvertField(QByteArrayView field, char separator)
             std::find_if(fracDigits.begin(), fracDigits.end(), [](char c) { return c != '0'; }) -
             fracDigits.begin();
     if (magnitude > 0)
-        Fail(QStringLiteral("Floating point overflow"));
+        Fail(QString::fromLatin1(kOverflow));
     return negative ? -0.0 : 0.0;
 }
 
@@ -309,7 +310,7 @@ int TMatrixTextReader::ReadOrder() const
 void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
 {
     if (N < 0)
-        Fail(QStringLiteral("Range check error"));
+        Fail(QString::fromLatin1(kRangeCheckError));
 
     // No line holds more than MaxLineLength / FieldWidth + 1 fields, so a larger order fails
     // at a field anyway: the rows grow only as far as the lines fill them.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/Arithmetic.h"
 #include "kelm/Commands.h"
 
 #include <QFileInfo>
@@ -22,7 +23,7 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
         command();
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return BoxMessage(QStringLiteral("Out of memory"));
+        return BoxMessage(QString::fromLatin1(kOutOfMemory));
     } catch (const std::exception& e) {
         return BoxMessage(QString::fromUtf8(e.what()));
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/NumberFormat.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -154,6 +156,12 @@ QString FormatFixed(long double value, int width, int decimals, QChar separator)
     if (FormatFixedFast(value, width, decimals, separator, text))
         return text;
     return FormatFixedByDigits(value, width, decimals, separator);
+}
+
+QChar UserDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
 }
 
 QString PadLeft(const QString& text, int width)

@@ -45,13 +45,8 @@ bool WriteInPlace(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-void SaveResults(const QString& path, const QStringList& lines)
+void SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += ToCp1251(line);
-        bytes += "\r\n";
-    }
     const QFileInfo target(path);
     bool written = false;
     if (target.exists() && !target.isFile() && !target.isDir()) {
@@ -73,6 +68,16 @@ void SaveResults(const QString& path, const QStringList& lines)
     if (!written)
         throw std::runtime_error(
             QStringLiteral("Cannot create file %1").arg(target.absoluteFilePath()).toStdString());
+}
+
+void SaveResults(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += ToCp1251(line);
+        bytes += "\r\n";
+    }
+    SaveBytes(path, bytes);
 }
 
 } // namespace kelm

@@ -177,6 +177,17 @@ void SaveFailuresTest::cliOutputFailure()
         QVERIFY(result.Out.startsWith("       Цель анализа"));
     }
     QVERIFY(IsCharacterDevice("/dev/full"));
+
+    // encode writes its matrix file the same way: a device is written, never replaced.
+    const QString plain = Path("plain.txt");
+    WriteBytes(plain, "1\n    1\n");
+    CliResult encoded = RunCli({"encode", plain, "/dev/full"});
+    QCOMPARE(encoded.ExitCode, 1);
+    QCOMPARE(LastErrorLine(encoded), QStringLiteral("Cannot create file /dev/full."));
+    encoded = RunCli({"encode", plain, "/dev/null"});
+    QCOMPARE(encoded.ExitCode, 0);
+    QVERIFY(IsCharacterDevice("/dev/full"));
+    QVERIFY(IsCharacterDevice("/dev/null"));
 }
 
 QTEST_GUILESS_MAIN(SaveFailuresTest)

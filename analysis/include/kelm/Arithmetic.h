@@ -18,6 +18,9 @@ public:
 inline constexpr const char* kDivisionByZero = "Floating point division by zero";
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
 inline constexpr const char* kOverflow = "Floating point overflow";
+/// The other runtime errors that every layer raises with the same words.
+inline constexpr const char* kRangeCheckError = "Range check error";
+inline constexpr const char* kOutOfMemory = "Out of memory";
 
 /// a / b in extended precision; 0/0 and inf/inf raise kInvalidOperation, x/0 kDivisionByZero,
 /// a finite quotient beyond the extended range kOverflow; a NaN operand gives NaN.

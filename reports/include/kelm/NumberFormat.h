@@ -12,6 +12,10 @@ namespace kelm
 /// separator; no minus sign on a value that prints as zero; right-aligned, never cut.
 QString FormatFixed(long double value, int width, int decimals, QChar separator);
 
+/// The decimal separator of the user's regional settings (QLocale::system()); a point
+/// where the locale names none.
+QChar UserDecimalSeparator();
+
 /// "%<width>s": text right-aligned in width, never cut.
 QString PadLeft(const QString& text, int width);
 

@@ -30,6 +30,15 @@ QString LastLine(const QByteArray& text)
     return QString::fromUtf8(lines.last());
 }
 
+/// kelm-cli encode [--raw] PLAIN OUT
+QStringList EncodeArguments(const QString& plain, const QString& out, bool raw)
+{
+    QStringList arguments{QStringLiteral("encode"), plain, out};
+    if (raw)
+        arguments.insert(1, QStringLiteral("--raw"));
+    return arguments;
+}
+
 /// The matrix file text the writing tool makes of a UTF-8 source: every break CR LF.
 QByteArray WithCrLf(QByteArray text)
 {
@@ -132,9 +141,7 @@ private slots:
         const QString plain = Path(QStringLiteral("round.txt"));
         const QString out = Path(QStringLiteral("round.cry"));
         test::WriteBytes(plain, source);
-        QStringList arguments{QStringLiteral("encode"), plain, out};
-        if (raw)
-            arguments.insert(1, QStringLiteral("--raw"));
+        const QStringList arguments = EncodeArguments(plain, out, raw);
         const test::CliResult encoded = RunCli(arguments);
         QCOMPARE(encoded.ExitCode, 0);
         QVERIFY(encoded.Err.isEmpty());
@@ -195,9 +202,7 @@ private slots:
         const QString plain = Path(QStringLiteral("refused.txt"));
         const QString out = Path(QStringLiteral("refused.cry"));
         test::WriteBytes(plain, source);
-        QStringList arguments{QStringLiteral("encode"), plain, out};
-        if (raw)
-            arguments.insert(1, QStringLiteral("--raw"));
+        const QStringList arguments = EncodeArguments(plain, out, raw);
 
         QFile::remove(out);
         test::CliResult result = RunCli(arguments);

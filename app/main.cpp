@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/AboutBox.h"
-#include "kelm/MainWindow.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
 
 #include <QApplication>
 

@@ -5,8 +5,8 @@
 // messages, with the busy cursor and the pane's update bracket closed again.
 #include "FuzzSupport.h"
 
-#include "kelm/CommandState.h"
-#include "kelm/Commands.h"
+#include "kelm/reports/CommandState.h"
+#include "kelm/reports/Commands.h"
 
 #include <QRegularExpression>
 

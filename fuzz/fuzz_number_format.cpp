@@ -8,7 +8,7 @@
 // for the width, one for the decimals and the separator.
 #include "FuzzSupport.h"
 
-#include "kelm/NumberFormat.h"
+#include "kelm/reports/NumberFormat.h"
 
 #include <cmath>
 #include <cstdint>

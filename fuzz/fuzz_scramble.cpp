@@ -5,8 +5,8 @@
 // refused at its first NUL or at the first byte that would scramble to NUL, CR or LF.
 #include "FuzzSupport.h"
 
-#include "kelm/MatrixFile.h"
-#include "kelm/Scrambling.h"
+#include "kelm/data/MatrixFile.h"
+#include "kelm/data/Scrambling.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Arithmetic.h"
+#include "kelm/analysis/Arithmetic.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Priorities.h"
+#include "kelm/analysis/Priorities.h"
 
-#include "kelm/Arithmetic.h"
+#include "kelm/analysis/Arithmetic.h"
 
 #include <cstddef>
 #include <stdexcept>

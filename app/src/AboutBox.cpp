@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/AboutBox.h"
-#include "kelm/Pictures.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/Pictures.h"
 
 #include <QCloseEvent>
 #include <QFrame>

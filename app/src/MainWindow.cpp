@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/MainWindow.h"
-#include "kelm/AboutBox.h"
-#include "kelm/Commands.h"
-#include "kelm/NumberFormat.h"
-#include "kelm/Pictures.h"
+#include "kelm/app/MainWindow.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/Pictures.h"
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/NumberFormat.h"
 
 #include "MenuStyle.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Pictures.h"
+#include "kelm/app/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

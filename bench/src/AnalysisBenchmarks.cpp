@@ -2,7 +2,7 @@
 #include "Fixtures.h"
 #include "Registry.h"
 
-#include "kelm/Priorities.h"
+#include "kelm/analysis/Priorities.h"
 
 #include <benchmark/benchmark.h>
 

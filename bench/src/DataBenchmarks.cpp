@@ -2,8 +2,8 @@
 #include "Fixtures.h"
 #include "Registry.h"
 
-#include "kelm/Completion.h"
-#include "kelm/MatrixFile.h"
+#include "kelm/data/Completion.h"
+#include "kelm/data/MatrixFile.h"
 
 #include <benchmark/benchmark.h>
 

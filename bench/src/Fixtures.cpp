@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Fixtures.h"
 
-#include "kelm/CommandState.h"
-#include "kelm/Commands.h"
-#include "kelm/Completion.h"
-#include "kelm/Cp1251.h"
-#include "kelm/MatrixFile.h"
-#include "kelm/Scrambling.h"
+#include "kelm/data/Completion.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/MatrixFile.h"
+#include "kelm/data/Scrambling.h"
+#include "kelm/reports/CommandState.h"
+#include "kelm/reports/Commands.h"
 
 #include <QDir>
 #include <QFile>

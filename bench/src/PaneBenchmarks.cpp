@@ -2,10 +2,10 @@
 #include "Fixtures.h"
 #include "Registry.h"
 
-#include "kelm/AboutBox.h"
-#include "kelm/CommandState.h"
-#include "kelm/Commands.h"
-#include "kelm/MainWindow.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
+#include "kelm/reports/CommandState.h"
+#include "kelm/reports/Commands.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,8 +2,8 @@
 #include "Fixtures.h"
 #include "Registry.h"
 
-#include "kelm/CommandState.h"
-#include "kelm/Commands.h"
+#include "kelm/reports/CommandState.h"
+#include "kelm/reports/Commands.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // kelm-startup-probe: the program's start-up as kelm-ahp does it, ending once the main
 // window has painted its first frame. Timed from outside, it gives the start-up to the
 // first shown frame.
-#include "kelm/AboutBox.h"
-#include "kelm/MainWindow.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
 
 #include <QApplication>
 #include <QEvent>

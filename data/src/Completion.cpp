@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Completion.h"
+#include "kelm/data/Completion.h"
 
-#include "kelm/Arithmetic.h"
+#include "kelm/analysis/Arithmetic.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Cp1251.h"
+#include "kelm/data/Cp1251.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/MatrixFile.h"
+#include "kelm/data/MatrixFile.h"
 
-#include "kelm/Arithmetic.h"
-#include "kelm/Cp1251.h"
-#include "kelm/Scrambling.h"
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/Scrambling.h"
 
 #include <QFile>
 #include <QFileInfo>

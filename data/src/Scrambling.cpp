@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Scrambling.h"
+#include "kelm/data/Scrambling.h"
 
 #include <QtGlobal>
 

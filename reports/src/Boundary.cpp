@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Arithmetic.h"
-#include "kelm/Commands.h"
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/reports/Commands.h"
 
 #include <QFileInfo>
 

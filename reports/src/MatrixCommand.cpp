@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ReportText.h"
-#include "kelm/Arithmetic.h"
-#include "kelm/Commands.h"
-#include "kelm/Completion.h"
-#include "kelm/MatrixFile.h"
-#include "kelm/NumberFormat.h"
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/data/Completion.h"
+#include "kelm/data/MatrixFile.h"
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/NumberFormat.h"
 
 #include <cmath>
 

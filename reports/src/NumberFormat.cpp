@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/NumberFormat.h"
+#include "kelm/reports/NumberFormat.h"
 
 #include <QLocale>
 

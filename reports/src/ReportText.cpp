@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ReportText.h"
 
-#include "kelm/NumberFormat.h"
+#include "kelm/reports/NumberFormat.h"
 
 namespace kelm
 {

@@ -3,10 +3,10 @@
 
 // Lines that the single-matrix report and the hierarchy synthesis write alike.
 
-#include "kelm/Host.h"
-#include "kelm/MyResource.h"
-#include "kelm/Priorities.h"
-#include "kelm/Types.h"
+#include "kelm/analysis/MyResource.h"
+#include "kelm/analysis/Priorities.h"
+#include "kelm/analysis/Types.h"
+#include "kelm/reports/Host.h"
 
 #include <QString>
 #include <QStringList>

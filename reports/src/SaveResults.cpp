@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Commands.h"
-#include "kelm/Cp1251.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/reports/Commands.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Arithmetic.h"
-#include "kelm/Priorities.h"
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/Priorities.h"
 
 #include <QElapsedTimer>
 #include <QTest>

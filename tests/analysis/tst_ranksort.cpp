@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/MyResource.h"
+#include "kelm/analysis/MyResource.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "TestFiles.h"
 #include "UiFixture.h"
 
-#include "kelm/AboutBox.h"
-#include "kelm/MainWindow.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
 
 #include <QAction>
 #include <QDirIterator>

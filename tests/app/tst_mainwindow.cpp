@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "UiFixture.h"
 
-#include "kelm/AboutBox.h"
-#include "kelm/MainWindow.h"
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

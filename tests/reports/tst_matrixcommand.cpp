@@ -2,7 +2,7 @@
 #include "RecordingHost.h"
 #include "TestFiles.h"
 
-#include "kelm/Commands.h"
+#include "kelm/reports/Commands.h"
 
 #include <QTemporaryDir>
 #include <QTest>

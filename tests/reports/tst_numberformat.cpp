@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Commands.h"
-#include "kelm/NumberFormat.h"
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/NumberFormat.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/Host.h"
+#include "kelm/reports/Host.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TestFiles.h"
 
-#include "kelm/Cp1251.h"
-#include "kelm/Scrambling.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/Scrambling.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +12,6 @@
 
 namespace kelm::test
 {
-
-QString DataDir()
-{
-    return QStringLiteral(KELM_TEST_DATA_DIR);
-}
 
 QString SamplesDir()
 {

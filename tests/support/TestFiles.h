@@ -8,9 +8,6 @@
 namespace kelm::test
 {
 
-/// The fixture folder of the source tree.
-QString DataDir();
-
 /// The plain sources of the sample matrices.
 QString SamplesDir();
 

@@ -3,8 +3,8 @@
 // status and message, without a crash, within 10 s and 100 MB.
 #include "Bounded.h"
 
-#include "kelm/Cp1251.h"
-#include "kelm/Scrambling.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/Scrambling.h"
 
 #include <QDir>
 #include <QFile>

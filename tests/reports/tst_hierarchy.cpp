@@ -2,10 +2,10 @@
 // The two-level hierarchy command over folders of matrix files.
 #include "RecordingHost.h"
 #include "TestFiles.h"
-#include "kelm/Commands.h"
-#include "kelm/Cp1251.h"
-#include "kelm/Priorities.h"
-#include "kelm/Scrambling.h"
+#include "kelm/analysis/Priorities.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/Scrambling.h"
+#include "kelm/reports/Commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // existing file of that name keeps its bytes, and no scratch file stays behind.
 #include "Bounded.h"
 
-#include "kelm/Commands.h"
+#include "kelm/reports/Commands.h"
 
 #include <QDir>
 #include <QFile>

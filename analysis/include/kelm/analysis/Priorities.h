@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/MyResource.h"
-#include "kelm/Types.h"
+#include "kelm/analysis/MyResource.h"
+#include "kelm/analysis/Types.h"
 
 #include <functional>
 #include <vector>

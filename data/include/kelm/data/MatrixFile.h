@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/Types.h"
+#include "kelm/analysis/Types.h"
 
 #include <QByteArray>
 #include <QString>

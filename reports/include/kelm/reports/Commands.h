@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/CommandState.h"
-#include "kelm/Host.h"
+#include "kelm/reports/CommandState.h"
+#include "kelm/reports/Host.h"
 
 #include <QString>
 

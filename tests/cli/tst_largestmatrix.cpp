@@ -4,8 +4,8 @@
 // 200 MB; its time is the decomposition's own.
 #include "Bounded.h"
 
-#include "kelm/Cp1251.h"
-#include "kelm/Scrambling.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/Scrambling.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The synthesis report on hand-made weights: overall priorities, ranking, column layout.
 #include "RecordingHost.h"
-#include "kelm/Commands.h"
+#include "kelm/reports/Commands.h"
 
 #include <QTest>
 

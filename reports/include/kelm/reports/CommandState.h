@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/Priorities.h"
-#include "kelm/Types.h"
+#include "kelm/analysis/Priorities.h"
+#include "kelm/analysis/Types.h"
 
 #include <QString>
 #include <QStringList>

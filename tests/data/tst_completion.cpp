@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Arithmetic.h"
-#include "kelm/Completion.h"
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/data/Completion.h"
 
 #include <QTest>
 

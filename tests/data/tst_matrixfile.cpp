@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/Cp1251.h"
-#include "kelm/MatrixFile.h"
-#include "kelm/Scrambling.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/MatrixFile.h"
+#include "kelm/data/Scrambling.h"
 
 #include "TestFiles.h"
 

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
 // kelm-cli matrix and hierarchy: the window's commands with the path from the command line as
 // the open dialog's answer, printing the results pane.
-#include "CliHost.h"
 #include "CliSupport.h"
 #include "Subcommands.h"
 
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
+#include "kelm/reports/LinesHost.h"
 #include "kelm/reports/NumberFormat.h"
-
-#include <QFileInfo>
 
 namespace kelm::cli
 {
@@ -35,16 +33,9 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         return UsageError(QLatin1String(hierarchy ? "hierarchy" : "matrix") +
                           QStringLiteral(" takes one file"));
 
-    const QFileInfo target(parsed.Positional.front());
-    // The open dialog gives absolute paths. A folder stands for any file in it: the
-    // hierarchy command takes the folder of the chosen file.
-    QString answer = target.absoluteFilePath();
-    if (hierarchy && target.isDir() && !answer.endsWith(QLatin1Char('/')))
-        answer += QLatin1Char('/');
-
     const QChar separator = separatorOption.value_or(UserDecimalSeparator());
 
-    CliHost host(answer, separator);
+    LinesHost host(LinesHost::AnswerFor(parsed.Positional.front(), hierarchy), separator);
     TCommandState state;
     state.DetailedReport = parsed.Has(QStringLiteral("--detailed"));
     std::optional<QString> error = RunCommand([&] {
@@ -54,11 +45,11 @@ int RunReport(bool hierarchy, const QStringList& arguments)
             mmOpenClick(state, host);
     });
     QByteArray out;
-    for (const QString& line : host.Pane())
+    for (const QString& line : host.Pane)
         out += line.toUtf8() + '\n';
     Write(stdout, out);
     if (!error && !output.isEmpty())
-        error = RunCommand([&] { SaveResults(output, host.Pane()); });
+        error = RunCommand([&] { SaveResults(output, host.Pane); });
     return error ? CommandError(*error) : 0;
 }
 

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelm
+{
+
+/// The shortest text that reads back as the same double, with "." (std::to_chars). A value
+/// that is not finite raises the arithmetic error ("Floating point overflow" for an
+/// infinity, "Invalid floating point operation" for a NaN): no output ever holds one.
+std::string ShortestNumber(double value);
+/// The value rounded to the nearest double first ("Floating point overflow" beyond range).
+std::string ShortestNumber(long double value);
+
+/// Writes one JSON value as UTF-8 text on one line, members separated by ", " and keys by
+/// ": ". The caller nests Begin/End calls; a value after Key() belongs to that key.
+class JsonWriter
+{
+public:
+    JsonWriter& BeginObject();
+    JsonWriter& EndObject();
+    JsonWriter& BeginArray();
+    JsonWriter& EndArray();
+    JsonWriter& Key(std::string_view key);
+
+    JsonWriter& Number(double value);
+    JsonWriter& Number(long double value);
+    JsonWriter& Int(long long value);
+    JsonWriter& Bool(bool value);
+    JsonWriter& Null();
+    JsonWriter& String(const QString& text);
+    JsonWriter& String(std::string_view utf8);
+
+    /// The value, or null when there is none.
+    template <typename T> JsonWriter& Optional(const std::optional<T>& value)
+    {
+        if (!value)
+            return Null();
+        return Number(*value);
+    }
+    JsonWriter& Numbers(const std::vector<double>& values);
+    JsonWriter& Numbers(const std::vector<long double>& values);
+    JsonWriter& Ints(const std::vector<int>& values);
+
+    /// Shorthand for Key(key) followed by the value.
+    template <typename T> JsonWriter& Member(std::string_view key, const T& value)
+    {
+        Key(key);
+        return Value(value);
+    }
+
+    const std::string& Text() const { return text_; }
+
+private:
+    void BeforeValue();
+    JsonWriter& Value(double v) { return Number(v); }
+    JsonWriter& Value(long double v) { return Number(v); }
+    JsonWriter& Value(int v) { return Int(v); }
+    JsonWriter& Value(bool v) { return Bool(v); }
+    JsonWriter& Value(const QString& v) { return String(v); }
+    JsonWriter& Value(const char* v) { return String(std::string_view(v)); }
+    template <typename T> JsonWriter& Value(const std::optional<T>& v) { return Optional(v); }
+    JsonWriter& Value(const std::vector<double>& v) { return Numbers(v); }
+    JsonWriter& Value(const std::vector<long double>& v) { return Numbers(v); }
+    JsonWriter& Value(const std::vector<int>& v) { return Ints(v); }
+
+    std::string text_;
+    /// One entry per open object or array: whether it holds a value yet.
+    std::vector<bool> hasValue_;
+    bool afterKey_ = false;
+};
+
+} // namespace kelm

@@ -2,6 +2,8 @@
 #include "kelm/insight/MatrixAnalysis.h"
 
 #include "kelm/analysis/MyResource.h"
+#include "kelm/data/Completion.h"
+#include "kelm/data/MatrixFile.h"
 
 #include <cmath>
 
@@ -61,6 +63,18 @@ TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order, const Ei
         analysis.ConsistencyRatio = result.ConsistencyRatio;
     analysis.Ranking = RankOrder(result.Priorities);
     return analysis;
+}
+
+TMatrixDocument LoadMatrix(const QString& path, QChar separator, const EigenSolver& solver)
+{
+    TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
+    CompleteJudgementMatrix(file.RawMatrix, file.Order);
+    TMatrixDocument document;
+    document.File = path;
+    document.Goal = file.Goal;
+    document.Names = file.Names;
+    document.Analysis = AnalyseMatrix(file.RawMatrix, file.Order, solver);
+    return document;
 }
 
 } // namespace kelm

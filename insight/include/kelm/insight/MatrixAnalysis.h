@@ -4,6 +4,10 @@
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
 
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -43,5 +47,19 @@ std::vector<int> RankOrder(const std::vector<long double>& values);
 /// error of its kind.
 TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order,
                               const EigenSolver& solver = AlglibEigenSolver);
+
+/// One matrix file read, completed and analysed.
+struct TMatrixDocument {
+    /// The path as given.
+    QString File;
+    QString Goal;
+    QStringList Names;
+    TMatrixAnalysis Analysis;
+};
+
+/// Reads a matrix file with the given decimal separator, completes it and analyses it, with
+/// the errors of the Matrix command.
+TMatrixDocument LoadMatrix(const QString& path, QChar separator,
+                           const EigenSolver& solver = AlglibEigenSolver);
 
 } // namespace kelm

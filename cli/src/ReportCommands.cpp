@@ -4,6 +4,7 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/insight/Results.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/LinesHost.h"
@@ -18,10 +19,17 @@ namespace
 int RunReport(bool hierarchy, const QStringList& arguments)
 {
     Arguments parsed;
-    if (const auto problem = ParseArguments(
-            arguments, {QStringLiteral("--detailed")},
-            {QStringLiteral("--decimal-separator"), QStringLiteral("--output")}, parsed))
+    if (const auto problem =
+            ParseArguments(arguments, {QStringLiteral("--detailed")},
+                           {QStringLiteral("--decimal-separator"), QStringLiteral("--output"),
+                            QStringLiteral("--format")},
+                           parsed))
         return UsageError(*problem);
+    const QString format =
+        parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json") &&
+        format != QLatin1String("csv"))
+        return UsageError(QStringLiteral("--format takes text, json or csv"));
     QString problem;
     const std::optional<QChar> separatorOption = SeparatorOption(parsed, &problem);
     if (!problem.isEmpty())
@@ -33,9 +41,29 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         return UsageError(QLatin1String(hierarchy ? "hierarchy" : "matrix") +
                           QStringLiteral(" takes one file"));
 
-    const QChar separator = separatorOption.value_or(UserDecimalSeparator());
+    if (format != QLatin1String("text") && parsed.Values.contains(QStringLiteral("--output")))
+        return UsageError(QStringLiteral("--output writes the text report only"));
 
-    LinesHost host(LinesHost::AnswerFor(parsed.Positional.front(), hierarchy), separator);
+    const QChar separator = separatorOption.value_or(UserDecimalSeparator());
+    const QString& path = parsed.Positional.front();
+    if (format != QLatin1String("text")) {
+        // Nothing reaches stdout unless the whole result was computed.
+        std::string text;
+        const bool json = format == QLatin1String("json");
+        const std::optional<QString> error = RunCommand([&] {
+            if (hierarchy)
+                text = json ? HierarchyResultJson(path, separator)
+                            : HierarchyResultCsv(path, separator);
+            else
+                text = json ? MatrixResultJson(path, separator) : MatrixResultCsv(path, separator);
+        });
+        if (error)
+            return CommandError(*error);
+        Write(stdout, QByteArray::fromStdString(text));
+        return 0;
+    }
+
+    LinesHost host(LinesHost::AnswerFor(path, hierarchy), separator);
     TCommandState state;
     state.DetailedReport = parsed.Has(QStringLiteral("--detailed"));
     std::optional<QString> error = RunCommand([&] {

@@ -11,10 +11,13 @@ namespace kelm::cli
 {
 
 const Subcommand Subcommands[] = {
-    {"matrix", "  kelm-cli matrix    [--detailed] [--decimal-separator=C] [--output=FILE] FILE\n",
+    {"matrix",
+     "  kelm-cli matrix    [--format=text|json|csv] [--detailed] [--decimal-separator=C]\n"
+     "                     [--output=FILE] FILE\n",
      RunMatrix},
     {"hierarchy",
-     "  kelm-cli hierarchy [--detailed] [--decimal-separator=C] [--output=FILE] PATH\n",
+     "  kelm-cli hierarchy [--format=text|json|csv] [--detailed] [--decimal-separator=C]\n"
+     "                     [--output=FILE] PATH\n",
      RunHierarchy},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
@@ -32,6 +35,8 @@ const char Help[] =
     "  --detailed             the Detailed report instead\n"
     "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"
     "  --output=FILE          also write the report as Save does (Windows-1251, CR LF)\n"
+    "  --format=json|csv      print the results as one JSON object or as CSV rows (UTF-8)\n"
+    "                         instead of the report; not with --output\n"
     "encode     scramble the UTF-8 text PLAIN into the matrix file OUT\n"
     "decode     print the unscrambled text of a matrix file as UTF-8\n"
     "  --raw                  take or give the Windows-1251 bytes unconverted\n"

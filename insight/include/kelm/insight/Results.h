@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The machine-readable forms of the Matrix and Hierarchy results: one JSON object on one line,
+// or CSV rows under a header. kelm-cli and the window's export write these exact bytes.
+
+#include "kelm/analysis/Priorities.h"
+#include "kelm/insight/Hierarchy.h"
+#include "kelm/insight/MatrixAnalysis.h"
+
+#include <QChar>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace kelm
+{
+
+using CsvRow = std::vector<std::string>;
+
+/// The JSON object of one matrix file, ended by "\n".
+std::string MatrixJson(const TMatrixDocument& document);
+/// The JSON object of one hierarchy, ended by "\n".
+std::string HierarchyJson(const THierarchy& hierarchy);
+/// The object of an input that failed: kelm, command, "file" (or "folder" for a hierarchy)
+/// as given, and the message as the error box shows it; ended by "\n".
+std::string ErrorJson(bool hierarchy, const QString& input, const QString& message);
+
+/// file,order,goal,item,label,name,priority,rank,lambda_max,ci,cr
+CsvRow MatrixCsvHeader();
+/// One row per item in item order; the figures are empty where the decomposition did not
+/// converge, and CR is empty above order 15.
+std::vector<CsvRow> MatrixCsvRows(const TMatrixDocument& document);
+/// folder,level,item,label,name,priority,rank,lambda_max,ci,cr
+CsvRow HierarchyCsvHeader();
+/// The criteria (weight, rank among the criteria, the criteria matrix's figures), then the
+/// objects (overall priority and rank, no figures); none for a folder left unanalysed.
+std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy);
+/// The header and the rows as RFC 4180 records.
+std::string CsvTable(const CsvRow& header, const std::vector<CsvRow>& rows);
+
+/// What `kelm-cli matrix --format=json|csv` prints for path (read with the separator given);
+/// the errors are the Matrix command's.
+std::string MatrixResultJson(const QString& path, QChar separator,
+                             const EigenSolver& solver = AlglibEigenSolver);
+std::string MatrixResultCsv(const QString& path, QChar separator,
+                            const EigenSolver& solver = AlglibEigenSolver);
+/// What `kelm-cli hierarchy --format=json|csv` prints for path (a folder, or a file in one).
+std::string HierarchyResultJson(const QString& path, QChar separator,
+                                const EigenSolver& solver = AlglibEigenSolver);
+std::string HierarchyResultCsv(const QString& path, QChar separator,
+                               const EigenSolver& solver = AlglibEigenSolver);
+
+} // namespace kelm

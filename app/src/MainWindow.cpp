@@ -6,6 +6,7 @@
 #include "kelm/reports/NumberFormat.h"
 
 #include "MenuStyle.h"
+#include "ResultsPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolButton>
 
 namespace kelm
@@ -41,7 +37,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The application title names the program where the desktop lists its windows.
     setWindowIconText(ApplicationTitle());
 
-    meResults = new QPlainTextEdit(this);
+    meResults = new TResultsPane(this);
     meResults->setObjectName(QStringLiteral("meResults"));
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(15);
@@ -52,14 +48,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     meResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     meResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(meResults);
-    connect(meResults->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (appending_)
-            return;
-        // The user may empty the pane by editing it; it then holds no lines any more.
-        if (meResults->document()->isEmpty())
-            paneHasLines_ = false;
-        endsWithAppendedLine_ = false;
-    });
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
@@ -271,7 +259,7 @@ void TForm1::RunGuarded(const std::function<void()>& command)
     // The command's busy cursor and update bracket are guards: they have unwound by the
     // time its error comes back, so the box shows with the normal cursor over a live pane.
     if (const std::optional<QString> message = RunCommand(command)) {
-        FlushPendingLines();
+        meResults->Flush();
         ShowErrorBox(*message);
     }
 }
@@ -336,88 +324,27 @@ void TForm1::EnableSave()
 
 void TForm1::ClearPane()
 {
-    pendingLines_.clear();
-    appending_ = true;
-    meResults->clear();
-    appending_ = false;
-    paneHasLines_ = false;
+    meResults->Clear();
 }
 
 void TForm1::AppendLine(const QString& line)
 {
-    // Lines are inserted in batches: inside an update bracket when it closes, outside one
-    // when the event loop next runs (or the pane is read first). A command runs to its end
-    // before the loop runs, so one insertion takes all the lines it appends in one go.
-    pendingLines_.append(line);
-    if (updateDepth_ == 0 && !flushQueued_) {
-        flushQueued_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { FlushPendingLines(); }, Qt::QueuedConnection);
-    }
-}
-
-void TForm1::FlushPendingLines() const
-{
-    flushQueued_ = false;
-    if (pendingLines_.isEmpty())
-        return;
-    const QString text = pendingLines_.join(QLatin1Char('\n'));
-    pendingLines_.clear();
-    InsertLines(text);
+    meResults->Append(line);
 }
 
 void TForm1::BeginUpdate()
 {
-    if (updateDepth_++ == 0)
-        meResults->setUpdatesEnabled(false);
+    meResults->BeginUpdate();
 }
 
 void TForm1::EndUpdate()
 {
-    if (updateDepth_ == 0 || --updateDepth_ > 0)
-        return;
-    FlushPendingLines();
-    meResults->setUpdatesEnabled(true);
-    meResults->viewport()->update();
-}
-
-void TForm1::InsertLines(const QString& text) const
-{
-    QTextDocument* document = meResults->document();
-    appending_ = true;
-    // What the commands write is not the user's editing: keeping it undoable would hold
-    // another copy of a large report.
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    if (paneHasLines_ || !document->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    appending_ = false;
-    paneHasLines_ = true;
-    endsWithAppendedLine_ = true;
+    meResults->EndUpdate();
 }
 
 QStringList TForm1::PaneLines() const
 {
-    // Inside an update bracket the pane shows what it showed when the bracket opened.
-    if (updateDepth_ == 0)
-        FlushPendingLines();
-    const QTextDocument* document = meResults->document();
-    if (document->isEmpty())
-        return paneHasLines_ ? QStringList{QString()} : QStringList();
-    QStringList lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        // A line break typed inside a paragraph (Shift+Enter) is a line break of the file too.
-        lines += block.text().split(QChar::LineSeparator);
-    }
-    // A line break typed at the end ends the last line; it starts no empty line of its own.
-    if (!endsWithAppendedLine_ && lines.size() > 1 && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return meResults->Lines();
 }
 
 } // namespace kelm

@@ -437,6 +437,52 @@ private slots:
         QCOMPARE(form->PaneLines(), (QStringList{"goal", "table", "row"}));
     }
 
+    void linesReadBeforeTheLoopRunsAreThoseItShows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("line");
+        const QString controls = [] {
+            QString text;
+            for (char16_t c = 1; c < 0x20; ++c)
+                text += QChar(c);
+            return text;
+        }();
+        const QList<std::pair<const char*, QString>> lines{
+            {"control characters", controls},
+            {"CR LF, lone CR and LF", QStringLiteral("a\r\nb\rc\nd\r")},
+            {"paragraph and line separators", QStringLiteral("a\u2029b\u2028c")},
+            {"frame marks", QStringLiteral("a\uFDD0b\uFDD1c")},
+            {"empty", QString()},
+        };
+        for (const auto& [name, line] : lines) {
+            QTest::addRow("%s, after an empty pane", name) << QString() << line;
+            QTest::addRow("%s, after an empty line", name) << QStringLiteral("\n") << line;
+            QTest::addRow("%s, after a typed line break", name) << QStringLiteral("x\n") << line;
+        }
+    }
+
+    void linesReadBeforeTheLoopRunsAreThoseItShows()
+    {
+        // Reading the pane counts the lines not yet inserted as inserting them will put them.
+        QFETCH(QString, before);
+        QFETCH(QString, line);
+        form->ClearPane();
+        if (before == QStringLiteral("\n")) {
+            form->AppendLine(QString());
+            QCoreApplication::processEvents();
+        } else if (!before.isEmpty()) {
+            Pane()->setPlainText(QStringLiteral("x"));
+            Pane()->moveCursor(QTextCursor::End);
+            QTest::keyClick(Pane(), Qt::Key_Return);
+        }
+        form->AppendLine(line);
+        form->AppendLine(QStringLiteral("last"));
+        const QStringList beforeTheLoop = form->PaneLines();
+        QCoreApplication::processEvents();
+        QCOMPARE(Pane()->document()->toPlainText().endsWith(QStringLiteral("last")), true);
+        QCOMPARE(beforeTheLoop, form->PaneLines());
+    }
+
     void nestedBracketsRepaintOnceClosed()
     {
         form->BeginUpdate();

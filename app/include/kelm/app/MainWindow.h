@@ -15,12 +15,12 @@ class QAction;
 class QCloseEvent;
 class QFileDialog;
 class QMenu;
-class QPlainTextEdit;
 
 namespace kelm
 {
 
 class TAboutBox;
+class TResultsPane;
 
 /// The application's title: it names the application and captions its error boxes.
 QString ApplicationTitle();
@@ -92,10 +92,6 @@ private:
     void EnableAnalysisMenus();
     void ShowErrorBox(const QString& message);
     std::optional<QString> ExecDialog(QFileDialog& dialog);
-    /// Appends text (lines joined by "\n") as new lines at the end of the pane.
-    void InsertLines(const QString& text) const;
-    /// Inserts the lines appended but not yet inserted.
-    void FlushPendingLines() const;
 
     TCommandState state_;
     QPointer<TAboutBox> aboutBox_;
@@ -103,22 +99,11 @@ private:
     QMenu* mmOpen = nullptr;
     QMenu* mmGroup = nullptr;
     QAction* mmSave = nullptr;
-    QPlainTextEdit* meResults = nullptr;
+    TResultsPane* meResults = nullptr;
     QFileDialog* OpenDialog = nullptr;
     QFileDialog* SaveDialog = nullptr;
 
     int busyDepth_ = 0;
-    int updateDepth_ = 0;
-    // The pane's lines are its document plus the lines appended but not yet inserted, so
-    // reading the pane (a const operation) may insert them first.
-    /// Lines appended but not yet inserted.
-    mutable QStringList pendingLines_;
-    mutable bool flushQueued_ = false;
-    /// Whether the pane holds lines although its text may be empty (one empty line).
-    mutable bool paneHasLines_ = false;
-    /// Whether the pane's last line is one a command appended (the user has not edited since).
-    mutable bool endsWithAppendedLine_ = false;
-    mutable bool appending_ = false;
 };
 
 } // namespace kelm

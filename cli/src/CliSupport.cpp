@@ -4,12 +4,98 @@
 
 #include "kelm/data/MatrixFile.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kelm::cli
 {
 
+namespace
+{
+
+/// errno of the first failed write to stdout; 0 while every write went through.
+int stdoutError = 0;
+
+/// cat -v's notation for the C0 controls and DEL; a line feed, a tab and a CR that ends a
+/// line (before a line feed) pass, being harmless to a terminal.
+QByteArray CaretNotation(const QByteArray& bytes)
+{
+    QByteArray shown;
+    shown.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool lineEnd = c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        if ((c < 0x20 && c != '\n' && c != '\t' && !lineEnd) || c == 0x7F) {
+            shown += '^';
+            shown += char(c == 0x7F ? '?' : c + 0x40);
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
+}
+
+[[noreturn]] void FailStdout(int error)
+{
+    if (stdoutError == 0)
+        stdoutError = error != 0 ? error : EIO;
+    throw StdoutFailure{stdoutError};
+}
+
+} // namespace
+
 void Write(FILE* stream, const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    const QByteArray shown = ::isatty(::fileno(stream)) ? CaretNotation(bytes) : bytes;
+    if (stream != stdout) {
+        std::fwrite(shown.constData(), 1, size_t(shown.size()), stream);
+        std::fflush(stream);
+        return;
+    }
+    if (stdoutError != 0)
+        FailStdout(stdoutError);
+    errno = 0;
+    if (std::fwrite(shown.constData(), 1, size_t(shown.size()), stream) != size_t(shown.size()) ||
+        std::fflush(stream) != 0 || std::ferror(stream))
+        FailStdout(errno);
+}
+
+void GuardStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (opened >= 0 && opened != fd) {
+                ::dup2(opened, fd);
+                ::close(opened);
+            }
+        }
+    }
+}
+
+void FinishStdout()
+{
+    if (stdoutError != 0)
+        FailStdout(stdoutError);
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        FailStdout(errno);
+    errno = 0;
+    if (std::fclose(stdout) != 0)
+        FailStdout(errno);
+}
+
+int StdoutError(const StdoutFailure& failure)
+{
+    // A reader that has gone is no error to tell about, as with the coreutils: the status
+    // alone says that not everything was written.
+    if (failure.Error != EPIPE)
+        Write(stderr, QByteArray("kelm-cli: cannot write standard output: ") +
+                          std::strerror(failure.Error) + '\n');
+    return ExitError;
 }
 
 QByteArray UsageText()
@@ -30,7 +116,10 @@ int UsageError(const QString& problem)
 
 int CommandError(const QString& message)
 {
-    std::fflush(stdout);
+    // The lines before the error go out first; a failure of stdout is told after the
+    // message, when main finishes stdout.
+    if (stdoutError == 0 && std::fflush(stdout) != 0)
+        stdoutError = errno != 0 ? errno : EIO;
     Write(stderr, message.toUtf8() + '\n');
     return ExitError;
 }

@@ -19,8 +19,26 @@ namespace kelm::cli
 constexpr int ExitError = 1;
 constexpr int ExitUsage = 2;
 
-/// Writes bytes to a standard stream.
+/// Raised by a write to stdout that fails; main ends the program with it (ExitError), naming
+/// the reason on stderr, or quietly when the reader of a pipe has gone.
+struct StdoutFailure {
+    int Error; ///< errno of the failed write
+};
+
+/// Writes bytes to a standard stream. Where the stream is a terminal, C0 controls and DEL
+/// show in caret notation (a file could otherwise send escape sequences to the terminal);
+/// redirected, the bytes go out exactly. stdout is flushed and checked on every write
+/// (StdoutFailure); stderr is written as well as it goes, there being nowhere to complain.
 void Write(FILE* stream, const QByteArray& bytes);
+
+/// Makes sure that the standard streams' descriptors are open (on /dev/null, read-only,
+/// where one was closed), so that no file the program opens takes their place and a write
+/// to a closed stdout fails instead of going into that file.
+void GuardStandardStreams();
+/// Flushes and closes stdout; StdoutFailure when that fails or an earlier write did.
+void FinishStdout();
+/// Reports a failure of stdout on stderr (nothing for a broken pipe); returns ExitError.
+int StdoutError(const StdoutFailure& failure);
 
 /// Prints "kelm-cli: <problem>" and the usage text on stderr; returns ExitUsage.
 int UsageError(const QString& problem);

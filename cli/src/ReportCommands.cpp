@@ -72,12 +72,21 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         else
             mmOpenClick(state, host);
     });
+    // The file first: a reader of stdout that stops early (head) ends the program at the
+    // write, and the file must exist by then.
+    if (!error && !output.isEmpty())
+        error = RunCommand([&] { SaveResults(output, host.Pane); });
     QByteArray out;
     for (const QString& line : host.Pane)
         out += line.toUtf8() + '\n';
-    Write(stdout, out);
-    if (!error && !output.isEmpty())
-        error = RunCommand([&] { SaveResults(output, host.Pane); });
+    try {
+        Write(stdout, out);
+    } catch (const StdoutFailure&) {
+        // The command's own failure is told too, before that of stdout.
+        if (error)
+            CommandError(*error);
+        throw;
+    }
     return error ? CommandError(*error) : 0;
 }
 

@@ -48,7 +48,10 @@ const char Help[] =
 
 } // namespace kelm::cli
 
-int main(int argc, char* argv[])
+namespace
+{
+
+int Dispatch(int argc, char* argv[])
 {
     using namespace kelm::cli;
     QCoreApplication application(argc, argv);
@@ -70,4 +73,19 @@ int main(int argc, char* argv[])
             return subcommand.Run(arguments);
     }
     return UsageError(QStringLiteral("unknown command ") + command);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    using namespace kelm::cli;
+    GuardStandardStreams();
+    try {
+        const int status = Dispatch(argc, argv);
+        FinishStdout();
+        return status;
+    } catch (const StdoutFailure& failure) {
+        return StdoutError(failure);
+    }
 }

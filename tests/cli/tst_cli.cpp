@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("empty separator") << QStringList{"matrix", "--decimal-separator=", "a"};
         QTest::newRow("long separator") << QStringList{"hierarchy", "--decimal-separator=..", "a"};
         QTest::newRow("empty output") << QStringList{"matrix", "--output=", "a"};
+        // A separator of the number grammar would change how a field reads; one that
+        // Windows-1251 lacks could not be saved.
+        for (const char* c : {"5", " ", "\t", "+", "-", "E", "e", "$", "é", "٫"})
+            QTest::addRow("separator '%s'", c)
+                << QStringList{"matrix", QStringLiteral("--decimal-separator=") + c, "a"};
         QTest::newRow("encode with one file") << QStringList{"encode", "a"};
         QTest::newRow("encode with report option") << QStringList{"encode", "--detailed", "a", "b"};
         QTest::newRow("decode without file") << QStringList{"decode", "--raw"};
@@ -108,6 +113,9 @@ private slots:
         QVERIFY(help.Out.startsWith("Usage:"));
         QVERIFY(help.Out.contains("kelm-cli decode [--raw] FILE"));
         QVERIFY(help.Err.isEmpty());
+        const test::CliResult shortHelp = RunCli({QStringLiteral("-h")});
+        QCOMPARE(shortHelp.ExitCode, 0);
+        QCOMPARE(shortHelp.Out, help.Out);
         const test::CliResult version = RunCli({QStringLiteral("--version")});
         QCOMPARE(version.ExitCode, 0);
         QVERIFY(version.Out.startsWith("kelm-cli "));
@@ -323,6 +331,12 @@ private slots:
         QVERIFY(pane.contains(QStringLiteral("  3.029")));
         QCOMPARE(pane.last(), QString()); // every line ends with "\n"
         QCOMPARE(ReadAll(saved), ToCp1251(pane.mid(0, pane.size() - 1).join("\r\n") + "\r\n"));
+        // --output FILE as well as --output=FILE.
+        const QString spaced = Path(QStringLiteral("spaced AHP.rtf"));
+        QCOMPARE(
+            RunCli({QStringLiteral("matrix"), QStringLiteral("--output"), spaced, supplier}).Out,
+            result.Out);
+        QCOMPARE(ReadAll(spaced), ReadAll(saved));
 
         // The separator option reaches the reader as well as the report.
         result =

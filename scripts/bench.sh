@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
-install_missing hyperfine time jq
+install_missing hyperfine time jq libbenchmark-dev liblapacke-dev libopenblas-dev
 
 build_dir="${KELM_BENCH_BUILD_DIR:-build-bench}"
 KELM_BUILD_DIR="$build_dir" KELM_BUILD_TYPE=Release scripts/bootstrap.sh -DKELM_BENCHMARKS=ON

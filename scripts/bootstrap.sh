@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
-install_missing cmake ninja-build g++ qt6-base-dev libalglib-dev fonts-liberation xvfb xauth libbenchmark-dev liblapacke-dev libopenblas-dev
+# The benchmark packages are not here: they switch the system's BLAS and LAPACK
+# alternatives, so only scripts/bench.sh installs them.
+install_missing cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libalglib-dev \
+    fonts-liberation xvfb xauth desktop-file-utils
 
 build_dir="${KELM_BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${KELM_BUILD_TYPE:-RelWithDebInfo}" "$@"

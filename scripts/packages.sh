@@ -1,5 +1,6 @@
 # Sourced by the build scripts: install_missing PACKAGE... installs, with apt-get (through
-# sudo when not root), those of Debian's packages that are not installed yet.
+# sudo when not root), those of Debian's packages that are not installed yet. Without root
+# and without sudo it names the command to run as root instead, and fails.
 install_missing() {
     local missing=() p
     for p in "$@"; do
@@ -7,7 +8,18 @@ install_missing() {
     done
     [ ${#missing[@]} -gt 0 ] || return 0
     local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            {
+                echo "packages.sh: these Debian packages are missing: ${missing[*]}"
+                echo "Installing them needs root and the package archive; as root, run:"
+                echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+                echo "then run this script again."
+            } >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QToolButton>
 
 namespace kelm
@@ -28,6 +29,23 @@ QString ApplicationTitle()
 {
     return QStringLiteral("KELM.matrix");
 }
+
+namespace
+{
+
+/// The folder Save proposes: the Results folder beside the program, or, where that is
+/// missing or may not be written (a system-wide install), the user's documents folder (the
+/// home folder while there is none: the dialog cannot start in a folder that is missing).
+QString ResultsFolder(const QString& programFolder)
+{
+    const QFileInfo results(programFolder + QStringLiteral("Results"));
+    if (results.isDir() && results.isWritable())
+        return QDir::toNativeSeparators(results.filePath());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::toNativeSeparators(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
@@ -242,8 +260,7 @@ void TForm1::mmSaveClick()
     RunGuarded([this] {
         state_.BaseFolder = ProgramFolder();
         SaveDialog->setWindowTitle(QStringLiteral("Запись результатов анализа в rtf.файл"));
-        // The Results folder is proposed whether or not it exists; nothing creates it.
-        const QString proposed = state_.BaseFolder + QStringLiteral("Results") + QDir::separator() +
+        const QString proposed = ResultsFolder(state_.BaseFolder) + QDir::separator() +
                                  state_.ResultName + QStringLiteral(" AHP.rtf");
         SaveDialog->setDirectory(QFileInfo(proposed).absolutePath());
         SaveDialog->selectFile(QDir::fromNativeSeparators(proposed));

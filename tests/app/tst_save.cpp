@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using kelm::TForm1;
 
@@ -171,8 +174,70 @@ private slots:
         QCOMPARE(filter, QStringLiteral("RTF-файлы (*.rtf)"));
         QVERIFY(confirmsOverwrite);
         QCOMPARE(suffix, QString());
-        QVERIFY(!QFileInfo::exists(programFolder + QStringLiteral("/Results")));
+        QVERIFY(QFileInfo(programFolder + QStringLiteral("/Results")).isDir());
         QCOMPARE(Pane()->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void proposedFolder_data()
+    {
+        QTest::addColumn<QString>("results");
+        QTest::addColumn<bool>("proposesResults");
+        QTest::newRow("writable Results folder") << "folder" << true;
+        QTest::newRow("no Results folder: documents") << "missing" << false;
+        QTest::newRow("a file named Results: documents") << "file" << false;
+        QTest::newRow("read-only Results folder: documents") << "read-only" << false;
+        QTest::newRow("no Results nor documents folder: home") << "no documents" << false;
+    }
+
+    void proposedFolder()
+    {
+        QFETCH(QString, results);
+        QFETCH(bool, proposesResults);
+        // A program folder of the test's own, laid out as the row says.
+        struct Form : TForm1 {
+            QString Folder;
+            QString ProgramFolder() const override { return Folder; }
+        } placed;
+        placed.Folder = QDir::toNativeSeparators(folder->path()) + QDir::separator();
+        // The documents folder is the one in the test's own home folder.
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const QString home = folder->filePath("home");
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+        const auto restoreHome = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            if (savedConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", savedConfig);
+        });
+        const QString documents = home + "/Documents";
+        QVERIFY(QDir().mkpath(results == "no documents" ? home : documents));
+        const QString resultsPath = folder->filePath("Results");
+        if (results == "folder" || results == "read-only")
+            QVERIFY(QDir().mkpath(resultsPath));
+        if (results == "file")
+            QVERIFY(QFile(resultsPath).open(QIODevice::WriteOnly));
+        if (results == "read-only") {
+            if (geteuid() == 0)
+                QSKIP("root may write to every folder");
+            QVERIFY(
+                QFile::setPermissions(resultsPath, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        placed.State().ResultName = QStringLiteral("sample");
+        placed.DialogAnswer = [this](QFileDialog& dialog) -> std::optional<QString> {
+            proposed = dialog.selectedFiles().value(0);
+            return std::nullopt;
+        };
+        placed.mmSaveClick();
+        if (results == "read-only")
+            QFile::setPermissions(resultsPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        const QString expected = proposesResults             ? resultsPath
+                                 : results == "no documents" ? home
+                                                             : documents;
+        QCOMPARE(proposed, expected + "/sample AHP.rtf");
     }
 
     void realDialogTakesNameWithoutExtension()

@@ -12,14 +12,14 @@ long double Divide(long double a, long double b)
         return a / b;
     if (b == 0) {
         if (a == 0)
-            throw ArithmeticError(kInvalidOperation);
-        throw ArithmeticError(kDivisionByZero);
+            Raise(PlatformError::InvalidOperation);
+        Raise(PlatformError::DivisionByZero);
     }
     if (std::isinf(a) && std::isinf(b))
-        throw ArithmeticError(kInvalidOperation);
+        Raise(PlatformError::InvalidOperation);
     const long double q = a / b;
     if (std::isinf(q) && std::isfinite(a))
-        throw ArithmeticError(kOverflow);
+        Raise(PlatformError::Overflow);
     return q;
 }
 
@@ -27,7 +27,7 @@ double ToDouble(long double v)
 {
     const double d = static_cast<double>(v);
     if (std::isinf(d) && std::isfinite(v))
-        throw ArithmeticError(kOverflow);
+        Raise(PlatformError::Overflow);
     return d;
 }
 

@@ -47,7 +47,7 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
         throw std::runtime_error(kOrderTooSmall);
     const auto size = static_cast<std::size_t>(n);
     if (!IsSquare(a, size))
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
 
     alglib::real_2d_array matrix;
     alglib::real_1d_array re;
@@ -65,7 +65,8 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
         }
         converged = alglib::rmatrixevd(matrix, n, 1, re, im, left, right);
     } catch (const alglib::ap_error& e) {
-        throw std::runtime_error(e.msg.empty() ? std::string(kOutOfMemory) : e.msg);
+        throw std::runtime_error(e.msg.empty() ? std::string(MessageOf(PlatformError::OutOfMemory))
+                                               : e.msg);
     }
 
     wr.resize(size);
@@ -75,7 +76,7 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
     if (!converged)
         return false;
     if (re.length() < n || im.length() < n || right.rows() < n || right.cols() < n)
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
     for (int j = 0; j < n; ++j) {
         wr[static_cast<std::size_t>(j)] = re[j];
         wi[static_cast<std::size_t>(j)] = im[j];
@@ -103,7 +104,7 @@ long double ConsistencyRatioOf(long double consistencyIndex, int n)
     if (n < 1)
         throw std::runtime_error(kOrderTooSmall);
     if (n > 15)
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
     // The random index of orders 1 and 2 is 0: such a matrix is consistent by construction.
     if (n <= 2)
         return 0;
@@ -128,7 +129,7 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
                state.EigenVectors))
         return result;
     if (state.EigenRe.size() != size || !IsSquare(state.EigenVectors, size))
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
     result.Converged = true;
 
     // The principal eigenvalue is the one of largest real part; the sort leaves it last.
@@ -148,7 +149,7 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
         sum += state.EigenVectors[i][column];
     result.VectorSum = sum;
     if (sum == 0)
-        throw ArithmeticError(kDivisionByZero);
+        Raise(PlatformError::DivisionByZero);
     result.Priorities.resize(size);
     for (std::size_t i = 0; i < size; ++i)
         result.Priorities[i] = Divide(state.EigenVectors[i][column], sum);

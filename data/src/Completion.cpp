@@ -13,10 +13,10 @@ void CompleteJudgementMatrix(TReal2DArray& JudgementMatrix, int MatrixOrder)
 {
     const std::size_t n = MatrixOrder > 0 ? static_cast<std::size_t>(MatrixOrder) : 0;
     if (JudgementMatrix.size() < n)
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
     for (std::size_t i = 0; i < n; ++i)
         if (JudgementMatrix[i].size() < n)
-            throw std::runtime_error(kRangeCheckError);
+            Raise(PlatformError::RangeCheck);
 
     auto& m = JudgementMatrix;
     // A fraction x on or above the diagonal is the judgement 1/(10 x): 10 x goes to the

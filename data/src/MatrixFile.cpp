@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/MatrixFile.h"
 
-#include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/PlatformErrors.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/Scrambling.h"
 
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -29,19 +28,9 @@ namespace
 
 constexpr qsizetype FieldWidth = 5;
 
-[[noreturn]] void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 [[noreturn]] void CannotOpen(const QString& path)
 {
-    Fail(QStringLiteral("Cannot open file %1").arg(path));
-}
-
-[[noreturn]] void OutOfMemory()
-{
-    Fail(QString::fromLatin1(kOutOfMemory));
+    throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(path).toStdString());
 }
 
 bool IsDigit(char c)
@@ -66,7 +55,9 @@ int HexValue(char c)
 double ConvertField(QByteArrayView field, char separator)
 {
     const auto invalid = [&] {
-        Fail(QStringLiteral("'%1' is not a valid floating point value").arg(FromCp1251(field)));
+        throw std::runtime_error(QStringLiteral("'%1' is not a valid floating point value")
+                                     .arg(FromCp1251(field))
+                                     .toStdString());
     };
     const qsizetype n = field.size();
     qsizetype i = 0;
@@ -171,7 +162,7 @@ double ConvertField(QByteArrayView field, char separator)
             std::find_if(fracDigits.begin(), fracDigits.end(), [](char c) { return c != '0'; }) -
             fracDigits.begin();
     if (magnitude > 0)
-        Fail(QString::fromLatin1(kOverflow));
+        Raise(PlatformError::Overflow);
     return negative ? -0.0 : 0.0;
 }
 
@@ -207,12 +198,7 @@ QByteArray ReadFileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.isSequential())
         CannotOpen(path);
 #endif
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-    }
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         CannotOpen(path);
     return bytes;
@@ -229,14 +215,10 @@ void TMatrixTextReader::LoadFile(const QString& path)
     // with the start of every line: a file of millions of short lines costs one offset per
     // line, not one string.
     std::vector<qsizetype> starts;
-    try {
-        starts.reserve(size_t(text.count("\r\n")) + 1);
-        starts.push_back(0);
-        for (qsizetype end = text.indexOf("\r\n"); end >= 0; end = text.indexOf("\r\n", end + 2))
-            starts.push_back(end + 2);
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-    }
+    starts.reserve(size_t(text.count("\r\n")) + 1);
+    starts.push_back(0);
+    for (qsizetype end = text.indexOf("\r\n"); end >= 0; end = text.indexOf("\r\n", end + 2))
+        starts.push_back(end + 2);
     text_ = std::move(text);
     lineStarts_ = std::move(starts);
 }
@@ -260,7 +242,9 @@ int TMatrixTextReader::ReadOrder() const
 {
     const QByteArray line = Line(0);
     const auto invalid = [&] {
-        Fail(QStringLiteral("'%1' is not a valid integer value").arg(FromCp1251(line)));
+        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value")
+                                     .arg(FromCp1251(line))
+                                     .toStdString());
     };
     const qsizetype n = line.size();
     qsizetype i = 0;
@@ -310,7 +294,7 @@ int TMatrixTextReader::ReadOrder() const
 void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
 {
     if (N < 0)
-        Fail(QString::fromLatin1(kRangeCheckError));
+        Raise(PlatformError::RangeCheck);
 
     // No line holds more than MaxLineLength / FieldWidth + 1 fields, so a larger order fails
     // at a field anyway: the rows grow only as far as the lines fill them.
@@ -332,10 +316,9 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
             }
             rows.push_back(std::move(row));
         }
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
     } catch (const std::length_error&) {
-        OutOfMemory();
+        // More rows or fields than a vector can hold: as good as memory running out.
+        Raise(PlatformError::OutOfMemory);
     }
     matrix = std::move(rows);
 }
@@ -348,12 +331,8 @@ QString TMatrixTextReader::ReadGoal(int N) const
 QStringList TMatrixTextReader::ReadNames(int N) const
 {
     QStringList names;
-    try {
-        for (qint64 k = 1; k <= N; ++k)
-            names.append(FromCp1251(LineAt(qint64(N) + 1 + k)));
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-    }
+    for (qint64 k = 1; k <= N; ++k)
+        names.append(FromCp1251(LineAt(qint64(N) + 1 + k)));
     return names;
 }
 

@@ -13,9 +13,9 @@ namespace kelm
 std::string ShortestNumber(double value)
 {
     if (std::isnan(value))
-        throw ArithmeticError(kInvalidOperation);
+        Raise(PlatformError::InvalidOperation);
     if (std::isinf(value))
-        throw ArithmeticError(kOverflow);
+        Raise(PlatformError::Overflow);
     char buffer[32];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -24,9 +24,9 @@ std::string ShortestNumber(double value)
 std::string ShortestNumber(long double value)
 {
     if (std::isnan(value))
-        throw ArithmeticError(kInvalidOperation);
+        Raise(PlatformError::InvalidOperation);
     if (std::isinf(value))
-        throw ArithmeticError(kOverflow);
+        Raise(PlatformError::Overflow);
     return ShortestNumber(ToDouble(value));
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/PlatformErrors.h"
 #include "kelm/reports/Commands.h"
 
 #include <QFileInfo>
@@ -23,7 +23,7 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
         command();
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return BoxMessage(QString::fromLatin1(kOutOfMemory));
+        return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));
     } catch (const std::exception& e) {
         return BoxMessage(QString::fromUtf8(e.what()));
     }

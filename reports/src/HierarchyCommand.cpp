@@ -178,17 +178,17 @@ void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position)
     // prepare the state themselves.
     if (position == 0) {
         if (static_cast<int>(state.CriteriaWeights.size()) < n + 1)
-            throw std::runtime_error(kRangeCheckError);
+            Raise(PlatformError::RangeCheck);
         for (int k = 0; k < n; ++k)
             state.CriteriaWeights[k] = ToDouble(result.Priorities[k]);
         state.CriteriaWeights[n] = ToDouble(result.LambdaMax);
     } else {
         const int column = position - 1;
         if (static_cast<int>(state.ObjectWeights.size()) < n + 1)
-            throw std::runtime_error(kRangeCheckError);
+            Raise(PlatformError::RangeCheck);
         for (int k = 0; k <= n; ++k) {
             if (static_cast<int>(state.ObjectWeights[k].size()) <= column)
-                throw std::runtime_error(kRangeCheckError);
+                Raise(PlatformError::RangeCheck);
         }
         for (int k = 0; k < n; ++k)
             state.ObjectWeights[k][column] = ToDouble(result.Priorities[k]);

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+Q_DECLARE_METATYPE(kelm::PlatformError)
+
 class ArithmeticTest : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,8 @@ private slots:
     void divideChecksOperands();
     void toDoubleChecksRange_data();
     void toDoubleChecksRange();
+    void platformErrorsRaiseTheirWords_data();
+    void platformErrorsRaiseTheirWords();
 };
 
 namespace
@@ -83,6 +87,43 @@ void ArithmeticTest::toDoubleChecksRange()
     QCOMPARE(ErrorOf([&] { kelm::ToDouble(v); }), error);
     if (error.isEmpty())
         QCOMPARE(kelm::ToDouble(v), static_cast<double>(v));
+}
+
+void ArithmeticTest::platformErrorsRaiseTheirWords_data()
+{
+    QTest::addColumn<kelm::PlatformError>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("arithmetic");
+
+    using kelm::PlatformError;
+    QTest::newRow("range check") << PlatformError::RangeCheck << "Range check error" << false;
+    QTest::newRow("out of memory") << PlatformError::OutOfMemory << "Out of memory" << false;
+    QTest::newRow("division by zero")
+        << PlatformError::DivisionByZero << "Floating point division by zero" << true;
+    QTest::newRow("invalid operation")
+        << PlatformError::InvalidOperation << "Invalid floating point operation" << true;
+    QTest::newRow("overflow") << PlatformError::Overflow << "Floating point overflow" << true;
+}
+
+void ArithmeticTest::platformErrorsRaiseTheirWords()
+{
+    QFETCH(kelm::PlatformError, error);
+    QFETCH(QString, message);
+    QFETCH(bool, arithmetic);
+
+    QCOMPARE(QString::fromLatin1(kelm::MessageOf(error)), message);
+    try {
+        kelm::Raise(error);
+    } catch (const kelm::ArithmeticError& e) {
+        QVERIFY(arithmetic);
+        QCOMPARE(QString::fromUtf8(e.what()), message);
+        return;
+    } catch (const std::runtime_error& e) {
+        QVERIFY(!arithmetic);
+        QCOMPARE(QString::fromUtf8(e.what()), message);
+        return;
+    }
+    QFAIL("nothing raised");
 }
 
 QTEST_GUILESS_MAIN(ArithmeticTest)

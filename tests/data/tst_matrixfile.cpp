@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/analysis/PlatformErrors.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/Scrambling.h"
@@ -183,6 +184,15 @@ private slots:
             << 1 << QStringList{"0E999"} << point << QList<double>{0} << QString();
         QTest::newRow("first error wins")
             << 2 << QStringList{"    x9E999"} << point << QList<double>{} << fieldError("    x");
+    }
+    void overflowingFieldIsAnArithmeticError()
+    {
+        // The same error type as an overflow in the analyses, whatever layer meets it.
+        QVERIFY(WriteFixture(Path("overflow.cry"), {QStringLiteral("1"), QStringLiteral("9E999")}));
+        TMatrixTextReader reader('.');
+        reader.LoadFile(Path("overflow.cry"));
+        TReal2DArray matrix;
+        QVERIFY_THROWS_EXCEPTION(ArithmeticError, reader.ReadMatrixRows(1, matrix));
     }
     void readMatrixRows()
     {

@@ -4,6 +4,7 @@
 #include "Subcommands.h"
 
 #include "kelm/data/Cp1251.h"
+#include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"

@@ -32,11 +32,6 @@ QString BoxMessage(const QString& message);
 /// Runs a command; an exception ends it and its message comes back as the error box shows it.
 std::optional<QString> RunCommand(const std::function<void()>& command);
 
-/// Creates or replaces the file at path with bytes. A regular file is replaced only once it
-/// is written completely; a device standing at the path is written in place, never
-/// replaced. A failure raises "Cannot create file <full path>".
-void SaveBytes(const QString& path, const QByteArray& bytes);
-
 /// Writes a pane's text as Save does: Windows-1251, CR LF after every line, no BOM. The
 /// file is replaced only once it is written completely; a failure raises
 /// "Cannot create file <path>".

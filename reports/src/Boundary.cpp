@@ -2,8 +2,6 @@
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/reports/Commands.h"
 
-#include <QFileInfo>
-
 #include <new>
 #include <stdexcept>
 
@@ -27,13 +25,6 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
     } catch (const std::exception& e) {
         return BoxMessage(QString::fromUtf8(e.what()));
     }
-}
-
-QString ResultNameOf(const QString& path)
-{
-    const QString bare = QFileInfo(path).fileName();
-    const qsizetype p = bare.indexOf(QLatin1String("cry"), 0, Qt::CaseSensitive) + 1;
-    return p - 2 > 0 ? bare.left(p - 2) : QString();
 }
 
 } // namespace kelm

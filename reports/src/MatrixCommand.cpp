@@ -6,6 +6,8 @@
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace kelm
@@ -40,6 +42,13 @@ void WriteMatrixTable(const TCommandState& state, IHost& host, QChar separator)
 }
 
 } // namespace
+
+QString ResultNameOf(const QString& path)
+{
+    const QString bare = QFileInfo(path).fileName();
+    const qsizetype p = bare.indexOf(QLatin1String("cry"), 0, Qt::CaseSensitive) + 1;
+    return p - 2 > 0 ? bare.left(p - 2) : QString();
+}
 
 void mmOpenClick(TCommandState& state, IHost& host)
 {

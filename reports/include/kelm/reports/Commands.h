@@ -16,14 +16,13 @@ namespace kelm
 void mmOpenClick(TCommandState& state, IHost& host);
 /// The body of the single-matrix report for the current completed matrix.
 void mmAnalysisClick(TCommandState& state, IHost& host);
+/// ResultName for a chosen file: the bare name up to two characters before the first "cry".
+QString ResultNameOf(const QString& path);
 
 /// The two-level hierarchy command over every entry of the chosen file's folder.
 void mmGroupClick(TCommandState& state, IHost& host);
 void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position);
 void WriteHierarchySynthesis(TCommandState& state, IHost& host);
-
-/// ResultName for a chosen file: the bare name up to two characters before the first "cry".
-QString ResultNameOf(const QString& path);
 
 /// The message as the error box shows it: a "." is appended unless the message ends in a
 /// character whose code is at most that of ".".

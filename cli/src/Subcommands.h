@@ -16,6 +16,7 @@ struct Subcommand {
 
 int RunMatrix(const QStringList& arguments);
 int RunHierarchy(const QStringList& arguments);
+int RunSensitivity(const QStringList& arguments);
 int RunEncode(const QStringList& arguments);
 int RunDecode(const QStringList& arguments);
 

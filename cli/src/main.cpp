@@ -19,6 +19,10 @@ const Subcommand Subcommands[] = {
      "  kelm-cli hierarchy [--format=text|json|csv] [--detailed] [--decimal-separator=C]\n"
      "                     [--output=FILE] PATH\n",
      RunHierarchy},
+    {"sensitivity",
+     "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
+     "                       [--decimal-separator=C] PATH\n",
+     RunSensitivity},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
 };
@@ -37,6 +41,12 @@ const char Help[] =
     "  --output=FILE          also write the report as Save does (Windows-1251, CR LF)\n"
     "  --format=json|csv      print the results as one JSON object or as CSV rows (UTF-8)\n"
     "                         instead of the report; not with --output\n"
+    "sensitivity  how far each criterion's weight of the hierarchy PATH can move before the\n"
+    "           ranking changes: stability intervals, crossings, rank reversals, critical\n"
+    "           criteria and the most critical judgement\n"
+    "  --criterion=K          the per-criterion parts for criterion K alone\n"
+    "  --curves               also the overall priorities over the weight from 0 to 1\n"
+    "  --steps=N              N intervals of the curves (default 20)\n"
     "encode     scramble the UTF-8 text PLAIN into the matrix file OUT\n"
     "decode     print the unscrambled text of a matrix file as UTF-8\n"
     "  --raw                  take or give the Windows-1251 bytes unconverted\n"

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// kelm-cli sensitivity: how far the criteria weights of a hierarchy can move before its
+// ranking changes, as text, JSON or CSV.
+#include "CliSupport.h"
+#include "Subcommands.h"
+
+#include "kelm/insight/Hierarchy.h"
+#include "kelm/insight/Sensitivity.h"
+#include "kelm/insight/SensitivityReport.h"
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/NumberFormat.h"
+
+namespace kelm::cli
+{
+
+namespace
+{
+
+constexpr int MaxSteps = 10000;
+
+/// A whole number from 1 to limit, or nullopt.
+std::optional<int> Count(const QString& text, int limit)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > limit || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int RunSensitivity(const QStringList& arguments)
+{
+    Arguments parsed;
+    if (const auto problem =
+            ParseArguments(arguments, {QStringLiteral("--curves")},
+                           {QStringLiteral("--criterion"), QStringLiteral("--steps"),
+                            QStringLiteral("--format"), QStringLiteral("--decimal-separator")},
+                           parsed))
+        return UsageError(*problem);
+    const QString format =
+        parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json") &&
+        format != QLatin1String("csv"))
+        return UsageError(QStringLiteral("--format takes text, json or csv"));
+    QString problem;
+    const std::optional<QChar> separatorOption = SeparatorOption(parsed, &problem);
+    if (!problem.isEmpty())
+        return UsageError(problem);
+
+    TSensitivityOptions options;
+    options.Curves = parsed.Has(QStringLiteral("--curves"));
+    if (const auto steps = parsed.Value(QStringLiteral("--steps"))) {
+        const std::optional<int> value = Count(*steps, MaxSteps);
+        if (!value)
+            return UsageError(
+                QStringLiteral("--steps takes a whole number from 1 to %1").arg(MaxSteps));
+        options.Steps = *value;
+    }
+    TSensitivityView view;
+    if (const auto criterion = parsed.Value(QStringLiteral("--criterion"))) {
+        const std::optional<int> value = Count(*criterion, 1 << 30);
+        if (!value)
+            return UsageError(QStringLiteral("--criterion takes a criterion number from 1"));
+        view.Criterion = *value;
+    }
+    if (parsed.Positional.size() != 1)
+        return UsageError(QStringLiteral("sensitivity takes one folder or file"));
+
+    const QChar separator = separatorOption.value_or(UserDecimalSeparator());
+    THierarchy hierarchy;
+    TSensitivity sensitivity;
+    if (const std::optional<QString> error = RunCommand([&] {
+            hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
+            if (hierarchy.Analysed)
+                sensitivity = AnalyseSensitivity(hierarchy, options);
+            else
+                sensitivity.Curves = options.Curves;
+        }))
+        return CommandError(*error);
+    if (hierarchy.Analysed && view.Criterion > sensitivity.CriteriaCount)
+        return UsageError(QStringLiteral("--criterion=%1: the hierarchy has %2 criteria")
+                              .arg(view.Criterion)
+                              .arg(sensitivity.CriteriaCount));
+
+    QByteArray out;
+    std::optional<QString> error = RunCommand([&] {
+        if (format == QLatin1String("text")) {
+            for (const QString& line : SensitivityText(hierarchy, sensitivity, separator, view))
+                out += line.toUtf8() + '\n';
+        } else {
+            out = QByteArray::fromStdString(format == QLatin1String("json")
+                                                ? SensitivityJson(hierarchy, sensitivity, view)
+                                                : SensitivityCsv(hierarchy, sensitivity, view));
+        }
+    });
+    if (error)
+        return CommandError(*error);
+    Write(stdout, out);
+    if (!hierarchy.Analysed && format != QLatin1String("text"))
+        Write(stderr, NothingToVary(hierarchy).toUtf8() + '\n');
+    return 0;
+}
+
+} // namespace kelm::cli

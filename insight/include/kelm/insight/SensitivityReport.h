@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The text, JSON and CSV forms of a hierarchy's sensitivity analysis. kelm-cli and the
+// window's export write these exact texts.
+
+#include "kelm/insight/Hierarchy.h"
+#include "kelm/insight/Sensitivity.h"
+
+#include <QChar>
+#include <QStringList>
+
+#include <string>
+
+namespace kelm
+{
+
+/// What the per-criterion parts show: every criterion (0) or criterion k alone.
+struct TSensitivityView {
+    int Criterion = 0;
+    bool Shows(int k) const { return Criterion == 0 || Criterion == k; }
+};
+
+/// The Russian fixed-pitch report, one string per line, numbers with the report formatter and
+/// the separator given. A hierarchy left unanalysed (fewer than three entries) gets the one
+/// line that says there is nothing to vary.
+QStringList SensitivityText(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                            QChar separator, const TSensitivityView& view = {});
+
+/// The JSON object on one line, ended by "\n"; "curves" only when the curves were computed.
+std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                            const TSensitivityView& view = {});
+
+/// CSV with a header: the curves (criterion,x,O.1,...,O.M) when they were computed, the
+/// reversal table otherwise.
+std::string SensitivityCsv(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                           const TSensitivityView& view = {});
+
+/// The line of a hierarchy that has nothing to vary: "one criterion: nothing to vary" for a
+/// folder of two entries (one criterion), "no criteria: nothing to vary" for fewer.
+QString NothingToVary(const THierarchy& hierarchy);
+
+} // namespace kelm

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/insight/Json.h"
+#include "kelm/insight/SensitivityReport.h"
+
+#include "ResultLabels.h"
+
+namespace kelm
+{
+
+namespace
+{
+
+void WriteRanking(JsonWriter& json, const THierarchy& hierarchy)
+{
+    json.BeginArray();
+    for (size_t k = 0; k < hierarchy.Ranking.size(); ++k) {
+        const int item = hierarchy.Ranking[k];
+        json.BeginObject()
+            .Member("rank", int(k) + 1)
+            .Member("item", item)
+            .Member("label", ObjectLabel(item))
+            .Member("name", hierarchy.Objects.value(item - 1))
+            .Member("priority", hierarchy.Overall[size_t(item - 1)])
+            .EndObject();
+    }
+    json.EndArray();
+}
+
+void WriteInterval(JsonWriter& json, const char* key,
+                   const std::optional<TWeightInterval>& interval)
+{
+    json.Key(key);
+    if (!interval) {
+        json.Null();
+        return;
+    }
+    json.BeginArray().Number(interval->Lo).Number(interval->Hi).EndArray();
+}
+
+void WriteCriterion(JsonWriter& json, const TCriterionSensitivity& criterion)
+{
+    json.BeginObject().Member("criterion", criterion.Criterion).Member("weight", criterion.Weight);
+    WriteInterval(json, "top_stays", criterion.TopStays);
+    WriteInterval(json, "ranking_stays", criterion.RankingStays);
+    json.Key("crossings").BeginArray();
+    for (const TCrossing& crossing : criterion.Crossings)
+        json.BeginObject()
+            .Member("x", crossing.X)
+            .Member("i", crossing.I)
+            .Member("j", crossing.J)
+            .Member("ahead_above", crossing.AheadAbove)
+            .EndObject();
+    json.EndArray().EndObject();
+}
+
+void WriteReversal(JsonWriter& json, const TReversal& row)
+{
+    json.BeginObject()
+        .Member("criterion", row.Criterion)
+        .Member("i", row.I)
+        .Member("j", row.J)
+        .Member("delta", row.Delta)
+        .Member("delta_percent", row.DeltaPercent)
+        .Member("feasible", row.Feasible)
+        .Member("new_weight", row.NewWeight)
+        .Member("weight_change", row.WeightChange)
+        .Member("weight_change_percent", row.WeightChangePercent)
+        .Member("top_pair", row.TopPair)
+        .EndObject();
+}
+
+void WriteCritical(JsonWriter& json, const char* key,
+                   const std::optional<TCriticalReversal>& critical)
+{
+    json.Key(key);
+    if (!critical) {
+        json.Null();
+        return;
+    }
+    json.BeginObject()
+        .Member("criterion", critical->Criterion)
+        .Member("i", critical->I)
+        .Member("j", critical->J)
+        .Member("delta", critical->Delta)
+        .Member("delta_percent", critical->DeltaPercent)
+        .Member("new_weight", critical->NewWeight)
+        .Member("weight_change", critical->WeightChange)
+        .EndObject();
+}
+
+void WriteCurve(JsonWriter& json, const TCriterionSensitivity& criterion)
+{
+    json.BeginObject().Member("criterion", criterion.Criterion).Key("points");
+    if (!criterion.Variable) {
+        json.Null().EndObject();
+        return;
+    }
+    json.BeginArray();
+    for (const TCurvePoint& point : criterion.Curve)
+        json.BeginObject().Member("x", point.X).Member("overall", point.Overall).EndObject();
+    json.EndArray().EndObject();
+}
+
+} // namespace
+
+std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                            const TSensitivityView& view)
+{
+    JsonWriter json;
+    json.BeginObject()
+        .Member("kelm", 1)
+        .Member("command", "sensitivity")
+        .Member("folder", hierarchy.Folder)
+        .Key("criteria")
+        .BeginArray();
+    for (const QString& name : hierarchy.Criteria)
+        json.String(name);
+    json.EndArray().Key("objects").BeginArray();
+    for (const QString& name : hierarchy.Objects)
+        json.String(name);
+    json.EndArray();
+    if (!hierarchy.Analysed) {
+        for (const char* key :
+             {"criteria_weights", "local_priorities", "overall", "ranking", "criteria_sensitivity",
+              "reversals", "critical", "degrees", "performance"})
+            json.Key(key).Null();
+        if (sensitivity.Curves)
+            json.Key("curves").Null();
+        json.EndObject();
+        return json.Text() + '\n';
+    }
+
+    json.Member("criteria_weights", hierarchy.CriteriaWeights).Key("local_priorities");
+    json.BeginArray();
+    for (const std::vector<long double>& row : hierarchy.LocalPriorities)
+        json.Numbers(row);
+    json.EndArray().Member("overall", hierarchy.Overall).Key("ranking");
+    WriteRanking(json, hierarchy);
+
+    json.Key("criteria_sensitivity").BeginArray();
+    for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
+        if (view.Shows(criterion.Criterion))
+            WriteCriterion(json, criterion);
+    json.EndArray().Key("reversals").BeginArray();
+    for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
+        if (view.Shows(criterion.Criterion))
+            for (const TReversal& row : criterion.Reversals)
+                WriteReversal(json, row);
+    json.EndArray();
+
+    const TCriticalCriteria& critical = sensitivity.Critical;
+    json.Key("critical").BeginObject();
+    WriteCritical(json, "percent_top", critical.PercentTop);
+    WriteCritical(json, "percent_any", critical.PercentAny);
+    WriteCritical(json, "absolute_top", critical.AbsoluteTop);
+    WriteCritical(json, "absolute_any", critical.AbsoluteAny);
+    WriteCritical(json, "normalised_top", critical.NormalisedTop);
+    WriteCritical(json, "normalised_any", critical.NormalisedAny);
+    json.EndObject();
+
+    json.Key("degrees").BeginArray();
+    for (const TCriterionSensitivity& criterion : sensitivity.Criteria) {
+        if (!view.Shows(criterion.Criterion))
+            continue;
+        const TCriticality& degree = criterion.Criticality;
+        json.BeginObject()
+            .Member("criterion", degree.Criterion)
+            .Member("criticality", degree.Degree)
+            .Member("sensitivity", degree.Coefficient)
+            .Member("tie", degree.Tie)
+            .EndObject();
+    }
+    json.EndArray().Key("performance");
+    if (const auto& performance = sensitivity.Performance)
+        json.BeginObject()
+            .Member("criterion", performance->Criterion)
+            .Member("i", performance->I)
+            .Member("j", performance->J)
+            .Member("tau", performance->Tau)
+            .Member("tau_percent", performance->TauPercent)
+            .EndObject();
+    else
+        json.Null();
+
+    if (sensitivity.Curves) {
+        json.Key("curves").BeginArray();
+        for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
+            if (view.Shows(criterion.Criterion))
+                WriteCurve(json, criterion);
+        json.EndArray();
+    }
+    json.EndObject();
+    return json.Text() + '\n';
+}
+
+} // namespace kelm

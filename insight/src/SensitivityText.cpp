@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/insight/SensitivityReport.h"
+#include "kelm/reports/NumberFormat.h"
+
+#include "ResultLabels.h"
+
+namespace kelm
+{
+
+namespace
+{
+
+/// The report's columns: weights and deltas with four decimals, percentages with two.
+constexpr int WeightWidth = 10;
+constexpr int PercentWidth = 10;
+
+class Writer
+{
+public:
+    Writer(const THierarchy& hierarchy, const TSensitivity& sensitivity, QChar separator,
+           const TSensitivityView& view)
+        : h_(hierarchy), s_(sensitivity), separator_(separator), view_(view)
+    {
+    }
+
+    QStringList Lines()
+    {
+        Head();
+        for (const TCriterionSensitivity& criterion : s_.Criteria)
+            if (view_.Shows(criterion.Criterion))
+                Criterion(criterion);
+        Reversals();
+        Critical();
+        Degrees();
+        Performance();
+        if (s_.Curves)
+            for (const TCriterionSensitivity& criterion : s_.Criteria)
+                if (view_.Shows(criterion.Criterion))
+                    Curve(criterion);
+        return lines_;
+    }
+
+private:
+    QString Weight(long double value, int width = WeightWidth) const
+    {
+        return FormatFixed(value, width, 4, separator_);
+    }
+    QString Percent(long double value, int width = PercentWidth) const
+    {
+        return FormatFixed(value, width, 2, separator_);
+    }
+    QString Weight(const std::optional<long double>& value, int width = WeightWidth) const
+    {
+        return value ? Weight(*value, width) : PadLeft(QStringLiteral("-"), width);
+    }
+    QString Percent(const std::optional<long double>& value, int width = PercentWidth) const
+    {
+        return value ? Percent(*value, width) : PadLeft(QStringLiteral("-"), width);
+    }
+    QString Name(int criterion) const
+    {
+        return CriterionLabel(criterion) + QLatin1Char(' ') + h_.Criteria.value(criterion - 1);
+    }
+    static QString Pair(int i, int j) { return ObjectLabel(i) + QLatin1Char('-') + ObjectLabel(j); }
+    static QString PadRight(const QString& text, int width) { return text.leftJustified(width); }
+
+    void Head()
+    {
+        lines_ << QStringLiteral("       Цель анализа - ") + h_.Goal << QString()
+               << QStringLiteral("[Чувствительность ранжировки к весам критериев]");
+        QString ranking = QStringLiteral("Ранжировка:");
+        for (const int item : s_.Ranking)
+            ranking += QLatin1Char(' ') + ObjectLabel(item);
+        lines_ << ranking
+               << QStringLiteral("Вес одного критерия x меняется от 0 до 1, остальные делят 1 - x "
+                                 "в прежних пропорциях.");
+    }
+
+    void Criterion(const TCriterionSensitivity& c)
+    {
+        lines_ << QString() << QLatin1Char('[') + Name(c.Criterion) + QLatin1Char(']')
+               << PadRight(QStringLiteral("Вес критерия"), 28) + Weight(c.Weight);
+        if (!c.Variable) {
+            lines_ << QStringLiteral("Вес критерия равен 1, веса остальных равны 0: менять его, "
+                                     "сохраняя их пропорции, нельзя.");
+            return;
+        }
+        if (c.TopStays)
+            lines_ << PadRight(ObjectLabel(s_.Top) + QStringLiteral(" остаётся первым при x"), 28) +
+                          Weight(c.TopStays->Lo) + QStringLiteral(" ...") + Weight(c.TopStays->Hi);
+        if (c.RankingStays)
+            lines_ << PadRight(QStringLiteral("Ранжировка сохраняется при x"), 28) +
+                          Weight(c.RankingStays->Lo) + QStringLiteral(" ...") +
+                          Weight(c.RankingStays->Hi);
+        if (c.Crossings.empty()) {
+            lines_ << QStringLiteral("Пересечений нет");
+            return;
+        }
+        lines_ << QStringLiteral("Пересечения:")
+               << PadLeft(QStringLiteral("x"), WeightWidth) +
+                      QStringLiteral("  Пара       Выше x первым");
+        for (const TCrossing& crossing : c.Crossings)
+            lines_ << Weight(crossing.X) + QStringLiteral("  ") +
+                          PadRight(Pair(crossing.I, crossing.J), 11) +
+                          ObjectLabel(crossing.AheadAbove);
+    }
+
+    void Reversals()
+    {
+        lines_ << QString()
+               << QStringLiteral("[Обращения рангов (Триантафиллу и Санчес): вес W - дельта "
+                                 "уравнивает пару]");
+        if (s_.ObjectCount < 2) {
+            lines_ << QStringLiteral("Один объект: обращать нечего");
+            return;
+        }
+        lines_ << PadLeft(QStringLiteral("Крит."), 5) + QStringLiteral("  ") +
+                      PadRight(QStringLiteral("Пара"), 9) +
+                      PadLeft(QStringLiteral("Дельта"), WeightWidth) +
+                      PadLeft(QStringLiteral("Дельта,%"), PercentWidth) +
+                      PadLeft(QStringLiteral("Допуст."), 9) +
+                      PadLeft(QStringLiteral("Норм.вес"), WeightWidth) +
+                      PadLeft(QStringLiteral("Изменение"), WeightWidth) +
+                      PadLeft(QStringLiteral("Изм.,%"), PercentWidth);
+        for (const TCriterionSensitivity& c : s_.Criteria) {
+            if (!view_.Shows(c.Criterion))
+                continue;
+            for (const TReversal& row : c.Reversals)
+                lines_ << PadLeft(CriterionLabel(row.Criterion), 5) + QStringLiteral("  ") +
+                              PadRight(Pair(row.I, row.J), 9) + Weight(row.Delta) +
+                              Percent(row.DeltaPercent) +
+                              PadLeft(row.Feasible ? QStringLiteral("да") : QStringLiteral("нет"),
+                                      9) +
+                              Weight(row.NewWeight) + Weight(row.WeightChange) +
+                              Percent(row.WeightChangePercent);
+        }
+    }
+
+    QString Reversal(const std::optional<TCriticalReversal>& r) const
+    {
+        if (!r)
+            return QStringLiteral("  допустимых обращений нет");
+        return QStringLiteral("  ") + Name(r->Criterion) + QStringLiteral(": ") + Pair(r->I, r->J) +
+               QStringLiteral(", дельта ") + Weight(r->Delta, 0) + QStringLiteral(" (") +
+               Percent(r->DeltaPercent, 0) + QStringLiteral(" %), нормированный вес ") +
+               Weight(r->NewWeight, 0) + QStringLiteral(" (изменение ") +
+               Weight(r->WeightChange, 0) + QLatin1Char(')');
+    }
+
+    void Critical()
+    {
+        const TCriticalCriteria& c = s_.Critical;
+        const QString top = QStringLiteral("пары с ") + ObjectLabel(s_.Top);
+        lines_ << QString() << QStringLiteral("[Критические критерии]")
+               << QStringLiteral("Наиболее критический критерий (наименьшая |дельта| в % веса, ") +
+                      top + QStringLiteral("):")
+               << Reversal(c.PercentTop)
+               << QStringLiteral("По нормированному весу (наименьшее |изменение|, ") + top +
+                      QStringLiteral("):")
+               << Reversal(c.NormalisedTop)
+               << QStringLiteral("Наименьшая |дельта| в % веса, все пары:")
+               << Reversal(c.PercentAny)
+               << QStringLiteral("Наименьшая |дельта|, ") + top + QLatin1Char(':')
+               << Reversal(c.AbsoluteTop) << QStringLiteral("Наименьшая |дельта|, все пары:")
+               << Reversal(c.AbsoluteAny) << QStringLiteral("По нормированному весу, все пары:")
+               << Reversal(c.NormalisedAny);
+    }
+
+    void Degrees()
+    {
+        lines_ << QString()
+               << QStringLiteral("[Степени критичности D (наименьшая |дельта| в % веса) и "
+                                 "коэффициенты чувствительности 1/D]")
+               << PadLeft(QStringLiteral("Крит."), 5) +
+                      PadLeft(QStringLiteral("D,%"), PercentWidth) +
+                      PadLeft(QStringLiteral("1/D"), WeightWidth);
+        for (const TCriterionSensitivity& c : s_.Criteria) {
+            if (!view_.Shows(c.Criterion))
+                continue;
+            const TCriticality& d = c.Criticality;
+            QString line =
+                PadLeft(CriterionLabel(d.Criterion), 5) + Percent(d.Degree) + Weight(d.Coefficient);
+            if (d.Tie)
+                line += QStringLiteral("  равенство приоритетов");
+            else if (!d.Degree)
+                line += QStringLiteral("  допустимых обращений нет");
+            lines_ << line;
+        }
+    }
+
+    void Performance()
+    {
+        lines_ << QString() << QStringLiteral("[Наиболее критическое суждение об объектах]");
+        const auto& p = s_.Performance;
+        if (!p) {
+            lines_ << QStringLiteral("Допустимых изменений нет");
+            return;
+        }
+        lines_ << Name(p->Criterion) + QStringLiteral(": снижение приоритета ") +
+                      ObjectLabel(p->I) + QStringLiteral(" на ") + Weight(p->Tau, 0) +
+                      QStringLiteral(" (") + Percent(p->TauPercent, 0) +
+                      QStringLiteral(" %) с нормировкой столбца уравнивает ") + ObjectLabel(p->I) +
+                      QStringLiteral(" и ") + ObjectLabel(p->J);
+    }
+
+    void Curve(const TCriterionSensitivity& c)
+    {
+        lines_ << QString() << QStringLiteral("[Кривые: ") + Name(c.Criterion) + QLatin1Char(']');
+        if (!c.Variable) {
+            lines_ << QStringLiteral("Вес критерия равен 1: кривых нет");
+            return;
+        }
+        QString header = PadLeft(QStringLiteral("x"), WeightWidth);
+        for (int i = 1; i <= s_.ObjectCount; ++i)
+            header += PadLeft(ObjectLabel(i), WeightWidth);
+        lines_ << header;
+        for (const TCurvePoint& point : c.Curve) {
+            QString line = Weight(point.X);
+            for (const long double value : point.Overall)
+                line += Weight(value);
+            if (point.X == c.Weight)
+                line += QStringLiteral("  *");
+            lines_ << line;
+        }
+        lines_ << QStringLiteral("(* - текущий вес)");
+    }
+
+    const THierarchy& h_;
+    const TSensitivity& s_;
+    QChar separator_;
+    TSensitivityView view_;
+    QStringList lines_;
+};
+
+} // namespace
+
+QString NothingToVary(const THierarchy& hierarchy)
+{
+    return hierarchy.EntryCount == 2 ? QStringLiteral("one criterion: nothing to vary")
+                                     : QStringLiteral("no criteria: nothing to vary");
+}
+
+QStringList SensitivityText(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                            QChar separator, const TSensitivityView& view)
+{
+    if (!hierarchy.Analysed)
+        return {NothingToVary(hierarchy)};
+    return Writer(hierarchy, sensitivity, separator, view).Lines();
+}
+
+} // namespace kelm

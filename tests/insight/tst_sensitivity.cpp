@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+// One-way sensitivity, rank reversals, critical criteria and the most critical judgement:
+// the Car sample's worked figures, closed forms checked by recomputing the synthesis at every
+// reported point, and the degenerate hierarchies.
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/insight/Hierarchy.h"
+#include "kelm/insight/Sensitivity.h"
+
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+using namespace kelm;
+
+namespace
+{
+
+using Matrix = std::vector<std::vector<long double>>;
+
+/// The Car sample encoded into dir.
+QString WriteCar(const QTemporaryDir& dir)
+{
+    const QString source = test::SamplesDir() + QStringLiteral("/Car/");
+    for (const QString& entry : QDir(source).entryList(QDir::Files)) {
+        QFile file(source + entry);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(entry));
+        QString name = entry;
+        name.replace(QStringLiteral(".txt"), QStringLiteral(".cry"));
+        test::WriteMatrixFile(dir.filePath(name), QString::fromUtf8(file.readAll()));
+    }
+    return dir.path();
+}
+
+/// Overall priorities of the objects, ranked as the ranking orders them: whether i is ahead
+/// of j after the weights changed.
+long double Gap(const Matrix& local, const std::vector<long double>& weights, int i, int j)
+{
+    const std::vector<long double> p = Synthesise(local, weights);
+    return p[size_t(i - 1)] - p[size_t(j - 1)];
+}
+
+/// W_k := x, the others sharing 1 - x in their proportions.
+std::vector<long double> OneWay(std::vector<long double> weights, int k, long double x)
+{
+    const long double rest = 1 - weights[size_t(k - 1)];
+    for (size_t l = 0; l < weights.size(); ++l)
+        weights[l] = l == size_t(k - 1) ? x : weights[l] * (1 - x) / rest;
+    return weights;
+}
+
+struct Input {
+    std::vector<long double> Weights;
+    Matrix Local;
+    std::vector<long double> Overall;
+    std::vector<int> Ranking;
+};
+
+Input Make(std::vector<long double> weights, Matrix local)
+{
+    Input input{std::move(weights), std::move(local), {}, {}};
+    input.Overall = Synthesise(input.Local, input.Weights);
+    input.Ranking = RankOrder(input.Overall);
+    return input;
+}
+
+TSensitivity Analyse(const Input& input, TSensitivityOptions options = {})
+{
+    return AnalyseSensitivity(input.Weights, input.Local, input.Overall, input.Ranking, options);
+}
+
+/// Random positive columns summing to 1, and weights summing to 1.
+Input Random(int criteria, int objects, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> share(0.01, 1.0);
+    const auto normalised = [&](int n) {
+        std::vector<long double> v(static_cast<size_t>(n));
+        long double sum = 0;
+        for (long double& x : v)
+            sum += x = share(random);
+        for (long double& x : v)
+            x /= sum;
+        return v;
+    };
+    std::vector<long double> weights = normalised(criteria);
+    Matrix local(static_cast<size_t>(objects),
+                 std::vector<long double>(static_cast<size_t>(criteria)));
+    for (int k = 0; k < criteria; ++k) {
+        const std::vector<long double> column = normalised(objects);
+        for (int i = 0; i < objects; ++i)
+            local[size_t(i)][size_t(k)] = column[size_t(i)];
+    }
+    return Make(weights, local);
+}
+
+constexpr long double Equal = 1e-12L;
+constexpr long double Beyond = 1e-7L;
+
+} // namespace
+
+class SensitivityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void carWorkedFigures()
+    {
+        QTemporaryDir dir;
+        const THierarchy car = LoadHierarchy(WriteCar(dir), QLatin1Char('.'));
+        const TSensitivity s = AnalyseSensitivity(car);
+        const auto near = [](long double a, double b) { return std::fabs(a - b) < 5e-5; };
+
+        QCOMPARE(s.Ranking, std::vector<int>({1, 3, 4, 2}));
+        QCOMPARE(s.Top, 1);
+        QVERIFY(near(s.Criteria[0].Weight, 0.5396) && near(s.Criteria[1].Weight, 0.2970) &&
+                near(s.Criteria[2].Weight, 0.1634));
+        QVERIFY(near(car.Overall[0], 0.3352) && near(car.Overall[1], 0.1990) &&
+                near(car.Overall[2], 0.2503) && near(car.Overall[3], 0.2155));
+
+        // O.1 stays first while w(Цена) >= 0.4134, w(Надёжность) <= 0.4382, w(Комфорт) <= 0.4426.
+        QVERIFY(near(s.Criteria[0].TopStays->Lo, 0.4134));
+        QCOMPARE(s.Criteria[0].TopStays->Hi, 1.0L);
+        QCOMPARE(s.Criteria[1].TopStays->Lo, 0.0L);
+        QVERIFY(near(s.Criteria[1].TopStays->Hi, 0.4382));
+        QCOMPARE(s.Criteria[2].TopStays->Lo, 0.0L);
+        QVERIFY(near(s.Criteria[2].TopStays->Hi, 0.4426));
+
+        const std::vector<TCrossing>& price = s.Criteria[0].Crossings;
+        const struct {
+            double X;
+            int I, J;
+        } expected[] = {
+            {0.2092, 1, 2}, {0.4134, 1, 3}, {0.4627, 2, 4}, {0.6128, 3, 4}, {0.7360, 2, 3}};
+        QCOMPARE(price.size(), std::size(expected));
+        for (size_t c = 0; c < price.size(); ++c) {
+            QVERIFY2(near(price[c].X, expected[c].X), qPrintable(QString::number(c)));
+            QCOMPARE(price[c].I, expected[c].I);
+            QCOMPARE(price[c].J, expected[c].J);
+        }
+        // The ranking holds between the nearest crossings of any pair around W = 0.5396.
+        QVERIFY(near(s.Criteria[0].RankingStays->Lo, 0.4627));
+        QVERIFY(near(s.Criteria[0].RankingStays->Hi, 0.6128));
+
+        const std::optional<TCriticalReversal>& critical = s.Critical.PercentTop;
+        QVERIFY(critical);
+        QCOMPARE(critical->Criterion, 1);
+        QCOMPARE(critical->I, 1);
+        QCOMPARE(critical->J, 3);
+        QVERIFY(near(critical->Delta, 0.2152));
+        QVERIFY(std::fabs(*critical->DeltaPercent - 39.88) < 5e-3);
+        QVERIFY(near(*critical->NewWeight, 0.4134));
+    }
+
+    /// At every crossing and every delta the two objects' priorities are equal, and just
+    /// beyond it their order is swapped; likewise tau and the stability intervals.
+    void closedFormsAgreeWithTheSynthesis_data()
+    {
+        QTest::addColumn<int>("criteria");
+        QTest::addColumn<int>("objects");
+        QTest::addColumn<unsigned>("seed");
+        QTest::newRow("3x4") << 3 << 4 << 1u;
+        QTest::newRow("2x2") << 2 << 2 << 2u;
+        QTest::newRow("5x7") << 5 << 7 << 3u;
+        QTest::newRow("9x15") << 9 << 15 << 4u;
+    }
+    void closedFormsAgreeWithTheSynthesis()
+    {
+        QFETCH(int, criteria);
+        QFETCH(int, objects);
+        QFETCH(unsigned, seed);
+        const Input in = Random(criteria, objects, seed);
+        const TSensitivity s = Analyse(in);
+        int checked = 0;
+        for (const TCriterionSensitivity& c : s.Criteria) {
+            const int k = c.Criterion;
+            for (const TCrossing& x : c.Crossings) {
+                QVERIFY(std::fabs(Gap(in.Local, OneWay(in.Weights, k, x.X), x.I, x.J)) < Equal);
+                const int behind = x.AheadAbove == x.I ? x.J : x.I;
+                if (x.X + Beyond <= 1)
+                    QVERIFY(Gap(in.Local, OneWay(in.Weights, k, x.X + Beyond), x.AheadAbove,
+                                behind) > 0);
+                if (x.X - Beyond >= 0)
+                    QVERIFY(Gap(in.Local, OneWay(in.Weights, k, x.X - Beyond), x.AheadAbove,
+                                behind) < 0);
+                ++checked;
+            }
+            for (const TReversal& r : c.Reversals) {
+                if (!r.Delta)
+                    continue;
+                std::vector<long double> w = in.Weights;
+                w[size_t(k - 1)] -= *r.Delta;
+                QVERIFY(std::fabs(Gap(in.Local, w, r.I, r.J)) < Equal);
+                w[size_t(k - 1)] -= *r.Delta > 0 ? Beyond : -Beyond;
+                QVERIFY(Gap(in.Local, w, r.I, r.J) < 0);
+                if (r.NewWeight)
+                    QVERIFY(std::fabs(Gap(in.Local, OneWay(in.Weights, k, *r.NewWeight), r.I,
+                                          r.J)) < Equal);
+                QCOMPARE(r.Feasible, *r.Delta <= c.Weight);
+                ++checked;
+            }
+            // Inside the intervals the top object and the ranking hold; just outside a bound
+            // that is not 0 or 1 they do not.
+            const auto ranking = [&](long double x) {
+                return RankOrder(Synthesise(in.Local, OneWay(in.Weights, k, x)));
+            };
+            for (long double x : {c.RankingStays->Lo + Beyond, c.RankingStays->Hi - Beyond})
+                QCOMPARE(ranking(x), in.Ranking);
+            for (long double x : {c.TopStays->Lo + Beyond, c.TopStays->Hi - Beyond})
+                QCOMPARE(ranking(x).front(), s.Top);
+            if (c.TopStays->Lo > 0)
+                QVERIFY(ranking(c.TopStays->Lo - Beyond).front() != s.Top);
+            if (c.TopStays->Hi < 1)
+                QVERIFY(ranking(c.TopStays->Hi + Beyond).front() != s.Top);
+            if (c.RankingStays->Lo > 0)
+                QVERIFY(ranking(c.RankingStays->Lo - Beyond) != in.Ranking);
+            if (c.RankingStays->Hi < 1)
+                QVERIFY(ranking(c.RankingStays->Hi + Beyond) != in.Ranking);
+        }
+        if (s.Performance) {
+            const TPerformanceReversal& p = *s.Performance;
+            Matrix local = in.Local;
+            const size_t k = size_t(p.Criterion - 1);
+            local[size_t(p.I - 1)][k] -= p.Tau;
+            for (auto& row : local)
+                row[k] /= 1 - p.Tau;
+            QVERIFY(std::fabs(Gap(local, in.Weights, p.I, p.J)) < Equal);
+            QVERIFY(p.Tau >= 0 && p.Tau <= in.Local[size_t(p.I - 1)][k]);
+        }
+        QVERIFY(checked > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(SensitivityTest)
+#include "tst_sensitivity.moc"

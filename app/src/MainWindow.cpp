@@ -5,8 +5,10 @@
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
+#include "AnalysisSource.h"
 #include "MenuStyle.h"
 #include "ResultsPane.h"
+#include "ToolsMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,6 +135,16 @@ void TForm1::CreateMenus()
     mmSave->setObjectName(QStringLiteral("mmSave"));
     mmSave->setEnabled(false);
     connect(mmSave, &QAction::triggered, this, &TForm1::mmSaveClick);
+
+    tools_ = new TToolsMenu(
+        *this, *bar, *this, [this](QFileDialog& dialog) { return ExecDialog(dialog); },
+        [this](const std::function<void()>& item) { RunGuarded(item); });
+    tools_->Menu()->setStyle(TMenuStyle::Instance());
+}
+
+QMenu* TForm1::ToolsMenu() const
+{
+    return tools_->Menu();
 }
 
 void TForm1::CreateWindowMenu()
@@ -207,6 +219,7 @@ void TForm1::EnableAnalysisMenus()
 {
     mmOpen->menuAction()->setEnabled(true);
     mmGroup->menuAction()->setEnabled(true);
+    tools_->Enable();
 }
 
 void TForm1::WMSysCommand(int commandId)
@@ -234,25 +247,25 @@ void TForm1::WMSysCommand(int commandId)
 void TForm1::mmSummaryClick()
 {
     state_.DetailedReport = false;
-    RunGuarded([this] { mmOpenClick(state_, *this); });
+    RunAnalysis(false, [this] { mmOpenClick(state_, *this); });
 }
 
 void TForm1::mmDetailedClick()
 {
     state_.DetailedReport = true;
-    RunGuarded([this] { mmOpenClick(state_, *this); });
+    RunAnalysis(false, [this] { mmOpenClick(state_, *this); });
 }
 
 void TForm1::mmOpenAnalysisShotClick()
 {
     state_.DetailedReport = false;
-    RunGuarded([this] { mmGroupClick(state_, *this); });
+    RunAnalysis(true, [this] { mmGroupClick(state_, *this); });
 }
 
 void TForm1::OpenAnalysis1Click()
 {
     state_.DetailedReport = true;
-    RunGuarded([this] { mmGroupClick(state_, *this); });
+    RunAnalysis(true, [this] { mmGroupClick(state_, *this); });
 }
 
 void TForm1::mmSaveClick()
@@ -271,13 +284,31 @@ void TForm1::mmSaveClick()
     });
 }
 
-void TForm1::RunGuarded(const std::function<void()>& command)
+bool TForm1::RunGuarded(const std::function<void()>& command)
 {
     // The command's busy cursor and update bracket are guards: they have unwound by the
     // time its error comes back, so the box shows with the normal cursor over a live pane.
     if (const std::optional<QString> message = RunCommand(command)) {
         meResults->Flush();
         ShowErrorBox(*message);
+        return false;
+    }
+    return true;
+}
+
+void TForm1::RunAnalysis(bool hierarchy, const std::function<void()>& command)
+{
+    lastChosen_.reset();
+    if (!RunGuarded(command))
+        return;
+    // A cancelled Matrix command leaves the pane as it was, and so what the items act on; a
+    // cancelled Hierarchy command analyses its previous files again.
+    if (!hierarchy) {
+        if (lastChosen_)
+            tools_->Remember({TAnalysisSource::TKind::Matrix, *lastChosen_});
+    } else if (!state_.HierarchyFiles.isEmpty()) {
+        const QString folder = QFileInfo(state_.HierarchyFiles.constFirst()).absolutePath();
+        tools_->Remember({TAnalysisSource::TKind::Hierarchy, QDir::toNativeSeparators(folder)});
     }
 }
 
@@ -305,7 +336,8 @@ std::optional<QString> TForm1::ChooseMatrixFile(const QString& title, const QStr
     OpenDialog->selectFile(QString());
     if (auto* edit = OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->clear();
-    return ExecDialog(*OpenDialog);
+    lastChosen_ = ExecDialog(*OpenDialog);
+    return lastChosen_;
 }
 
 QString TForm1::ProgramFolder() const

@@ -77,7 +77,8 @@ private slots:
         QStringList bar;
         for (const QAction* action : form->menuBar()->actions())
             bar << action->text();
-        QCOMPARE(bar, (QStringList{"Matrix", "Hierarchy", "Save"}));
+        // The three menus, then Tools.
+        QCOMPARE(bar, (QStringList{"Matrix", "Hierarchy", "Save", "Tools"}));
         QVERIFY(!Action("mmSave")->menu());
 
         // The sub-items are always enabled; only their parent waits for the About box.

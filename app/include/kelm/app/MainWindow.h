@@ -21,6 +21,7 @@ namespace kelm
 
 class TAboutBox;
 class TResultsPane;
+class TToolsMenu;
 
 /// The application's title: it names the application and captions its error boxes.
 QString ApplicationTitle();
@@ -64,7 +65,11 @@ public:
     void WMSysCommand(int commandId);
 
     /// The error boundary: runs a command and shows its error, if any, in the error box.
-    void RunGuarded(const std::function<void()>& command);
+    /// Whether the command reached its end.
+    bool RunGuarded(const std::function<void()>& command);
+
+    /// The Tools menu, for the items that build on it.
+    QMenu* ToolsMenu() const;
 
     /// The pane's text as lines, as Save writes them: an empty pane has no lines.
     QStringList PaneLines() const;
@@ -91,6 +96,9 @@ private:
     void CreateWindowMenu();
     void EnableAnalysisMenus();
     void ShowErrorBox(const QString& message);
+    /// Runs a Matrix or Hierarchy command; once it reaches its end, the Tools items act on
+    /// what it analysed.
+    void RunAnalysis(bool hierarchy, const std::function<void()>& command);
     std::optional<QString> ExecDialog(QFileDialog& dialog);
 
     TCommandState state_;
@@ -102,6 +110,9 @@ private:
     TResultsPane* meResults = nullptr;
     QFileDialog* OpenDialog = nullptr;
     QFileDialog* SaveDialog = nullptr;
+    TToolsMenu* tools_ = nullptr;
+    /// What the open dialog last returned (nullopt for a cancel).
+    std::optional<QString> lastChosen_;
 
     int busyDepth_ = 0;
 };

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "ChartPicture.h"
+
+#include "kelm/reports/Commands.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgGenerator>
+#include <QWidget>
+
+namespace kelm
+{
+
+QByteArray PngPicture(QWidget& widget)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    widget.grab().toImage().save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray SvgPicture(QWidget& widget, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(widget.size());
+    generator.setViewBox(QRect(QPoint(0, 0), widget.size()));
+    generator.setTitle(title);
+    QPainter painter(&generator);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return bytes;
+}
+
+void SavePicture(QWidget& widget, const QString& path, const QString& title)
+{
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    SaveBytes(path, svg ? SvgPicture(widget, title) : PngPicture(widget));
+}
+
+
+void TPictureSaver::Save(QWidget& chart, const QString& title) const
+{
+    Guard([&] {
+        QFileDialog dialog(chart.window());
+        dialog.setObjectName(QStringLiteral("PictureDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setWindowTitle(QStringLiteral("Сохранить рисунок"));
+        const QString png = QStringLiteral("PNG (*.png)");
+        const QString svg = QStringLiteral("SVG (*.svg)");
+        dialog.setNameFilters({png, svg});
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, svg](const QString& filter) {
+                             dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg")
+                                                                   : QStringLiteral("png"));
+                         });
+        const std::optional<QString> path = RunDialog(dialog);
+        if (!path)
+            return;
+        SavePicture(chart, *path, title);
+    });
+}
+
+QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
+                               const std::function<QString()>& title)
+{
+    auto* button = new QPushButton(QStringLiteral("Сохранить рисунок…"));
+    button->setObjectName(QStringLiteral("SavePictureButton"));
+    QObject::connect(button, &QPushButton::clicked, &chart,
+                     [&chart, saver, title] { saver.Save(chart, title()); });
+    return button;
+}
+
+} // namespace kelm

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ToolsMenu.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace kelm
+{
+
+/// The widget as a PNG image of its size on screen (in device pixels).
+QByteArray PngPicture(QWidget& widget);
+/// The widget as an SVG drawing of its size on screen.
+QByteArray SvgPicture(QWidget& widget, const QString& title);
+
+/// Writes the widget's picture to path through the project's file writer: SVG when the
+/// name ends in ".svg" (any case), PNG otherwise. A failure raises "Cannot create file …".
+void SavePicture(QWidget& widget, const QString& path, const QString& title);
+
+/// "Сохранить рисунок…": asks for a PNG or SVG file and writes a chart's picture into it,
+/// an error going to the error box.
+struct TPictureSaver {
+    TToolsMenu::TDialogRunner RunDialog;
+    TToolsMenu::TGuard Guard;
+
+    void Save(QWidget& chart, const QString& title) const;
+};
+
+/// The button under a chart that saves its picture; title names the picture.
+QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
+                               const std::function<QString()>& title);
+
+} // namespace kelm

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "AnalysisResults.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace kelm
+{
+
+class TCopyableTableView;
+
+/// The judgement diagnosis: which judgement is at fault, what value would fix it and what
+/// the revision does to CR and the rankings; for a hierarchy, one matrix at a time.
+class TDiagnosisTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDiagnosisTab(QChar separator, QWidget* parent = nullptr);
+
+    void Set(const TAnalysisResults& results);
+
+private:
+    void ShowMatrix(int index);
+
+    QChar separator_;
+    const TAnalysisResults* results_ = nullptr;
+    QComboBox* matrices_ = nullptr;
+    QLabel* summary_ = nullptr;
+    TCopyableTableView* table_ = nullptr;
+};
+
+} // namespace kelm

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "GroupedBarChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelm
+{
+
+TGroupedBarChart::TGroupedBarChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("BarChart"));
+    setRenderHint(QPainter::Antialiasing);
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    categories_ = new QBarCategoryAxis(chart);
+    values_ = new QValueAxis(chart);
+    values_->setLabelFormat(QStringLiteral("%.2f"));
+    chart->addAxis(categories_, Qt::AlignBottom);
+    chart->addAxis(values_, Qt::AlignLeft);
+    setChart(chart);
+}
+
+void TGroupedBarChart::SetData(const QString& title, const QStringList& categories,
+                               const std::vector<TBarSet>& sets)
+{
+    QChart* chart = this->chart();
+    chart->removeAllSeries();
+    chart->setTitle(title);
+    categories_->clear();
+    categories_->append(categories);
+
+    auto* series = new QBarSeries;
+    series->setObjectName(QStringLiteral("Bars"));
+    long double highest = 0;
+    for (const TBarSet& set : sets) {
+        auto* bars = new QBarSet(set.first);
+        for (const long double value : set.second) {
+            bars->append(double(value));
+            highest = std::max(highest, value);
+        }
+        series->append(bars);
+    }
+    chart->addSeries(series);
+    series->attachAxis(categories_);
+    series->attachAxis(values_);
+    // A round upper end a little above the highest bar.
+    const double top = highest > 0 ? std::ceil(double(highest) * 11.0) / 10.0 : 1.0;
+    values_->setRange(0.0, top);
+}
+
+} // namespace kelm

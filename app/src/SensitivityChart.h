@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QChartView>
+#include <QPointF>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QValueAxis;
+
+namespace kelm
+{
+
+/// What the one-way sensitivity chart of one criterion shows.
+struct TSensitivityPlot {
+    QString Title;
+    /// The criterion's current weight: the vertical marker.
+    double Weight = 0;
+    /// One curve per object: its name in the legend and its points (x = the weight).
+    std::vector<std::pair<QString, std::vector<QPointF>>> Curves;
+    /// Where two objects swap places.
+    std::vector<QPointF> Crossings;
+    /// The ranges of the weight in which the top object, and the whole ranking, stay.
+    std::optional<std::pair<double, double>> TopStays;
+    std::optional<std::pair<double, double>> RankingStays;
+};
+
+/// The overall priorities of the objects as one criterion's weight runs from 0 to 1: a line
+/// per object (series named "Curve"), the marker at the current weight ("Marker"), the
+/// crossings ("Crossings") and the stability intervals shaded ("TopStays", "RankingStays").
+class TSensitivityChart : public QChartView
+{
+    Q_OBJECT
+public:
+    explicit TSensitivityChart(QWidget* parent = nullptr);
+
+    void SetPlot(const TSensitivityPlot& plot);
+
+private:
+    void AddInterval(const char* name, const QString& label, const std::pair<double, double>& range,
+                     double top, const QColor& colour);
+
+    QValueAxis* weights_ = nullptr;
+    QValueAxis* priorities_ = nullptr;
+};
+
+} // namespace kelm

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "AnalysisResults.h"
+#include "ChartPicture.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace kelm
+{
+
+class TCopyableTableView;
+class TSensitivityChart;
+
+/// How far each criterion's weight may move before the ranking changes: the one-way curves
+/// of a chosen criterion with their crossings and stability intervals, the rank reversals
+/// and the critical criteria.
+class TSensitivityTab : public QWidget
+{
+    Q_OBJECT
+public:
+    TSensitivityTab(QChar separator, const TPictureSaver& saver, QWidget* parent = nullptr);
+
+    void Set(const TAnalysisResults& results);
+
+private:
+    void ShowCriterion(int index);
+
+    QChar separator_;
+    const TAnalysisResults* results_ = nullptr;
+    QComboBox* criteria_ = nullptr;
+    QLabel* summary_ = nullptr;
+    TSensitivityChart* chart_ = nullptr;
+    TCopyableTableView* crossings_ = nullptr;
+    TCopyableTableView* reversals_ = nullptr;
+    TCopyableTableView* critical_ = nullptr;
+};
+
+} // namespace kelm

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#include "TabParts.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace kelm
+{
+
+QComboBox* AddSelector(QBoxLayout& layout, const QString& label, const char* name)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QLatin1String(name) + QStringLiteral("Row"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* selector = new QComboBox(row);
+    selector->setObjectName(QLatin1String(name));
+    selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    rowLayout->addWidget(new QLabel(label, row));
+    rowLayout->addWidget(selector);
+    rowLayout->addStretch(1);
+    layout.addWidget(row);
+    return selector;
+}
+
+QLabel* AddSummary(QBoxLayout& layout, const char* name)
+{
+    auto* summary = new QLabel;
+    summary->setObjectName(QLatin1String(name));
+    summary->setWordWrap(true);
+    summary->setTextFormat(Qt::PlainText);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout.addWidget(summary);
+    return summary;
+}
+
+QString MatrixTitle(const THierarchy& hierarchy, int matrix)
+{
+    const THierarchyMatrix& m = hierarchy.Matrices[size_t(matrix)];
+    if (m.Criterion == 0)
+        return QStringLiteral("Критерии (") + m.File + QLatin1Char(')');
+    return QStringLiteral("Критерий ") + QString::number(m.Criterion) + QStringLiteral(": ") +
+           hierarchy.Criteria.value(m.Criterion - 1) + QStringLiteral(" (") + m.File +
+           QLatin1Char(')');
+}
+
+void FillMatrixSelector(QComboBox& selector, const TAnalysisResults& results, bool withOverall)
+{
+    const QSignalBlocker block(selector);
+    selector.clear();
+    const bool hierarchy = results.Hierarchy.has_value();
+    if (QWidget* row = selector.parentWidget())
+        row->setVisible(hierarchy);
+    if (!hierarchy)
+        return;
+    if (withOverall)
+        selector.addItem(QStringLiteral("Итог иерархии"), -1);
+    for (int m = 0; m < int(results.Hierarchy->Matrices.size()); ++m)
+        selector.addItem(MatrixTitle(*results.Hierarchy, m), m);
+    selector.setCurrentIndex(0);
+}
+
+QString LabelOf(int item)
+{
+    return QStringLiteral("O.") + QString::number(item);
+}
+
+} // namespace kelm

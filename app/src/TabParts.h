@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "AnalysisResults.h"
+
+#include <QString>
+
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+
+namespace kelm
+{
+
+/// A labelled selector in a row of its own at the end of layout.
+QComboBox* AddSelector(QBoxLayout& layout, const QString& label, const char* name);
+/// A label of word-wrapped summary lines at the end of layout.
+QLabel* AddSummary(QBoxLayout& layout, const char* name);
+
+/// The matrices of a hierarchy in the selector (the criteria matrix, then one per
+/// criterion), led by its overall result when withOverall; hidden for a single matrix.
+void FillMatrixSelector(QComboBox& selector, const TAnalysisResults& results, bool withOverall);
+
+/// How the selector names a hierarchy's matrix: its role and its file.
+QString MatrixTitle(const THierarchy& hierarchy, int matrix);
+
+/// Item labels as the reports write them ("O.1", …).
+QString LabelOf(int item);
+
+} // namespace kelm

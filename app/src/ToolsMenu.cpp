@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "ToolsMenu.h"
+#include "AnalysisResults.h"
+#include "AnalysisWindow.h"
+
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/Host.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kelm
+{
+
+TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog,
+                       TGuard guard)
+    : QObject(&window), parent_(window), host_(host), runDialog_(std::move(runDialog)),
+      guard_(std::move(guard))
+{
+    menu_ = new QMenu(QStringLiteral("Tools"), &bar);
+    menu_->setObjectName(QStringLiteral("mmTools"));
+    bar.addMenu(menu_);
+    menu_->menuAction()->setEnabled(false);
+
+    connect(AddItem("mmDiagnosis", QStringLiteral("Диагностика суждений…")), &QAction::triggered,
+            this, [this] { ShowView(TView::Diagnosis); });
+    connect(AddItem("mmMethods", QStringLiteral("Методы и согласованность…")),
+            &QAction::triggered, this, [this] { ShowView(TView::Methods); });
+    connect(AddItem("mmSensitivity", QStringLiteral("Чувствительность…")), &QAction::triggered,
+            this, [this] { ShowView(TView::Sensitivity); });
+    menu_->addSeparator();
+    connect(AddItem("mmExportJson", QStringLiteral("Экспорт JSON…")), &QAction::triggered, this,
+            &TToolsMenu::ExportJson);
+    connect(AddItem("mmExportCsv", QStringLiteral("Экспорт CSV…")), &QAction::triggered, this,
+            &TToolsMenu::ExportCsv);
+
+    exportDialog_ = new QFileDialog(&window);
+    exportDialog_->setObjectName(QStringLiteral("ExportDialog"));
+    exportDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
+    exportDialog_->setFileMode(QFileDialog::AnyFile);
+    exportDialog_->setSizeGripEnabled(true);
+}
+
+TToolsMenu::~TToolsMenu() = default;
+
+QAction* TToolsMenu::AddItem(const char* name, const QString& caption)
+{
+    QAction* action = menu_->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+TAnalysisWindow* TToolsMenu::Window() const
+{
+    return window_;
+}
+
+void TToolsMenu::Enable()
+{
+    menu_->menuAction()->setEnabled(true);
+}
+
+std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
+{
+    if (last_ && (last_->IsHierarchy() || !needsHierarchy))
+        return last_;
+    const std::optional<QString> chosen = host_.ChooseMatrixFile(
+        QStringLiteral("Ввод матрицы данных из файла"), host_.ProgramFolder() + QStringLiteral("Data"));
+    if (!chosen)
+        return std::nullopt;
+    if (!needsHierarchy)
+        return TAnalysisSource{TAnalysisSource::TKind::Matrix, *chosen};
+    return TAnalysisSource{TAnalysisSource::TKind::Hierarchy,
+                           QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath())};
+}
+
+void TToolsMenu::ShowView(TView view)
+{
+    guard_([this, view] {
+        const std::optional<TAnalysisSource> source = Source(view == TView::Sensitivity);
+        if (!source)
+            return;
+        BusyCursor busy(host_);
+        TAnalysisResults results = ComputeResults(*source, host_.DecimalSeparator());
+        if (!window_)
+            window_ = new TAnalysisWindow(host_.DecimalSeparator(), runDialog_, guard_, &parent_);
+        window_->Show(std::move(results), view);
+    });
+}
+
+void TToolsMenu::ExportJson()
+{
+    Export(true);
+}
+
+void TToolsMenu::ExportCsv()
+{
+    Export(false);
+}
+
+void TToolsMenu::Export(bool json)
+{
+    guard_([this, json] {
+        const std::optional<TAnalysisSource> source = Source(false);
+        if (!source)
+            return;
+        const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
+        exportDialog_->setWindowTitle(json ? QStringLiteral("Экспорт JSON")
+                                           : QStringLiteral("Экспорт CSV"));
+        exportDialog_->setNameFilter(json ? QStringLiteral("JSON (*.json)")
+                                          : QStringLiteral("CSV (*.csv)"));
+        exportDialog_->setDefaultSuffix(suffix);
+        const QFileInfo input(source->Path);
+        const QString stem = source->IsHierarchy() ? QStringLiteral("Hierarchy") : input.completeBaseName();
+        exportDialog_->setDirectory(host_.ProgramFolder() + QStringLiteral("Results"));
+        exportDialog_->selectFile(stem + QLatin1Char('.') + suffix);
+        const std::optional<QString> target = runDialog_(*exportDialog_);
+        if (!target)
+            return;
+        BusyCursor busy(host_);
+        SaveBytes(*target, ExportText(*source, json, host_.DecimalSeparator()));
+    });
+}
+
+} // namespace kelm

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "TestFiles.h"
+#include "UiFixture.h"
+
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kelm::TForm1;
+
+/// The Tools menu and its analysis window, seen from the main window: the About gate, the
+/// source the items act on, and that no item touches the pane, the caption, ResultName or
+/// Save.
+class TestToolsWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<kelm::TAboutBox> about;
+    kelm::test::ModalGuard guard;
+    QTemporaryDir dir;
+
+    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
+    QWidget* AnalysisWindow() const { return form->findChild<QWidget*>("AnalysisWindow"); }
+    QTabWidget* Tabs() const
+    {
+        QWidget* window = AnalysisWindow();
+        return window ? window->findChild<QTabWidget*>("AnalysisTabs") : nullptr;
+    }
+
+    QString EncodeSample(const QString& relative)
+    {
+        QFile file(kelm::test::SamplesDir() + "/" + relative);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QString target = dir.filePath(relative);
+        target.replace(".txt", ".cry");
+        return kelm::test::WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
+    }
+
+    /// Answers every open dialog with path, counting the dialogs.
+    int dialogs = 0;
+    QString lastTitle, lastFolder;
+    void Answer(const std::optional<QString>& path)
+    {
+        form->DialogAnswer = [this, path](QFileDialog& dialog) -> std::optional<QString> {
+            ++dialogs;
+            lastTitle = dialog.windowTitle();
+            lastFolder = dialog.directory().absolutePath();
+            return path;
+        };
+    }
+
+    /// What a Tools item must leave as it was.
+    struct TWindowState {
+        QStringList Pane;
+        QString Caption;
+        QString ResultName;
+        bool SaveEnabled = false;
+        bool operator==(const TWindowState&) const = default;
+    };
+    TWindowState WindowState() const
+    {
+        return {form->PaneLines(), form->windowTitle(), form->State().ResultName,
+                Action("mmSave")->isEnabled()};
+    }
+
+    void ExpectErrorBox(QString& shown, QString& caption)
+    {
+        guard.Expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            shown = box ? box->text() : QString();
+            caption = widget->windowTitle();
+            widget->close();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!EncodeSample("Supplier.txt").isEmpty());
+        QDirIterator car(kelm::test::SamplesDir() + "/Car", {"*.txt"}, QDir::Files);
+        while (car.hasNext()) {
+            car.next();
+            QVERIFY(!EncodeSample("Car/" + car.fileName()).isEmpty());
+        }
+    }
+
+    void init()
+    {
+        dialogs = 0;
+        form = std::make_unique<TForm1>();
+        about = std::make_unique<kelm::TAboutBox>();
+        form->SetAboutBox(about.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        guard.Verify();
+        about.reset();
+        form.reset();
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void toolsWaitForTheAboutBox()
+    {
+        QMenu* tools = form->ToolsMenu();
+        QVERIFY(tools);
+        QCOMPARE(tools->title(), QStringLiteral("Tools"));
+        QVERIFY(!tools->menuAction()->isEnabled());
+        QStringList items;
+        for (const QAction* action : tools->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QCOMPARE(items, (QStringList{"Диагностика суждений…", "Методы и согласованность…",
+                                     "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…"}));
+
+        // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
+        Action("AboutEntry")->trigger();
+        about->close();
+        QVERIFY(!tools->menuAction()->isEnabled());
+        Action("AboutEntry")->trigger();
+        QTest::mouseClick(about->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        QVERIFY(tools->menuAction()->isEnabled());
+        QVERIFY(Action("mmOpen")->isEnabled());
+        QVERIFY(Action("mmGroup")->isEnabled());
+    }
+
+    void itemsLeaveTheWindowAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("tab");
+        for (const auto& [command, file] :
+             {std::pair{"mmDetailed", "Supplier.cry"}, std::pair{"OpenAnalysis1", "Car/Цена.cry"}}) {
+            const QString source = QString::fromUtf8(command) + " " + QString::fromUtf8(file);
+            QTest::newRow(qPrintable(source + ", diagnosis")) << command << file << "mmDiagnosis" << 0;
+            QTest::newRow(qPrintable(source + ", methods")) << command << file << "mmMethods" << 1;
+        }
+        QTest::newRow("hierarchy, sensitivity")
+            << "OpenAnalysis1" << "Car/Цена.cry" << "mmSensitivity" << 2;
+    }
+
+    void itemsLeaveTheWindowAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, item);
+        QFETCH(int, tab);
+        Answer(dir.filePath(file));
+        Action(qPrintable(command))->trigger();
+        const TWindowState before = WindowState();
+        QVERIFY(before.Pane.size() > 10);
+        QCOMPARE(dialogs, 1);
+
+        Answer(std::nullopt);
+        Action(qPrintable(item))->trigger();
+        QCOMPARE(dialogs, 1); // the items act on what the command analysed, asking nothing
+        QVERIFY(WindowState() == before);
+        QWidget* window = AnalysisWindow();
+        QVERIFY(window && window->isVisible() && window->isWindow());
+        QCOMPARE(window->windowTitle(), QStringLiteral("KELM.AHP - Анализ решений"));
+        QVERIFY(!window->isModal());
+        QCOMPARE(Tabs()->currentIndex(), tab);
+        QStringList tabs;
+        for (int t = 0; t < Tabs()->count(); ++t)
+            tabs << Tabs()->tabText(t);
+        QCOMPARE(tabs, (QStringList{"Диагностика", "Методы", "Чувствительность"}));
+        QCOMPARE(Tabs()->isTabEnabled(2), command == "OpenAnalysis1");
+
+        // The window is reused by every item.
+        Action("mmMethods")->trigger();
+        QCOMPARE(form->findChildren<QWidget*>("AnalysisWindow").size(), 1);
+        QCOMPARE(Tabs()->currentIndex(), 1);
+        QVERIFY(WindowState() == before);
+    }
+
+    void withoutACommandTheItemsAsk_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("diagnosis") << "mmDiagnosis";
+        QTest::newRow("methods") << "mmMethods";
+        QTest::newRow("sensitivity") << "mmSensitivity";
+        QTest::newRow("JSON") << "mmExportJson";
+        QTest::newRow("CSV") << "mmExportCsv";
+    }
+
+    void withoutACommandTheItemsAsk()
+    {
+        QFETCH(QString, item);
+        const TWindowState before = WindowState();
+        Answer(std::nullopt);
+        Action(qPrintable(item))->trigger();
+        QCOMPARE(dialogs, 1);
+        const QString title = lastTitle, folder = lastFolder;
+        QVERIFY(!AnalysisWindow());
+        QVERIFY(WindowState() == before);
+        QVERIFY(form->State().BaseFolder.isEmpty());
+
+        // The dialog is the commands' own, with their title, starting where they start.
+        Action("mmSummary")->trigger();
+        QCOMPARE(title, lastTitle);
+        QCOMPARE(folder, lastFolder);
+    }
+
+    void sensitivityOfAMatrixAsksForAHierarchy()
+    {
+        Answer(dir.filePath("Supplier.cry"));
+        Action("mmSummary")->trigger();
+        const TWindowState before = WindowState();
+        Answer(dir.filePath("Car/Цена.cry"));
+        Action("mmSensitivity")->trigger();
+        QCOMPARE(dialogs, 2);
+        QVERIFY(WindowState() == before);
+        QVERIFY(AnalysisWindow() && AnalysisWindow()->isVisible());
+        QCOMPARE(Tabs()->currentIndex(), 2);
+        QVERIFY(Tabs()->isTabEnabled(2));
+
+        // What the dialog chose is not remembered: the next item acts on the matrix again.
+        Action("mmDiagnosis")->trigger();
+        QCOMPARE(dialogs, 2);
+        QVERIFY(!Tabs()->isTabEnabled(2));
+    }
+
+    void aFailedCommandIsNotRemembered()
+    {
+        Answer(dir.filePath("Supplier.cry"));
+        Action("mmSummary")->trigger();
+        const QString zero = kelm::test::WriteMatrixFile(
+            dir.filePath("zero.cry"), kelm::test::Lines({"2", "    1    0", "    0    1", "Цель"}));
+        QString shown, caption;
+        ExpectErrorBox(shown, caption);
+        Answer(zero);
+        Action("mmSummary")->trigger();
+        guard.Verify();
+        const TWindowState before = WindowState();
+
+        // The cancelled Matrix command keeps the source too: the pane still shows its report.
+        Answer(std::nullopt);
+        Action("mmSummary")->trigger();
+        Action("mmDiagnosis")->trigger();
+        QCOMPARE(dialogs, 3);
+        QVERIFY(AnalysisWindow() && AnalysisWindow()->isVisible());
+        QVERIFY(WindowState() == before);
+    }
+
+    void errorsReachTheErrorBox()
+    {
+        QFile supplier(kelm::test::SamplesDir() + "/Supplier.txt");
+        QVERIFY(supplier.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(supplier.readAll());
+        const QString path = kelm::test::WriteMatrixFile(dir.filePath("changing.cry"), text);
+        Answer(path);
+        Action("mmSummary")->trigger();
+        const TWindowState before = WindowState();
+        // The file is read again: now it breaks.
+        QString broken = text;
+        broken.replace("  0.9", "  0,9");
+        kelm::test::WriteMatrixFile(path, broken);
+        QString shown, caption;
+        ExpectErrorBox(shown, caption);
+        Action("mmMethods")->trigger();
+        guard.Verify();
+        QCOMPARE(caption, QStringLiteral("KELM.matrix"));
+        QCOMPARE(shown, QStringLiteral("'  0,9' is not a valid floating point value."));
+        QVERIFY(!AnalysisWindow());
+        QVERIFY(WindowState() == before);
+    }
+};
+
+KELM_UI_TEST_MAIN(TestToolsWindow)
+#include "tst_toolswindow.moc"

@@ -23,8 +23,8 @@ class TAnalysisWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runDialog,
-                    TToolsMenu::TGuard guard, QWidget* parent = nullptr);
+    TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runDialog, TToolsMenu::TGuard guard,
+                    QWidget* parent = nullptr);
     ~TAnalysisWindow() override;
 
     /// Shows results on every tab and brings the window up on the tab of view.

@@ -45,7 +45,6 @@ void SavePicture(QWidget& widget, const QString& path, const QString& title)
     SaveBytes(path, svg ? SvgPicture(widget, title) : PngPicture(widget));
 }
 
-
 void TPictureSaver::Save(QWidget& chart, const QString& title) const
 {
     Guard([&] {

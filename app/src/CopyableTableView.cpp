@@ -27,8 +27,8 @@ TCopyableTableView::TCopyableTableView(QWidget* parent) : QTableView(parent)
 
 QString TCopyableTableView::SelectionText() const
 {
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
-                                                      : QModelIndexList();
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     if (selected.isEmpty())
         return {};
     int top = selected.first().row(), bottom = top;
@@ -41,7 +41,8 @@ QString TCopyableTableView::SelectionText() const
         right = std::max(right, index.column());
         // A tab or a line break inside a cell would split it in the pasted table.
         QString cell = index.data(Qt::DisplayRole).toString();
-        cell.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        cell.replace(QLatin1Char('\t'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
         cells[{index.row(), index.column()}] = cell;
     }
     QString text;

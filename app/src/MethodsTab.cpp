@@ -31,8 +31,9 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chart_ = new TGroupedBarChart(chartBox);
     chartLayout->addWidget(chart_, 1);
-    chartLayout->addWidget(SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }),
-                           0, Qt::AlignRight);
+    chartLayout->addWidget(
+        SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
+        Qt::AlignRight);
     consistency_ = new TCopyableTableView(splitter);
     consistency_->setObjectName(QStringLiteral("ConsistencyTable"));
     splitter->setStretchFactor(0, 3);

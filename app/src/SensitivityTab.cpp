@@ -29,8 +29,9 @@ TSensitivityTab::TSensitivityTab(QChar separator, const TPictureSaver& saver, QW
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chart_ = new TSensitivityChart(chartBox);
     chartLayout->addWidget(chart_, 1);
-    chartLayout->addWidget(SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }),
-                           0, Qt::AlignRight);
+    chartLayout->addWidget(
+        SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
+        Qt::AlignRight);
     crossings_ = new TCopyableTableView(top);
     crossings_->setObjectName(QStringLiteral("CrossingTable"));
     top->setStretchFactor(0, 3);

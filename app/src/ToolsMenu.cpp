@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 
 namespace kelm
 {
@@ -28,8 +29,8 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunne
 
     connect(AddItem("mmDiagnosis", QStringLiteral("Диагностика суждений…")), &QAction::triggered,
             this, [this] { ShowView(TView::Diagnosis); });
-    connect(AddItem("mmMethods", QStringLiteral("Методы и согласованность…")),
-            &QAction::triggered, this, [this] { ShowView(TView::Methods); });
+    connect(AddItem("mmMethods", QStringLiteral("Методы и согласованность…")), &QAction::triggered,
+            this, [this] { ShowView(TView::Methods); });
     connect(AddItem("mmSensitivity", QStringLiteral("Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
     menu_->addSeparator();
@@ -69,8 +70,9 @@ std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
 {
     if (last_ && (last_->IsHierarchy() || !needsHierarchy))
         return last_;
-    const std::optional<QString> chosen = host_.ChooseMatrixFile(
-        QStringLiteral("Ввод матрицы данных из файла"), host_.ProgramFolder() + QStringLiteral("Data"));
+    const std::optional<QString> chosen =
+        host_.ChooseMatrixFile(QStringLiteral("Ввод матрицы данных из файла"),
+                               host_.ProgramFolder() + QStringLiteral("Data"));
     if (!chosen)
         return std::nullopt;
     if (!needsHierarchy)
@@ -116,8 +118,12 @@ void TToolsMenu::Export(bool json)
                                           : QStringLiteral("CSV (*.csv)"));
         exportDialog_->setDefaultSuffix(suffix);
         const QFileInfo input(source->Path);
-        const QString stem = source->IsHierarchy() ? QStringLiteral("Hierarchy") : input.completeBaseName();
-        exportDialog_->setDirectory(host_.ProgramFolder() + QStringLiteral("Results"));
+        const QString stem =
+            source->IsHierarchy() ? QStringLiteral("Hierarchy") : input.completeBaseName();
+        // Exports feed other programs: they are proposed among the user's documents.
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        exportDialog_->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
         exportDialog_->selectFile(stem + QLatin1Char('.') + suffix);
         const std::optional<QString> target = runDialog_(*exportDialog_);
         if (!target)

@@ -39,8 +39,7 @@ public:
 
     /// Adds the menu, disabled, at the end of bar; window is the parent of the dialogs and
     /// of the analysis window.
-    TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog,
-               TGuard guard);
+    TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog, TGuard guard);
     ~TToolsMenu() override;
 
     QMenu* Menu() const { return menu_; }

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -147,14 +148,16 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("tab");
-        for (const auto& [command, file] :
-             {std::pair{"mmDetailed", "Supplier.cry"}, std::pair{"OpenAnalysis1", "Car/Цена.cry"}}) {
+        for (const auto& [command, file] : {std::pair{"mmDetailed", "Supplier.cry"},
+                                            std::pair{"OpenAnalysis1", "Car/Цена.cry"}}) {
             const QString source = QString::fromUtf8(command) + " " + QString::fromUtf8(file);
-            QTest::newRow(qPrintable(source + ", diagnosis")) << command << file << "mmDiagnosis" << 0;
+            QTest::newRow(qPrintable(source + ", diagnosis"))
+                << command << file << "mmDiagnosis" << 0;
             QTest::newRow(qPrintable(source + ", methods")) << command << file << "mmMethods" << 1;
         }
-        QTest::newRow("hierarchy, sensitivity")
-            << "OpenAnalysis1" << "Car/Цена.cry" << "mmSensitivity" << 2;
+        QTest::newRow("hierarchy, sensitivity") << "OpenAnalysis1"
+                                                << "Car/Цена.cry"
+                                                << "mmSensitivity" << 2;
     }
 
     void itemsLeaveTheWindowAlone()
@@ -257,6 +260,88 @@ private slots:
         Action("mmDiagnosis")->trigger();
         QCOMPARE(dialogs, 3);
         QVERIFY(AnalysisWindow() && AnalysisWindow()->isVisible());
+        QVERIFY(WindowState() == before);
+    }
+
+    void exportsEqualTheCli_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("matrix JSON") << "mmSummary"
+                                     << "Supplier.cry"
+                                     << "mmExportJson"
+                                     << "json";
+        QTest::newRow("matrix CSV") << "mmDetailed"
+                                    << "Supplier.cry"
+                                    << "mmExportCsv"
+                                    << "csv";
+        QTest::newRow("hierarchy JSON") << "mmOpenAnalysisShot"
+                                        << "Car/Цена.cry"
+                                        << "mmExportJson"
+                                        << "json";
+        QTest::newRow("hierarchy CSV") << "OpenAnalysis1"
+                                       << "Car/Цена.cry"
+                                       << "mmExportCsv"
+                                       << "csv";
+    }
+
+    void exportsEqualTheCli()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, item);
+        QFETCH(QString, format);
+        Answer(dir.filePath(file));
+        Action(qPrintable(command))->trigger();
+        const TWindowState before = WindowState();
+
+        const QString target = dir.filePath("export." + format);
+        QString filter, suffix;
+        form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {
+            filter = dialog.nameFilters().join(";;");
+            suffix = dialog.defaultSuffix();
+            return target;
+        };
+        Action(qPrintable(item))->trigger();
+        QCOMPARE(filter, format.toUpper() + " (*." + format + ")");
+        QCOMPARE(suffix, format);
+        QVERIFY(WindowState() == before);
+
+        const bool hierarchy = command.startsWith("mmOpenAnalysis") || command == "OpenAnalysis1";
+        const QString input =
+            hierarchy ? QFileInfo(dir.filePath(file)).absolutePath() : dir.filePath(file);
+        const kelm::test::CliResult cli =
+            kelm::test::RunCli({hierarchy ? "hierarchy" : "matrix", "--format=" + format, input});
+        QCOMPARE(cli.ExitCode, 0);
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), cli.Out);
+    }
+
+    void exportFailureAndCancel()
+    {
+        Answer(dir.filePath("Supplier.cry"));
+        Action("mmSummary")->trigger();
+        const TWindowState before = WindowState();
+
+        // Cancelling the save dialog writes nothing.
+        const QString existing = dir.filePath("kept.json");
+        kelm::test::WriteBytes(existing, "kept");
+        Answer(std::nullopt);
+        Action("mmExportJson")->trigger();
+        QFile kept(existing);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+
+        const QString missing = dir.filePath("no such folder/out.json");
+        Answer(missing);
+        QString shown, caption;
+        ExpectErrorBox(shown, caption);
+        Action("mmExportJson")->trigger();
+        guard.Verify();
+        QCOMPARE(shown, "Cannot create file " + QFileInfo(missing).absoluteFilePath() + ".");
         QVERIFY(WindowState() == before);
     }
 

@@ -23,6 +23,15 @@ long double Divide(long double a, long double b)
     return q;
 }
 
+long double Finite(long double v)
+{
+    if (std::isnan(v))
+        Raise(PlatformError::InvalidOperation);
+    if (std::isinf(v))
+        Raise(PlatformError::Overflow);
+    return v;
+}
+
 double ToDouble(long double v)
 {
     const double d = static_cast<double>(v);

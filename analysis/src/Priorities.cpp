@@ -27,6 +27,12 @@ bool IsSquare(const TReal2DArray& a, std::size_t n)
     return true;
 }
 
+void CheckFinite(const TReal1DArray& values)
+{
+    for (const double v : values)
+        Finite(v);
+}
+
 void SizeSquare(TReal2DArray& a, std::size_t n)
 {
     a.resize(n);
@@ -128,8 +134,15 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
     if (!solve(state.JudgementMatrix, n, state.EigenRe, state.EigenIm, state.LeftEigenVectors,
                state.EigenVectors))
         return result;
-    if (state.EigenRe.size() != size || !IsSquare(state.EigenVectors, size))
+    if (state.EigenRe.size() != size || state.EigenIm.size() != size ||
+        !IsSquare(state.EigenVectors, size))
         Raise(PlatformError::RangeCheck);
+    // A decomposition that overflowed inside (cells near the double range) hands back
+    // infinities or NaNs without a word; the reports print every one of these values.
+    CheckFinite(state.EigenRe);
+    CheckFinite(state.EigenIm);
+    for (const TReal1DArray& row : state.EigenVectors)
+        CheckFinite(row);
     result.Converged = true;
 
     // The principal eigenvalue is the one of largest real part; the sort leaves it last.
@@ -147,17 +160,17 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
     long double sum = 0;
     for (std::size_t i = 0; i < size; ++i)
         sum += state.EigenVectors[i][column];
-    result.VectorSum = sum;
+    result.VectorSum = Finite(sum);
     if (sum == 0)
         Raise(PlatformError::DivisionByZero);
     result.Priorities.resize(size);
     for (std::size_t i = 0; i < size; ++i)
-        result.Priorities[i] = Divide(state.EigenVectors[i][column], sum);
+        result.Priorities[i] = Finite(Divide(state.EigenVectors[i][column], sum));
 
     if (withConsistency) {
-        result.ConsistencyIndex = ConsistencyIndexOf(result.LambdaMax, n);
+        result.ConsistencyIndex = Finite(ConsistencyIndexOf(result.LambdaMax, n));
         if (n < 16)
-            result.ConsistencyRatio = ConsistencyRatioOf(result.ConsistencyIndex, n);
+            result.ConsistencyRatio = Finite(ConsistencyRatioOf(result.ConsistencyIndex, n));
     }
     return result;
 }

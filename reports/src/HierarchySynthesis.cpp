@@ -2,6 +2,7 @@
 // The hierarchy report's closing part: the principal vectors of both levels, the overall
 // priorities of the objects and their ranking, and the names of the criteria and objects.
 #include "ReportText.h"
+#include "kelm/analysis/Arithmetic.h"
 #include "kelm/analysis/MyResource.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
@@ -32,7 +33,8 @@ void WriteHierarchySynthesis(TCommandState& state, IHost& host)
         values += fixed(state.CriteriaWeights[k]);
     if (criteria < 16) {
         const long double lambda = state.CriteriaWeights[criteria];
-        values += fixed(ConsistencyRatioOf(ConsistencyIndexOf(lambda, criteria), criteria));
+        values += fixed(
+            Finite(ConsistencyRatioOf(Finite(ConsistencyIndexOf(lambda, criteria)), criteria)));
     }
     host.AppendLine(values);
 
@@ -54,7 +56,8 @@ void WriteHierarchySynthesis(TCommandState& state, IHost& host)
         QString ratios = QStringLiteral(" OC");
         for (int c = 0; c < criteria; ++c) {
             const long double lambda = state.ObjectWeights[objects][c];
-            ratios += fixed(ConsistencyRatioOf(ConsistencyIndexOf(lambda, objects), objects));
+            ratios += fixed(
+                Finite(ConsistencyRatioOf(Finite(ConsistencyIndexOf(lambda, objects)), objects)));
         }
         host.AppendLine(ratios);
         host.AppendLine(QStringLiteral("(Если ОС<=0.1 - отношение согласованности приемлемо)"));
@@ -71,7 +74,7 @@ void WriteHierarchySynthesis(TCommandState& state, IHost& host)
             priority += static_cast<long double>(state.ObjectWeights[i - 1][c]) *
                         static_cast<long double>(state.CriteriaWeights[c]);
         }
-        overall += fixed(priority);
+        overall += fixed(Finite(priority));
         if (i <= ranked)
             state.RankItems[i - 1] = TRankItem{static_cast<long double>(i - 1), priority};
     }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using kelm::TAnalysisState;
 using kelm::TPriorityResult;
@@ -87,6 +88,8 @@ private slots:
     void nonConvergenceSetsNothing();
     void zeroVectorSumFails_data();
     void zeroVectorSumFails();
+    void nonFiniteResultsFail_data();
+    void nonFiniteResultsFail();
     void malformedMatrixIsRejected();
     void largeOrder();
 };
@@ -341,6 +344,42 @@ void PrioritiesTest::zeroVectorSumFails()
     TAnalysisState state = StateOf(TReal2DArray(3, TReal1DArray(3, 1.0)));
     state.Solver = FakeSolver({3, 0, 0}, {}, vectors);
     QCOMPARE(ErrorOf(state), QStringLiteral("Floating point division by zero"));
+}
+
+void PrioritiesTest::nonFiniteResultsFail_data()
+{
+    QTest::addColumn<TReal1DArray>("wr");
+    QTest::addColumn<TReal1DArray>("wi");
+    QTest::addColumn<TReal2DArray>("vectors");
+    QTest::addColumn<QString>("message");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TReal2DArray ones(3, TReal1DArray(3, 1.0));
+    const QString overflow = QStringLiteral("Floating point overflow");
+    const QString invalid = QStringLiteral("Invalid floating point operation");
+    QTest::newRow("infinite eigenvalue")
+        << TReal1DArray{inf, 0, 0} << TReal1DArray{} << ones << overflow;
+    QTest::newRow("NaN eigenvalue, not the largest")
+        << TReal1DArray{3, nan, 0} << TReal1DArray{} << ones << invalid;
+    QTest::newRow("NaN imaginary part")
+        << TReal1DArray{3, 0, 0} << TReal1DArray{0, nan, nan} << ones << invalid;
+    QTest::newRow("NaN in another eigenvector")
+        << TReal1DArray{3, 0, 0} << TReal1DArray{}
+        << TReal2DArray{{1, 1, 1}, {1, nan, 1}, {1, 1, 1}} << invalid;
+    QTest::newRow("infinite principal component")
+        << TReal1DArray{3, 0, 0} << TReal1DArray{}
+        << TReal2DArray{{1, 1, 1}, {-inf, 1, 1}, {1, 1, 1}} << overflow;
+}
+
+void PrioritiesTest::nonFiniteResultsFail()
+{
+    QFETCH(TReal1DArray, wr);
+    QFETCH(TReal1DArray, wi);
+    QFETCH(TReal2DArray, vectors);
+    QFETCH(QString, message);
+    TAnalysisState state = StateOf(TReal2DArray(3, TReal1DArray(3, 1.0)));
+    state.Solver = FakeSolver(wr, wi, vectors);
+    QCOMPARE(ErrorOf(state), message);
 }
 
 void PrioritiesTest::malformedMatrixIsRejected()

@@ -17,7 +17,8 @@ namespace
 {
 
 /// The Detailed table of the completed matrix. A cell below 1 shows as "1/" and the nearest
-/// whole reciprocal (halves to even); the column heading "О.1" has a Cyrillic О.
+/// whole reciprocal (halves to even), computed in extended precision and printed with all
+/// its digits; the column heading "О.1" has a Cyrillic О.
 void WriteMatrixTable(const TCommandState& state, IHost& host, QChar separator)
 {
     const int n = state.MatrixOrder;
@@ -34,7 +35,7 @@ void WriteMatrixTable(const TCommandState& state, IHost& host, QChar separator)
                 row += FormatFixed(cell, 6, 0, separator);
             } else {
                 const long double reciprocal = std::nearbyint(Divide(1.0L, cell));
-                row += QStringLiteral("   1/") + FormatFixed(reciprocal, 0, 0, separator);
+                row += QStringLiteral("   1/") + FormatWhole(reciprocal);
             }
         }
         host.AppendLine(row);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -156,6 +157,15 @@ QString FormatFixed(long double value, int width, int decimals, QChar separator)
     if (FormatFixedFast(value, width, decimals, separator, text))
         return text;
     return FormatFixedByDigits(value, width, decimals, separator);
+}
+
+QString FormatWhole(long double whole)
+{
+    // glibc prints every digit of a long double exactly; the largest magnitude of the
+    // format has 4933 of them.
+    char buffer[4950];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0Lf", std::nearbyint(whole));
+    return QString::fromLatin1(buffer, std::clamp(length, 0, int(sizeof buffer) - 1));
 }
 
 QChar UserDecimalSeparator()

@@ -24,6 +24,9 @@ constexpr int MaxSeconds = 10;
 constexpr long MaxMegabytes = 100;
 constexpr qsizetype TenMegabytes = 10 * 1024 * 1024;
 
+const QString kHugeCells =
+    Lines({"3", "    11E3081E308", "    0    11E308", "    0    0    1", "Цель", "К1", "К2", "К3"});
+
 const QString kReport = Lines({"2", "    1    3", "    0    1", "Цель", "Первый", "Второй"});
 
 /// Plain bytes scrambled as the writing tool would; the fixture must be storable.
@@ -102,6 +105,11 @@ void HostileInputTest::initTestCase()
     WriteMatrixFile(Path("huge cells.cry"), Lines({"3", "    199E991E-99", "    0    199E99",
                                                    "    0    0    1", "Ц", "А", "Б", "В"}));
 
+    // Cells near the double range: the decomposition overflows inside and hands back NaNs.
+    WriteMatrixFile(Path("cells of 1E308.cry"), kHugeCells);
+    WriteMatrixFile(Path("reciprocal of 5E18.cry"),
+                    Lines({"2", "    15E18", "    0    1", "Ц", "А", "Б"}));
+
     // Goal and name lines longer than a line keeps.
     WriteMatrixFile(Path("long names.cry"), Lines({"1", "    1", QString(5000, QChar(0x042F)),
                                                    QString(4096, QChar(0x0416))}));
@@ -155,10 +163,18 @@ void HostileInputTest::matrixFiles_data()
         << "overflow.cry" << false << 1 << "Floating point overflow." << QStringList();
     QTest::newRow("1E-99 above the diagonal")
         << "tiny upper.cry" << true << 0 << QString()
-        << QStringList({" O.2   1/999999999999999899" + QString(80, QLatin1Char('0')) + "     1"});
+        << QStringList({" O.2   1/99999999999999989875760920078075063706707588850108991937169374"
+                        "133767795016873698841814136042553344     1"});
     QTest::newRow("1E-99 below the diagonal")
         << "tiny lower.cry" << true << 0 << QString()
-        << QStringList({" O.2   1/99999999999999998" + QString(82, QLatin1Char('0')) + "     1"});
+        << QStringList({" O.2   1/99999999999999998002327643767095217401935887123847216058504745"
+                        "9316201166597016427187765656843976704     1"});
+    // The nearest integer to 1/2E-19 in extended precision, not its 18-digit reduction.
+    QTest::newRow("reciprocal of 5E18") << "reciprocal of 5E18.cry" << true << 0 << QString()
+                                        << QStringList({" O.2   1/5000000000000000124     1"});
+    QTest::newRow("cells of 1E308")
+        << "cells of 1E308.cry" << true << 1 << "Invalid floating point operation."
+        << QStringList({"[Матрица выборов. Число  объектов 3]"});
     QTest::newRow("0E-99 above the diagonal")
         << "zero exponent.cry" << false << 1 << "Floating point division by zero."
         << QStringList({"       Цель анализа (или критерий оценки) - Ц"});
@@ -198,6 +214,7 @@ void HostileInputTest::matrixFiles()
     const QStringList out = OutLines(result);
     for (const QString& line : outLines)
         QVERIFY2(out.contains(line), qPrintable(line.left(80)));
+    QVERIFY(!result.Out.contains("NAN") && !result.Out.contains("INF"));
 }
 
 void HostileInputTest::hierarchyFolders_data()
@@ -234,6 +251,13 @@ void HostileInputTest::hierarchyFolders_data()
     WriteBytes(folder("empty", "empty.cry"), QByteArray());
     QTest::newRow("an empty file") << "empty" << 1 << "'' is not a valid integer value.";
 
+    QDir().mkpath(Path("huge criteria"));
+    WriteMatrixFile(Path("huge criteria/0 criteria.cry"), kHugeCells);
+    for (const char* entry : {"1", "2", "3"})
+        WriteMatrixFile(Path("huge criteria/") + entry + " objects.cry", objects);
+    QTest::newRow("criteria cells of 1E308")
+        << "huge criteria" << 1 << "Invalid floating point operation.";
+
     QTest::newRow("no odd entry") << "fine" << 0 << QString();
     folder("fine", "objects.cry");
     WriteMatrixFile(Path("fine/1 objects.cry"), objects);
@@ -267,6 +291,7 @@ void HostileInputTest::hierarchyFolders()
         RunBounded({"hierarchy", "--detailed", "--decimal-separator=.", Path(folder)});
     KELM_VERIFY_BOUNDS(result, MaxSeconds, MaxMegabytes);
     QCOMPARE(result.ExitCode, exitCode);
+    QVERIFY(!result.Out.contains("NAN") && !result.Out.contains("INF"));
     if (exitCode == 0) {
         QCOMPARE(result.Err, QByteArray());
         QCOMPARE(OutLines(result).last(), QStringLiteral(" 2. О2"));

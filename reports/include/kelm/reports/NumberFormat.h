@@ -12,6 +12,10 @@ namespace kelm
 /// separator; no minus sign on a value that prints as zero; right-aligned, never cut.
 QString FormatFixed(long double value, int width, int decimals, QChar separator);
 
+/// A whole number in extended precision as its exact decimal digits, unpadded (beyond 18
+/// digits too: the 18-digit reduction belongs to the real formats only).
+QString FormatWhole(long double whole);
+
 /// The decimal separator of the user's regional settings (QLocale::system()); a point
 /// where the locale names none.
 QChar UserDecimalSeparator();

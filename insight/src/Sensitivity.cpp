@@ -28,7 +28,7 @@ void CheckSizes(const std::vector<long double>& weights,
             seen[size_t(item - 1)] = true;
     }
     if (!fine)
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
 }
 
 /// The crossing of two lines y = r + x s, when it lies in [0, 1]. The quotient is formed only
@@ -146,7 +146,7 @@ void AddReversals(TCriterionSensitivity& result, const std::vector<long double>&
 void AddCurve(TCriterionSensitivity& result, const std::vector<long double>& overall, int steps)
 {
     if (steps < 1)
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
     bool weightAdded = false;
     const auto addWeight = [&] {
         result.Curve.push_back({result.Weight, overall});
@@ -264,7 +264,7 @@ TCriterionSensitivity AnalyseCriterion(const std::vector<long double>& weights,
 {
     CheckSizes(weights, local, overall, ranking);
     if (criterion < 1 || size_t(criterion) > weights.size())
-        throw std::runtime_error(kRangeCheckError);
+        Raise(PlatformError::RangeCheck);
     const size_t k = size_t(criterion - 1);
     const size_t objects = overall.size();
 

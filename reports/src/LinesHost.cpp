@@ -28,7 +28,9 @@ std::optional<QString> LinesHost::ChooseMatrixFile(const QString& title,
     ++DialogCount;
     LastDialogTitle = title;
     LastDialogFolder = initialFolder;
-    const QString answer = DialogAnswers.isEmpty() ? QString() : DialogAnswers.takeFirst();
+    const QString answer = !DialogAnswers.isEmpty() ? DialogAnswers.takeFirst()
+                           : RepeatedAnswer         ? *RepeatedAnswer
+                                                    : QString();
     if (answer.isNull())
         return std::nullopt;
     return answer;

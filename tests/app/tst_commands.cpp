@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "RecordingHost.h"
 #include "TestFiles.h"
 #include "UiFixture.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The two-level hierarchy command over folders of matrix files.
-#include "RecordingHost.h"
 #include "TestFiles.h"
 #include "kelm/analysis/Priorities.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"
+#include "kelm/reports/LinesHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using kelm::LinesHost;
 using kelm::TCommandState;
-using kelm::test::RecordingHost;
 
 /// The command ran to its end; otherwise its error message is shown.
 #define QVERIFY_RUNS(expr)                                                                         \
@@ -134,13 +134,13 @@ const QStringList kSynthesis{
     QStringLiteral(" 4. Дельта"),
 };
 
-std::optional<QString> Run(TCommandState& state, RecordingHost& host)
+std::optional<QString> Run(TCommandState& state, LinesHost& host)
 {
     return kelm::RunCommand([&] { kelm::mmGroupClick(state, host); });
 }
 
 /// Runs the command with the dialog answering path.
-std::optional<QString> RunOn(TCommandState& state, RecordingHost& host, const QString& path)
+std::optional<QString> RunOn(TCommandState& state, LinesHost& host, const QString& path)
 {
     host.DialogAnswers = {path};
     return Run(state, host);
@@ -284,8 +284,9 @@ void TestHierarchy::summaryReport()
     QTemporaryDir dir;
     WriteFourFileFolder(dir.path(), separator);
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     host.Separator = separator;
+    host.Folder = QStringLiteral("/opt/kelm/");
 
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("2 quality.cry")));
 
@@ -314,7 +315,7 @@ void TestHierarchy::stateAfterFourFileFolder()
     QTemporaryDir dir;
     WriteFourFileFolder(dir.path());
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("0 criteria.cry")));
 
     const QString base = dir.path() + QLatin1Char('/');
@@ -346,7 +347,7 @@ void TestHierarchy::detailedReport()
     WriteFourFileFolder(dir.path());
     TCommandState state;
     state.DetailedReport = true;
-    RecordingHost host;
+    LinesHost host;
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("3 time.cry")));
 
     const QString objects = QStringLiteral("       O.1    O.2    O.3    O.4");
@@ -404,7 +405,7 @@ void TestHierarchy::entriesInNameOrderWithoutRegardToCase()
     QVERIFY(QDir(dir.path()).mkdir("e sub"));
     QVERIFY(QFile::link(dir.filePath("missing"), dir.filePath("F link")));
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     RunOn(state, host, dir.filePath("C.cry"));
 
     const QString base = dir.path() + QLatin1Char('/');
@@ -421,7 +422,7 @@ void TestHierarchy::subFolderEntryEndsTheCommand()
     QVERIFY(QDir(dir.path()).mkdir("1 sub"));
     WriteMatrix(dir.filePath("2 objects.cry"), {{"1", "2"}, {"0", "1"}});
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
 
     QCOMPARE(RunOn(state, host, dir.filePath("0 criteria.cry")),
              QStringLiteral("Cannot open file ") + dir.filePath("1 sub") + QLatin1Char('.'));
@@ -438,7 +439,7 @@ void TestHierarchy::twoEntriesWriteNothing()
     kelm::test::WriteBytes(dir.filePath("a.cry"), "not a matrix");
     kelm::test::WriteBytes(dir.filePath("b.cry"), "");
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     host.Pane = QStringList{"an earlier report"};
 
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("b.cry")));
@@ -455,7 +456,7 @@ void TestHierarchy::twoEntriesWriteNothing()
 void TestHierarchy::cancelOnFirstRun()
 {
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     host.Pane = QStringList{"an earlier report"};
     const QString caption = host.Caption;
 
@@ -478,7 +479,7 @@ void TestHierarchy::cancelAfterRunReadsTheFolderAgain()
     QTemporaryDir dir;
     WriteFourFileFolder(dir.path());
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("1 price.cry")));
     const QStringList report = host.Pane;
 
@@ -516,7 +517,7 @@ void TestHierarchy::failingDecompositionContinues()
     WriteFourFileFolder(dir.path());
     TCommandState state;
     state.Solver = FailingOnCall(2);
-    RecordingHost host;
+    LinesHost host;
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("0 criteria.cry")));
 
     QCOMPARE(host.Pane.mid(0, 2), QStringList({kGoalLine, kFailed}));
@@ -541,7 +542,7 @@ void TestHierarchy::failingDecompositionKeepsEarlierValues()
     QTemporaryDir dir;
     WriteFourFileFolder(dir.path());
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("0 criteria.cry")));
 
     state.DetailedReport = true;
@@ -606,7 +607,7 @@ void TestHierarchy::wrongOrderEndsTheCommand()
     WriteMatrix(dir.filePath(entry), rows, "Цель", QStringList(order, "Имя"));
 
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
     QCOMPARE(RunOn(state, host, dir.filePath(entry)),
              QStringLiteral("Matrix file %1 ").arg(dir.filePath(entry)) + message);
     QCOMPARE(host.Pane, pane);
@@ -630,7 +631,7 @@ void TestHierarchy::hugeObjectOrderFailsInTheReader()
     kelm::test::WriteMatrixFile(dir.filePath("1.cry"), "2000000000\n    1");
     WriteMatrix(dir.filePath("2.cry"), {{"1", "2"}, {"0", "1"}});
     TCommandState state;
-    RecordingHost host;
+    LinesHost host;
 
     QCOMPARE(RunOn(state, host, dir.filePath("0.cry")),
              QStringLiteral("'' is not a valid floating point value."));
@@ -659,7 +660,7 @@ void TestHierarchy::sixteenObjectsAndTwoCriteria()
     WriteMatrix(dir.filePath("c.cry"), objects, "К2", names);
     TCommandState state;
     state.DetailedReport = true;
-    RecordingHost host;
+    LinesHost host;
     QVERIFY_RUNS(RunOn(state, host, dir.filePath("a.cry")));
     const QStringList& pane = host.Pane;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The synthesis report on hand-made weights: overall priorities, ranking, column layout.
-#include "RecordingHost.h"
 #include "kelm/reports/Commands.h"
+#include "kelm/reports/LinesHost.h"
 
 #include <QTest>
 
+using kelm::LinesHost;
 using kelm::TCommandState;
-using kelm::test::RecordingHost;
 
 namespace
 {
@@ -33,7 +33,7 @@ TCommandState Prepared(const std::vector<double>& criteria,
 
 QStringList Synthesis(TCommandState& state, QChar separator = QLatin1Char('.'))
 {
-    RecordingHost host;
+    LinesHost host;
     host.Separator = separator;
     kelm::WriteHierarchySynthesis(state, host);
     return host.Pane;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "RecordingHost.h"
 #include "TestFiles.h"
 
 #include "kelm/reports/Commands.h"
+#include "kelm/reports/LinesHost.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelm;
+using kelm::LinesHost;
 using kelm::test::Lines;
-using kelm::test::RecordingHost;
 using kelm::test::WriteMatrixFile;
 
 namespace
@@ -88,13 +88,13 @@ private:
     std::optional<QString> Run(const QString& text, bool detailed, const QString& name = "m.cry");
 
     QTemporaryDir dir_;
-    RecordingHost host_;
+    LinesHost host_;
     TCommandState state_;
 };
 
 void MatrixCommandTest::init()
 {
-    host_ = RecordingHost();
+    host_ = LinesHost();
     state_ = TCommandState();
 }
 
@@ -288,7 +288,7 @@ void MatrixCommandTest::cancel()
     state_.ResultName = QStringLiteral("earlier");
     QCOMPARE(RunCommand([&] { mmOpenClick(state_, host_); }), std::nullopt);
     QCOMPARE(host_.Pane, QStringList{"earlier report"});
-    QCOMPARE(host_.Caption, RecordingHost().Caption);
+    QCOMPARE(host_.Caption, LinesHost().Caption);
     QCOMPARE(state_.ResultName, QStringLiteral("earlier"));
     QVERIFY(host_.SaveEnabled);
     QCOMPARE(host_.BusyCount, 0);

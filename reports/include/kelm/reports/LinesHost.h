@@ -5,19 +5,24 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace kelm
 {
 
 /// A host without a window: the results pane is a list of lines, the open dialog answers
-/// from a queue, and the caption, the Save item, the busy cursor and the update bracket are
-/// recorded. kelm-cli, the decision-support layer, the tests, the fuzzers and the benchmarks
-/// run the commands through it.
+/// from a queue (then, if set, with one repeated answer), and the caption, the Save item, the busy
+/// cursor and the update bracket are recorded. kelm-cli, the decision-support layer, the tests, the
+/// fuzzers and the benchmarks run the commands through it.
 class LinesHost : public IHost
 {
 public:
     /// Answers of the open dialog, in order; a null QString cancels. With no answer left
     /// the dialog is cancelled.
     QStringList DialogAnswers;
+    /// The dialog's answer once DialogAnswers is used up, for a host that runs a command
+    /// over and over; unset, the dialog is then cancelled.
+    std::optional<QString> RepeatedAnswer;
     QString Folder;
     QChar Separator = QLatin1Char('.');
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ChartPicture.h"
 
+#include "kelm/data/FileWriter.h"
 #include "kelm/reports/Commands.h"
 
 #include <QBuffer>

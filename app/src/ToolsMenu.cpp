@@ -3,6 +3,7 @@
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
 
+#include "kelm/data/FileWriter.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/Host.h"
 

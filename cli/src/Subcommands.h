@@ -19,6 +19,8 @@ int RunHierarchy(const QStringList& arguments);
 int RunSensitivity(const QStringList& arguments);
 int RunEncode(const QStringList& arguments);
 int RunDecode(const QStringList& arguments);
+int RunMethods(const QStringList& arguments);
+int RunDiagnose(const QStringList& arguments);
 
 /// Every subcommand, in the order the usage text lists them.
 extern const Subcommand Subcommands[];

@@ -23,6 +23,13 @@ const Subcommand Subcommands[] = {
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
      "                       [--decimal-separator=C] PATH\n",
      RunSensitivity},
+    {"methods",
+     "  kelm-cli methods  [--format=text|json] [--decimal-separator=C] [--hierarchy] PATH\n",
+     RunMethods},
+    {"diagnose",
+     "  kelm-cli diagnose [--top=K] [--all-values] [--format=text|json] [--decimal-separator=C]\n"
+     "                    [--hierarchy] PATH\n",
+     RunDiagnose},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
 };
@@ -47,6 +54,16 @@ const char Help[] =
     "  --criterion=K          the per-criterion parts for criterion K alone\n"
     "  --curves               also the overall priorities over the weight from 0 to 1\n"
     "  --steps=N              N intervals of the curves (default 20)\n"
+    "methods    the priority methods (eigenvector, row geometric mean, normalised column\n"
+    "           sums) and the consistency measures of one matrix file, or of every matrix of\n"
+    "           a hierarchy with the overall priorities of each method\n"
+    "diagnose   every judgement of a matrix by its deviation from the priorities, with its\n"
+    "           implied value, a suggested revision and what it does to lambda max, CR and\n"
+    "           the ranking; for a hierarchy also to the overall ranking\n"
+    "  --format=json          print one JSON object instead of the Russian text report\n"
+    "  --hierarchy            PATH is a file of a hierarchy folder (a folder always is one)\n"
+    "  --top=K                print only the first K judgements\n"
+    "  --all-values           add Harker's value and the value that minimises lambda max\n"
     "encode     scramble the UTF-8 text PLAIN into the matrix file OUT\n"
     "decode     print the unscrambled text of a matrix file as UTF-8\n"
     "  --raw                  take or give the Windows-1251 bytes unconverted\n"

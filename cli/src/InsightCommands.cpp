@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "InsightCommands.h"
+
+#include "kelm/reports/NumberFormat.h"
+
+#include <QFileInfo>
+
+namespace kelm::cli
+{
+
+QStringList InsightFlags()
+{
+    return {QStringLiteral("--hierarchy")};
+}
+
+QStringList InsightValued()
+{
+    return {QStringLiteral("--format"), QStringLiteral("--decimal-separator")};
+}
+
+std::optional<QString> ParseInsightTarget(const char* command, const Arguments& parsed,
+                                          InsightTarget& target)
+{
+    const QString format =
+        parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("text"));
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return QStringLiteral("--format takes text or json");
+    target.Json = format == QLatin1String("json");
+    QString problem;
+    const std::optional<QChar> separator = SeparatorOption(parsed, &problem);
+    if (!problem.isEmpty())
+        return problem;
+    target.Separator = separator.value_or(UserDecimalSeparator());
+    if (parsed.Positional.size() != 1)
+        return QLatin1String(command) + QStringLiteral(" takes one file or folder");
+    target.Path = parsed.Positional.front();
+    target.Hierarchy = parsed.Has(QStringLiteral("--hierarchy")) || QFileInfo(target.Path).isDir();
+    return std::nullopt;
+}
+
+QByteArray LinesOutput(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines)
+        out += line.toUtf8() + '\n';
+    return out;
+}
+
+QByteArray JsonOutput(const std::string& json)
+{
+    return QByteArray::fromStdString(json) + '\n';
+}
+
+} // namespace kelm::cli

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// kelm-cli methods: the priority methods and consistency measures side by side.
+#include "InsightCommands.h"
+#include "Subcommands.h"
+
+#include "kelm/insight/Applicability.h"
+#include "kelm/insight/MethodsWriters.h"
+#include "kelm/reports/Commands.h"
+
+namespace kelm::cli
+{
+
+int RunMethods(const QStringList& arguments)
+{
+    Arguments parsed;
+    if (const auto problem = ParseArguments(arguments, InsightFlags(), InsightValued(), parsed))
+        return UsageError(*problem);
+    InsightTarget target;
+    if (const auto problem = ParseInsightTarget("methods", parsed, target))
+        return UsageError(*problem);
+
+    // Everything is computed before anything is printed: an error leaves stdout empty.
+    QByteArray out;
+    const std::optional<QString> error = RunCommand([&] {
+        if (target.Hierarchy) {
+            const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+            const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
+            if (target.Json)
+                out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
+            else
+                out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Separator));
+            return;
+        }
+        const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+        const TMethodsComparison methods = CompareMethods(document.Analysis);
+        const TConsistency consistency = MeasureConsistency(document.Analysis);
+        if (target.Json)
+            out = JsonOutput(MethodsJson(document, methods, consistency));
+        else
+            out = LinesOutput(MethodsText(document, methods, consistency, target.Separator));
+    });
+    Write(stdout, out);
+    return error ? CommandError(*error) : 0;
+}
+
+} // namespace kelm::cli

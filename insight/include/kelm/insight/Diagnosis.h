@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/analysis/Priorities.h"
+#include "kelm/insight/Hierarchy.h"
+#include "kelm/insight/MatrixAnalysis.h"
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kelm
+{
+
+/// What a matrix becomes when one judgement is revised, analysed again.
+struct TRevisionEffect {
+    bool Converged = false;
+    long double LambdaMax = 0;
+    /// The program's random-index table; none above order 15.
+    std::optional<long double> ConsistencyRatio;
+    std::vector<long double> Priorities;
+    std::vector<int> Ranking;
+    bool RankingChanges = false;
+};
+
+/// One upper judgement (Row < Column, both 0-based) of a matrix with eigenvector
+/// priorities w and left principal vector v (v^T w = 1).
+struct TJudgementDiagnosis {
+    int Row = 0;
+    int Column = 0;
+    /// a_ij as the matrix holds it.
+    double Value = 0;
+    /// epsilon = a_ij w_j / w_i and the deviation |ln epsilon| that orders the rows.
+    long double Epsilon = 0;
+    long double Deviation = 0;
+    /// Harker's d lambda max / d a_ij = v_i w_j - v_j w_i / a_ij^2.
+    long double HarkerDerivative = 0;
+    /// Saaty's consistent value w_i / w_j.
+    long double ConsistentValue = 0;
+    /// m_ij = (prod_{k != i,j} a_ik a_kj)^(1/(n-2)): what the other judgements say.
+    long double ImpliedValue = 0;
+    /// m_ij put on Saaty's scale: SuggestionStep k >= 1 with SuggestionInverse for 1/k.
+    int SuggestionStep = 1;
+    bool SuggestionInverse = false;
+    double Suggestion = 1;
+    /// Whether the suggestion differs from a_ij.
+    bool Changes = false;
+    /// The matrix with a_ij := s, a_ji := 1/s analysed again (not computed on request).
+    std::optional<TRevisionEffect> Effect;
+    /// --all-values: Harker's value w'_i / w'_j (w' of A with a_ij = a_ji = 0 and 1 added
+    /// to a_ii and a_jj) and the x minimising lambda max(A with a_ij = x, a_ji = 1/x).
+    /// None when a decomposition did not converge.
+    std::optional<long double> HarkerValue;
+    std::optional<long double> OptimalValue;
+};
+
+/// The cell text that writes a suggestion in a matrix file: "k", or for 1/k the decimal
+/// k/10 with the given separator ("0.3").
+QString SuggestionCell(int step, bool inverse, QChar separator);
+
+struct TDiagnosisOptions {
+    /// Analyse every revision again (lambda', CR', ranking after); the costly part.
+    bool Effects = true;
+    /// Harker's value and the optimal value of every judgement.
+    bool AllValues = false;
+};
+
+/// The diagnosis of one analysed matrix.
+struct TDiagnosis {
+    int Order = 0;
+    /// Orders 1 and 2 are always consistent: nothing to diagnose, no rows.
+    bool Applicable = false;
+    /// False when a decomposition (of A or of A^T) did not converge: no figures then.
+    bool Converged = false;
+    /// v, the left principal vector scaled so that v^T w = 1.
+    std::vector<long double> LeftVector;
+    /// Decreasing deviation; deviations equal within 1e-9 relative keep row-major order.
+    std::vector<TJudgementDiagnosis> Judgements;
+    /// Index into Judgements of the best single revision: among rows that change, the lowest
+    /// lambda' (the earlier row on a tie), only when it is below lambda max by more than
+    /// 1e-9 lambda max. Needs the effects.
+    std::optional<size_t> BestRevision;
+};
+
+/// Diagnoses a completed, analysed matrix. The solver is the one of the analysis.
+TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptions& options = {},
+                          const EigenSolver& solver = AlglibEigenSolver);
+
+/// The left principal vector: the principal eigenvector of A^T (the eigenvalue of largest
+/// real part, as ComputePriorities chooses it) scaled so that v^T w = 1; none when the
+/// decomposition does not converge.
+std::optional<std::vector<long double>> LeftPrincipalVector(const TReal2DArray& matrix, int order,
+                                                            const std::vector<long double>& w,
+                                                            const EigenSolver& solver);
+
+/// One matrix of a hierarchy diagnosed, with its best revision carried through the
+/// synthesis.
+struct THierarchyMatrixDiagnosis {
+    TDiagnosis Diagnosis;
+    /// The overall priorities and ranking with the best revision's priorities in place of
+    /// the matrix's; none without a best revision.
+    std::optional<std::vector<long double>> OverallAfter;
+    std::optional<std::vector<int>> OverallRankingAfter;
+    bool OverallRankingChanges = false;
+};
+
+/// Every matrix of an analysed hierarchy, in its file order.
+std::vector<THierarchyMatrixDiagnosis>
+DiagnoseHierarchy(const THierarchy& hierarchy, const TDiagnosisOptions& options = {},
+                  const EigenSolver& solver = AlglibEigenSolver);
+
+} // namespace kelm

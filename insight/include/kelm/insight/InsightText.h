@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Pieces that the decision-support text reports share: fixed-pitch columns of report
+// numbers, item labels and rank lists.
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kelm
+{
+
+/// Item labels: "O." for objects (and a single matrix's items), "K." for criteria, both
+/// Latin, as the reports label them.
+enum class ItemKind { Object, Criterion };
+QString InsightLabel(ItemKind kind, int number);
+
+/// The labels of item numbers separated by blanks ("O.3 O.1 O.2").
+QString RankList(ItemKind kind, const std::vector<int>& ranking);
+
+/// The report number formatter's text, or "-" right-aligned where there is no value.
+QString FixedOrDash(std::optional<long double> value, int width, int decimals, QChar separator);
+
+/// text left-aligned in width, never cut.
+QString PadRight(const QString& text, int width);
+
+} // namespace kelm

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: MIT
+// kelm-cli methods and diagnose: text and JSON for a matrix and a hierarchy, and the
+// applicability rules as exit statuses and messages.
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kelm::test::RunCli;
+
+namespace
+{
+
+QString LastLine(const QByteArray& text)
+{
+    return QString::fromUtf8(text.trimmed().split('\n').last());
+}
+
+QJsonObject JsonOf(const kelm::test::CliResult& result)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.Out, &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("not JSON: %s", result.Out.constData());
+    return document.object();
+}
+
+QVector<int> Ints(const QJsonValue& value)
+{
+    QVector<int> ints;
+    for (const QJsonValue& v : value.toArray())
+        ints.append(v.toInt());
+    return ints;
+}
+
+} // namespace
+
+class InsightCliTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString supplier_;
+    QString car_;
+
+    QString Matrix(const QString& name, const QStringList& lines)
+    {
+        return kelm::test::WriteMatrixFile(dir_.filePath(name), kelm::test::Lines(lines));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        const QDir samples(kelm::test::SamplesDir());
+        const auto encode = [&](const QString& source, const QString& target) {
+            QFile file(samples.filePath(source));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            kelm::test::WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
+        };
+        supplier_ = dir_.filePath(QStringLiteral("Supplier.cry"));
+        encode(QStringLiteral("Supplier.txt"), supplier_);
+        car_ = dir_.filePath(QStringLiteral("Car"));
+        for (const QString& name :
+             QDir(samples.filePath(QStringLiteral("Car"))).entryList(QDir::Files))
+            encode(QStringLiteral("Car/") + name, car_ + QLatin1Char('/') +
+                                                      QFileInfo(name).completeBaseName() +
+                                                      QStringLiteral(".cry"));
+    }
+
+    void methodsText()
+    {
+        // Fields and report numbers both with the separator given.
+        const QString comma = Matrix(QStringLiteral("comma.cry"),
+                                     {"3", "    1    3  0,5", "    0    1  0,9", "    0    0    1",
+                                      "Выбор поставщика", "Цена", "Качество", "Сроки"});
+        const auto result =
+            RunCli({QStringLiteral("methods"), QStringLiteral("--decimal-separator=,"), comma});
+        QCOMPARE(result.ExitCode, 0);
+        const QString text = QString::fromUtf8(result.Out);
+        QVERIFY(text.startsWith(QStringLiteral("Методы расчёта приоритетов - ") + comma));
+        QVERIFY(text.contains(QStringLiteral("3,029064")));
+        QVERIFY(text.contains(
+            QRegularExpression(QStringLiteral("ОС \\(таблица программы\\) +0,0251"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("GCI +0,0870  предел 0,31"))));
+        QVERIFY(text.contains(
+            QRegularExpression(QStringLiteral("Кочкодая +0,4000  тройка \\(1, 2, 3\\)"))));
+    }
+
+    void methodsJson()
+    {
+        const QJsonObject json =
+            JsonOf(RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"), supplier_}));
+        QCOMPARE(json[QStringLiteral("command")].toString(), QStringLiteral("methods"));
+        QCOMPARE(json[QStringLiteral("order")].toInt(), 3);
+        QCOMPARE(json[QStringLiteral("reciprocal")].toBool(), true);
+        const QJsonObject methods = json[QStringLiteral("methods")].toObject();
+        for (const char* key : {"eigenvector", "geometric_mean", "column_sums"})
+            QCOMPARE(Ints(methods[QLatin1String(key)].toObject()[QStringLiteral("ranking")]),
+                     (QVector<int>{3, 1, 2}));
+        const QJsonObject c = json[QStringLiteral("consistency")].toObject();
+        QCOMPARE(qRound(c[QStringLiteral("cr")].toDouble() * 1e4), 251);
+        QCOMPARE(qRound(c[QStringLiteral("alonso_lamata_threshold")].toDouble() * 1e4), 30958);
+        QCOMPARE(c[QStringLiteral("gci_acceptable")].toBool(), true);
+        QCOMPARE(Ints(c[QStringLiteral("koczkodaj_triad")]), (QVector<int>{1, 2, 3}));
+    }
+
+    void diagnoseJson()
+    {
+        const QJsonObject json =
+            JsonOf(RunCli({QStringLiteral("diagnose"), QStringLiteral("--top=2"),
+                           QStringLiteral("--format"), QStringLiteral("json"), supplier_}));
+        QCOMPARE(json[QStringLiteral("command")].toString(), QStringLiteral("diagnose"));
+        const QJsonArray rows = json[QStringLiteral("judgements")].toArray();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].toObject()[QStringLiteral("j")].toInt(), 2);
+        QCOMPARE(rows[1].toObject()[QStringLiteral("cell")].toString(), QStringLiteral("0.3"));
+        QVERIFY(!rows[0].toObject().contains(QStringLiteral("optimal_value")));
+        const QJsonObject best = json[QStringLiteral("best_revision")].toObject();
+        QCOMPARE(best[QStringLiteral("i")].toInt(), 1);
+        QCOMPARE(best[QStringLiteral("j")].toInt(), 3);
+        QCOMPARE(best[QStringLiteral("cell")].toString(), QStringLiteral("0.3"));
+        QCOMPARE(Ints(best[QStringLiteral("ranking_after")]), (QVector<int>{3, 1, 2}));
+        QCOMPARE(best[QStringLiteral("ranking_changes")].toBool(), false);
+
+        const QJsonObject all =
+            JsonOf(RunCli({QStringLiteral("diagnose"), QStringLiteral("--all-values"),
+                           QStringLiteral("--format=json"), supplier_}));
+        const QJsonObject row = all[QStringLiteral("judgements")].toArray()[1].toObject();
+        QCOMPARE(qRound(row[QStringLiteral("optimal_value")].toDouble() * 1e9), 333333333);
+        QCOMPARE(qRound(row[QStringLiteral("harker_value")].toDouble() * 1e9), 333333333);
+    }
+
+    void diagnoseText()
+    {
+        const auto result = RunCli({QStringLiteral("diagnose"), supplier_});
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(LastLine(result.Out),
+                 QStringLiteral("Лучшая правка: a(1, 3) 0.2000 -> 0.3333 (ячейка 0.3); лямбда max "
+                                "3.029064 -> 3.000000; ОС 0.0251 -> 0.0000; ранжирование не "
+                                "меняется: O.3 O.1 O.2"));
+    }
+
+    void hierarchy()
+    {
+        const QJsonObject json =
+            JsonOf(RunCli({QStringLiteral("diagnose"), QStringLiteral("--format=json"), car_}));
+        QCOMPARE(Ints(json[QStringLiteral("ranking")]), (QVector<int>{1, 3, 4, 2}));
+        const QJsonArray matrices = json[QStringLiteral("matrices")].toArray();
+        QCOMPARE(matrices.size(), 4);
+        QCOMPARE(matrices[0].toObject()[QStringLiteral("role")].toString(),
+                 QStringLiteral("criteria"));
+        QVERIFY(!matrices[0].toObject().contains(QStringLiteral("criterion")));
+        const QJsonObject reliability = matrices[2].toObject();
+        QCOMPARE(reliability[QStringLiteral("criterion")].toInt(), 2);
+        QCOMPARE(reliability[QStringLiteral("file")].toString(),
+                 QStringLiteral("2 Надёжность.cry"));
+        const QJsonObject best = reliability[QStringLiteral("best_revision")].toObject();
+        QCOMPARE(best[QStringLiteral("cell")].toString(), QStringLiteral("1"));
+        QCOMPARE(best[QStringLiteral("ranking_changes")].toBool(), false);
+        QCOMPARE(Ints(reliability[QStringLiteral("overall_ranking_after")]),
+                 (QVector<int>{1, 3, 2, 4}));
+        QCOMPARE(reliability[QStringLiteral("overall_ranking_changes")].toBool(), true);
+
+        const QJsonObject methods =
+            JsonOf(RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"),
+                           car_ + QStringLiteral("/1 Цена.cry"), QStringLiteral("--hierarchy")}));
+        QCOMPARE(methods[QStringLiteral("matrices")].toArray().size(), 4);
+        const QJsonObject overall = methods[QStringLiteral("overall_ranking")].toObject();
+        QCOMPARE(Ints(overall[QStringLiteral("eigenvector")]), (QVector<int>{1, 3, 4, 2}));
+        QCOMPARE(methods[QStringLiteral("overall")].toObject().size(), 3);
+
+        const auto text = RunCli({QStringLiteral("diagnose"), car_});
+        QVERIFY(QString::fromUtf8(text.Out).contains(
+            QStringLiteral("Общее ранжирование после правки: O.1 O.3 O.2 O.4 (меняется)")));
+    }
+
+    void ordersOneAndTwo()
+    {
+        const QString two =
+            Matrix(QStringLiteral("two.cry"), {"2", "    1    3", "    0    1", "Цель", "A", "B"});
+        const auto text = RunCli({QStringLiteral("diagnose"), two});
+        QCOMPARE(text.ExitCode, 0);
+        QVERIFY(QString::fromUtf8(text.Out).contains(QStringLiteral("диагностировать нечего")));
+        const QJsonObject json =
+            JsonOf(RunCli({QStringLiteral("diagnose"), QStringLiteral("--format=json"), two}));
+        QVERIFY(json[QStringLiteral("judgements")].toArray().isEmpty());
+        QVERIFY(json[QStringLiteral("best_revision")].isNull());
+        const QJsonObject c =
+            JsonOf(RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"),
+                           two}))[QStringLiteral("consistency")]
+                .toObject();
+        for (const char* key : {"gci", "koczkodaj", "koczkodaj_triad", "alonso_lamata_cr",
+                                "alonso_lamata_threshold", "alonso_lamata_acceptable"})
+            QVERIFY2(c[QLatin1String(key)].isNull(), key);
+        QCOMPARE(c[QStringLiteral("cr")].toDouble(), 0.0);
+    }
+
+    void applicability_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << QStringList{"3",
+                                                 "    1   -2    3",
+                                                 "    0    1    2",
+                                                 "    0    0    1",
+                                                 "Цель",
+                                                 "A",
+                                                 "B",
+                                                 "C"}
+                                  << "Judgement (1, 2) is not positive.";
+        QTest::newRow("negative below") << QStringList{"3",
+                                                       "    1    2    3",
+                                                       "    0    1    2",
+                                                       "   -1    0    1",
+                                                       "Цель",
+                                                       "A",
+                                                       "B",
+                                                       "C"}
+                                        << "Judgement (3, 1) is not positive.";
+        QTest::newRow("order 0") << QStringList{"0"} << "Matrix order must be at least 1.";
+    }
+    void applicability()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, message);
+        const QString file = Matrix(QStringLiteral("bad.cry"), lines);
+        for (const char* command : {"methods", "diagnose"}) {
+            const auto result =
+                RunCli({QLatin1String(command), QStringLiteral("--format=json"), file});
+            QCOMPARE(result.ExitCode, 1);
+            QVERIFY(result.Out.isEmpty());
+            QCOMPARE(LastLine(result.Err), message);
+        }
+    }
+
+    void notReciprocal()
+    {
+        const QString file =
+            Matrix(QStringLiteral("lopsided.cry"), {"3", "    1    2    4", "  0.7    1    2",
+                                                    "    0    0    1", "Цель", "A", "B", "C"});
+        const auto text = RunCli({QStringLiteral("diagnose"), file});
+        QCOMPARE(text.ExitCode, 0);
+        QVERIFY(QString::fromUtf8(text.Out).contains(QStringLiteral("не обратно симметрична")));
+        const QJsonObject json =
+            JsonOf(RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"), file}));
+        QCOMPARE(json[QStringLiteral("reciprocal")].toBool(true), false);
+        // The upper cells are consistent: 2 * 2 = 4.
+        QCOMPARE(
+            json[QStringLiteral("consistency")].toObject()[QStringLiteral("koczkodaj")].toDouble(),
+            0.0);
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("format") << QStringList{"methods", "--format=xml", "x"};
+        QTest::newRow("top") << QStringList{"diagnose", "--top=-1", "x"};
+        QTest::newRow("all-values on methods") << QStringList{"methods", "--all-values", "x"};
+        QTest::newRow("two files") << QStringList{"diagnose", "x", "y"};
+    }
+    void usage()
+    {
+        QFETCH(QStringList, arguments);
+        const auto result = RunCli(arguments);
+        QCOMPARE(result.ExitCode, 2);
+        QVERIFY(result.Err.contains("Usage:"));
+    }
+};
+
+QTEST_GUILESS_MAIN(InsightCliTest)
+#include "tst_insightcli.moc"

@@ -59,6 +59,10 @@ measure() {
 measure "kelm-cli matrix, 9x9, Summary" "$runs" "$bin/kelm-cli" matrix "$work/m9.cry"
 measure "kelm-cli matrix, 9x9, Detailed" "$runs" "$bin/kelm-cli" matrix --detailed "$work/m9.cry"
 measure "kelm-cli hierarchy, 9x15, Detailed" "$runs" "$bin/kelm-cli" hierarchy --detailed "$work/h9x15"
+measure "kelm-cli methods, 15x15" "$runs" "$bin/kelm-cli" methods "$work/m15.cry"
+measure "kelm-cli diagnose, 15x15" "$runs" "$bin/kelm-cli" diagnose "$work/m15.cry"
+measure "kelm-cli diagnose --all-values, 15x15" "$runs" "$bin/kelm-cli" diagnose --all-values \
+    "$work/m15.cry"
 measure "kelm-cli matrix, 820x820, Detailed" 3 "$bin/kelm-cli" matrix --detailed "$work/m820.cry"
 QT_QPA_PLATFORM=offscreen measure "window start-up to first frame, offscreen" "$runs" \
     "$bin/kelm-startup-probe"

@@ -138,6 +138,7 @@ void WriteSamples(const QString& folder)
     const QString goal = QStringLiteral("Выбор лучшего объекта");
     const QString names = QStringLiteral("Объект");
     WriteMatrixFile(folder + QStringLiteral("/m9.cry"), MatrixPlainText(9, 9, goal, names));
+    WriteMatrixFile(folder + QStringLiteral("/m15.cry"), MatrixPlainText(15, 15, goal, names));
     for (const int n : ReportOrders)
         WriteMatrixFile(folder + QStringLiteral("/m%1.cry").arg(n),
                         MatrixPlainText(n, std::uint32_t(n), goal, names));

@@ -35,7 +35,7 @@ QString SampleDir();
 void SetSampleDir(const QString& folder);
 
 /// Writes the matrix files and hierarchy folders that the benchmarks read:
-///   m9.cry, m820.cry, and m<N>.cry for the report-size series;
+///   m9.cry, m15.cry, m820.cry, and m<N>.cry for the report-size series;
 ///   h9x15/ (9 criteria, 15 objects) and h50x100/ (50 criteria, 100 objects).
 void WriteSamples(const QString& folder);
 

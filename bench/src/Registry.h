@@ -14,6 +14,7 @@ void RegisterDataBenchmarks();
 void RegisterAnalysisBenchmarks();
 void RegisterReportBenchmarks();
 void RegisterPaneBenchmarks();
+void RegisterInsightBenchmarks();
 /// Closes the window of the pane benchmarks; it must go before the application object.
 void ReleaseWindow();
 
@@ -23,6 +24,7 @@ inline void RegisterAll()
     RegisterAnalysisBenchmarks();
     RegisterReportBenchmarks();
     RegisterPaneBenchmarks();
+    RegisterInsightBenchmarks();
 }
 
 } // namespace kelm::bench

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// The decision-support figures at order 15: what the matrix editor recomputes on every edit
+// (consistency measures and the judgement rows without the revisions' effects), the whole
+// diagnosis, and the diagnosis with Harker's and the optimal values.
+#include "Fixtures.h"
+#include "Registry.h"
+
+#include "kelm/insight/Consistency.h"
+#include "kelm/insight/Diagnosis.h"
+#include "kelm/insight/Methods.h"
+
+#include <benchmark/benchmark.h>
+
+namespace kelm::bench
+{
+
+void RegisterInsightBenchmarks()
+{
+    constexpr int n = 15;
+    const TMatrixAnalysis analysis = AnalyseMatrix(RandomReciprocalMatrix(n, n), n);
+
+    benchmark::RegisterBenchmark("Insight/LiveFigures/15", [analysis](benchmark::State& state) {
+        for (auto _ : state) {
+            const TMatrixAnalysis fresh = AnalyseMatrix(analysis.Matrix, n);
+            const TConsistency consistency = MeasureConsistency(fresh);
+            const TDiagnosis rows = DiagnoseMatrix(fresh, {false, false});
+            benchmark::DoNotOptimize(consistency.Gci);
+            benchmark::DoNotOptimize(rows.Judgements.data());
+        }
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Insight/Methods/15", [analysis](benchmark::State& state) {
+        for (auto _ : state) {
+            const TMethodsComparison methods = CompareMethods(analysis);
+            const TConsistency consistency = MeasureConsistency(analysis);
+            benchmark::DoNotOptimize(methods.Methods.data());
+            benchmark::DoNotOptimize(consistency.Koczkodaj);
+        }
+    })->Unit(benchmark::kMicrosecond);
+    for (const bool allValues : {false, true})
+        benchmark::RegisterBenchmark(
+            allValues ? "Insight/Diagnose/AllValues/15" : "Insight/Diagnose/15",
+            [analysis, allValues](benchmark::State& state) {
+                for (auto _ : state) {
+                    const TDiagnosis d = DiagnoseMatrix(analysis, {true, allValues});
+                    benchmark::DoNotOptimize(d.Judgements.data());
+                }
+            })
+            ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace kelm::bench

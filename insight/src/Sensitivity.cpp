@@ -13,6 +13,12 @@ namespace kelm
 namespace
 {
 
+/// The value with a zero always positive, so that no output shows "-0".
+long double Unsigned0(long double value)
+{
+    return value == 0 ? 0.0L : value;
+}
+
 void CheckSizes(const std::vector<long double>& weights,
                 const std::vector<std::vector<long double>>& local,
                 const std::vector<long double>& overall, const std::vector<int>& ranking)
@@ -43,7 +49,7 @@ std::optional<long double> CrossingOf(long double numerator, long double denomin
     const long double x = numerator / denominator;
     if (x < 0 || x > 1)
         return std::nullopt;
-    return x == 0 ? 0.0L : x; // no -0
+    return Unsigned0(x);
 }
 
 void AddCrossings(TCriterionSensitivity& result, const std::vector<int>& position)
@@ -111,17 +117,17 @@ void AddReversals(TCriterionSensitivity& result, const std::vector<long double>&
             const size_t i = size_t(row.I - 1), j = size_t(row.J - 1);
             const long double difference = result.Local[i] - result.Local[j];
             if (result.Variable && difference != 0) {
-                const long double delta = Divide(overall[i] - overall[j], difference);
+                const long double delta = Unsigned0(Divide(overall[i] - overall[j], difference));
                 row.Delta = delta;
                 row.Feasible = delta <= w;
                 if (w != 0)
-                    row.DeltaPercent = Divide(100 * delta, w);
+                    row.DeltaPercent = Unsigned0(Divide(100 * delta, w));
                 if (delta != 1) {
-                    const long double moved = Divide(w - delta, 1 - delta);
+                    const long double moved = Unsigned0(Divide(w - delta, 1 - delta));
                     row.NewWeight = moved;
-                    row.WeightChange = moved - w;
+                    row.WeightChange = Unsigned0(moved - w);
                     if (w != 0)
-                        row.WeightChangePercent = Divide(100 * (moved - w), w);
+                        row.WeightChangePercent = Unsigned0(Divide(100 * (moved - w), w));
                 }
             }
             result.Reversals.push_back(row);
@@ -229,10 +235,10 @@ MostCriticalPerformance(const std::vector<long double>& weights,
                 // Tau <= a_ik <= 1 is checked before the division can overflow.
                 if (std::fabs(gap) > std::fabs(denominator) * std::fabs(a))
                     continue;
-                const long double tau = gap / denominator;
+                const long double tau = Unsigned0(gap / denominator);
                 if (!(tau >= 0 && tau <= a))
                     continue;
-                const long double percent = Divide(100 * tau, a);
+                const long double percent = Unsigned0(Divide(100 * tau, a));
                 if (!best || std::fabs(percent) < smallest) {
                     best = TPerformanceReversal{int(k + 1), ranking[p], ranking[q], tau, percent};
                     smallest = std::fabs(percent);

@@ -235,6 +235,119 @@ private slots:
         }
         QVERIFY(checked > 0);
     }
+    void aCriterionOfWeightOneCannotBeVaried()
+    {
+        // W = (1, 0): criterion 1 has no proportions to keep; criterion 2 at weight 0 has
+        // reversals but no percentages.
+        const Input in = Make({1, 0}, {{0.6L, 0.3L}, {0.4L, 0.7L}});
+        const TSensitivity s = Analyse(in, {true, 4});
+        const TCriterionSensitivity& one = s.Criteria[0];
+        QVERIFY(!one.Variable);
+        QVERIFY(!one.TopStays && !one.RankingStays && one.Crossings.empty() && one.Curve.empty());
+        QCOMPARE(one.Reversals.size(), size_t(1));
+        QVERIFY(!one.Reversals[0].Delta && !one.Reversals[0].NewWeight &&
+                !one.Reversals[0].Feasible);
+        QVERIFY(!one.Criticality.Degree);
+        QCOMPARE(*one.Criticality.Coefficient, 0.0L);
+
+        const TReversal& zero = s.Criteria[1].Reversals[0];
+        QVERIFY(std::fabs(*zero.Delta + 0.5L) < 1e-15L);
+        QVERIFY(zero.Feasible && !zero.DeltaPercent && !zero.WeightChangePercent);
+        QVERIFY(std::fabs(*zero.NewWeight - 1.0L / 3) < 1e-15L);
+        QVERIFY(!s.Critical.PercentTop && !s.Critical.PercentAny);
+        QCOMPARE(s.Critical.AbsoluteTop->Criterion, 2);
+        QCOMPARE(s.Critical.NormalisedAny->Criterion, 2);
+        QCOMPARE(*s.Criteria[1].Criticality.Coefficient, 0.0L);
+        QCOMPARE(s.Criteria[1].Curve.size(), size_t(5));
+    }
+
+    void oneObjectHasNothingToReverse()
+    {
+        const TSensitivity s = Analyse(Make({0.5L, 0.5L}, {{1, 1}}));
+        for (const TCriterionSensitivity& c : s.Criteria) {
+            QVERIFY(c.Reversals.empty() && c.Crossings.empty());
+            QCOMPARE(c.TopStays->Lo, 0.0L);
+            QCOMPARE(c.TopStays->Hi, 1.0L);
+            QCOMPARE(*c.Criticality.Coefficient, 0.0L);
+        }
+        QVERIFY(!s.Critical.PercentTop && !s.Critical.AbsoluteAny && !s.Critical.NormalisedAny);
+        QVERIFY(!s.Performance);
+    }
+
+    void tiedPrioritiesMakeTheFirstCriterionCritical()
+    {
+        // P = 0.5 for both objects: delta is 0 under both criteria, the tie goes to
+        // criterion 1, and the top object keeps first place on one side of W alone.
+        const Input in = Make({0.5L, 0.5L}, {{0.6L, 0.4L}, {0.4L, 0.6L}});
+        QCOMPARE(in.Overall[0], in.Overall[1]);
+        const TSensitivity s = Analyse(in);
+        for (const TCriterionSensitivity& c : s.Criteria) {
+            QCOMPARE(*c.Reversals[0].Delta, 0.0L);
+            QVERIFY(c.Reversals[0].Feasible);
+            QCOMPARE(*c.Criticality.Degree, 0.0L);
+            QVERIFY(c.Criticality.Tie && !c.Criticality.Coefficient);
+            const bool above = c.TopStays->Hi == 1;
+            QVERIFY(std::fabs((above ? c.TopStays->Lo : c.TopStays->Hi) - 0.5L) < Equal);
+            QCOMPARE(above ? c.TopStays->Hi : c.TopStays->Lo, above ? 1.0L : 0.0L);
+        }
+        for (const auto& critical :
+             {s.Critical.PercentTop, s.Critical.AbsoluteAny, s.Critical.NormalisedTop}) {
+            QCOMPARE(critical->Criterion, 1);
+            QCOMPARE(critical->Delta, 0.0L);
+        }
+        QCOMPARE(s.Performance->Criterion, 1);
+        QCOMPARE(s.Performance->Tau, 0.0L);
+        QCOMPARE(s.Performance->I, s.Top);
+    }
+
+    void reversalRowsFollowTheRanking()
+    {
+        // Ranking O.2 O.3 O.1: rows (2,3), (2,1), (3,1) under each criterion in turn.
+        const Input in = Make({0.6L, 0.4L}, {{0.1L, 0.2L}, {0.6L, 0.3L}, {0.3L, 0.5L}});
+        QCOMPARE(in.Ranking, std::vector<int>({2, 3, 1}));
+        const std::vector<TReversal> rows = AllReversals(Analyse(in));
+        const int expected[][3] = {{1, 2, 3}, {1, 2, 1}, {1, 3, 1},
+                                   {2, 2, 3}, {2, 2, 1}, {2, 3, 1}};
+        QCOMPARE(rows.size(), std::size(expected));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            QCOMPARE(rows[r].Criterion, expected[r][0]);
+            QCOMPARE(rows[r].I, expected[r][1]);
+            QCOMPARE(rows[r].J, expected[r][2]);
+            QCOMPARE(rows[r].TopPair, rows[r].I == 2);
+        }
+    }
+
+    void curvesHoldTheGridAndTheWeight()
+    {
+        const Input in = Make({0.5L, 0.3L, 0.2L}, {{0.6L, 0.2L, 0.5L}, {0.4L, 0.8L, 0.5L}});
+        const TSensitivity s = Analyse(in, {true, 4});
+        const std::vector<long double> grid = {0, 0.25L, 0.5L, 0.75L, 1};
+        const std::vector<std::vector<long double>> xs = {
+            grid, {0, 0.25L, 0.3L, 0.5L, 0.75L, 1}, {0, 0.2L, 0.25L, 0.5L, 0.75L, 1}};
+        for (size_t k = 0; k < 3; ++k) {
+            const std::vector<TCurvePoint>& curve = s.Criteria[k].Curve;
+            QCOMPARE(curve.size(), xs[k].size());
+            for (size_t p = 0; p < curve.size(); ++p) {
+                QCOMPARE(curve[p].X, xs[k][p]);
+                const std::vector<long double> exact =
+                    Synthesise(in.Local, OneWay(in.Weights, int(k + 1), curve[p].X));
+                for (size_t i = 0; i < exact.size(); ++i)
+                    QVERIFY(std::fabs(curve[p].Overall[i] - exact[i]) < Equal);
+                if (curve[p].X == in.Weights[k])
+                    QCOMPARE(curve[p].Overall, in.Overall);
+            }
+        }
+        QVERIFY(Analyse(in).Criteria[0].Curve.empty());
+    }
+
+    void inputsOfDifferentSizesAreRefused()
+    {
+        const Input in = Make({0.5L, 0.5L}, {{0.6L, 0.4L}, {0.4L, 0.6L}});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 AnalyseSensitivity(in.Weights, in.Local, in.Overall, {1, 1}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 AnalyseSensitivity({0.5L}, in.Local, in.Overall, in.Ranking));
+    }
 };
 
 QTEST_GUILESS_MAIN(SensitivityTest)

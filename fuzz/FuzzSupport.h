@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/reports/Host.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,41 +12,6 @@
 
 namespace kelm::fuzz
 {
-
-/// A headless host: the open dialog answers with one path, the pane is a list of lines, and
-/// the busy cursor and update bracket are counted so that an error that skips their closing
-/// shows.
-class FuzzHost : public IHost
-{
-public:
-    FuzzHost(QString answer, QChar separator) : answer_(std::move(answer)), separator_(separator) {}
-
-    std::optional<QString> ChooseMatrixFile(const QString&, const QString&) override
-    {
-        ++Dialogs;
-        return answer_;
-    }
-    QString ProgramFolder() const override { return QStringLiteral("/nonexistent/kelm/"); }
-    QChar DecimalSeparator() const override { return separator_; }
-    void SetBusy(bool busy) override { BusyDepth += busy ? 1 : -1; }
-    void SetCaption(const QString& caption) override { Caption = caption; }
-    void EnableSave() override { SaveEnabled = true; }
-    void ClearPane() override { Pane.clear(); }
-    void AppendLine(const QString& line) override { Pane.append(line); }
-    void BeginUpdate() override { ++UpdateDepth; }
-    void EndUpdate() override { --UpdateDepth; }
-
-    QStringList Pane;
-    QString Caption;
-    bool SaveEnabled = false;
-    int Dialogs = 0;
-    int BusyDepth = 0;
-    int UpdateDepth = 0;
-
-private:
-    QString answer_;
-    QChar separator_;
-};
 
 /// Stops the fuzzer with a message: libFuzzer records the input as a crash.
 [[noreturn]] inline void Violation(const char* what, const QString& detail = {})

@@ -7,6 +7,7 @@
 
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
+#include "kelm/reports/LinesHost.h"
 
 #include <QRegularExpression>
 
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const bool detailed = data[0] & 1;
     const QChar separator = (data[0] & 2) ? QLatin1Char(',') : QLatin1Char('.');
-    kelm::fuzz::FuzzHost host(path, separator);
+    kelm::LinesHost host;
+    host.DialogAnswers = QStringList{path};
+    host.Folder = QStringLiteral("/nonexistent/kelm/");
+    host.Separator = separator;
     kelm::TCommandState state;
     state.DetailedReport = detailed;
     const std::optional<QString> error = kelm::RunCommand([&] { kelm::mmOpenClick(state, host); });

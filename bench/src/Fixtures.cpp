@@ -218,12 +218,20 @@ EigenSolver PrecomputedSolver(int n)
     };
 }
 
+LinesHost HostAnswering(const QString& path)
+{
+    LinesHost host;
+    host.RepeatedAnswer = path;
+    host.Folder = QStringLiteral("/opt/kelm/");
+    return host;
+}
+
 const QStringList& DetailedReportLines(int n)
 {
     static std::map<int, QStringList> cache;
     auto found = cache.find(n);
     if (found == cache.end()) {
-        BenchHost host(SamplePath(n));
+        LinesHost host = HostAnswering(SamplePath(n));
         TCommandState state;
         state.DetailedReport = true;
         state.Solver = PrecomputedSolver(n);

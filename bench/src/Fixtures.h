@@ -6,7 +6,7 @@
 
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
-#include "kelm/reports/Host.h"
+#include "kelm/reports/LinesHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,31 +42,8 @@ void WriteSamples(const QString& folder);
 /// Orders of the report-size series (Detailed report building and pane filling).
 inline constexpr int ReportOrders[] = {100, 200, 400, 820};
 
-/// A host without a window: the dialog answers with one path, the pane is a list of lines.
-class BenchHost : public IHost
-{
-public:
-    explicit BenchHost(QString answer = {}) : answer_(std::move(answer)) {}
-
-    std::optional<QString> ChooseMatrixFile(const QString&, const QString&) override
-    {
-        return answer_;
-    }
-    QString ProgramFolder() const override { return QStringLiteral("/opt/kelm/"); }
-    QChar DecimalSeparator() const override { return QLatin1Char('.'); }
-    void SetBusy(bool) override {}
-    void SetCaption(const QString&) override {}
-    void EnableSave() override {}
-    void ClearPane() override { Pane.clear(); }
-    void AppendLine(const QString& line) override { Pane.append(line); }
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
-
-    QStringList Pane;
-
-private:
-    QString answer_;
-};
+/// The benchmarks' host: its open dialog answers with path every time a command asks.
+LinesHost HostAnswering(const QString& path);
 
 /// LAPACK's dgeev (right eigenvectors only) behind the program's solver contract: each real
 /// eigenvector rescaled so that its component of largest magnitude is +-1, as ALGLIB does.

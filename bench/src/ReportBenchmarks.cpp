@@ -16,7 +16,7 @@ namespace
 void RunMatrixCommand(benchmark::State& state, const QString& path, bool detailed,
                       const EigenSolver& solver)
 {
-    BenchHost host(path);
+    LinesHost host = HostAnswering(path);
     TCommandState command;
     command.DetailedReport = detailed;
     command.Solver = solver;
@@ -34,7 +34,7 @@ void RegisterHierarchy(const char* shape, bool detailed)
     const std::string name =
         std::string("Hierarchy/") + (detailed ? "Detailed/" : "Summary/") + shape;
     benchmark::RegisterBenchmark(name.c_str(), [path, detailed](benchmark::State& state) {
-        BenchHost host(path);
+        LinesHost host = HostAnswering(path);
         TCommandState command;
         command.DetailedReport = detailed;
         for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "kelm/app/Startup.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(kelm::ApplicationTitle());
+    kelm::InstallQtTranslations(QLocale::system());
     kelm::TForm1 form;
     kelm::TAboutBox about;
     form.SetAboutBox(&about);

@@ -2,6 +2,8 @@
 #include "kelm/app/Startup.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -22,6 +24,18 @@ std::optional<QString> MissingDisplayMessage(int argc, const char* const* argv)
         "kelm-ahp: окно негде показать: не задан дисплей. Задайте DISPLAY (X11) или "
         "WAYLAND_DISPLAY (Wayland), либо QT_QPA_PLATFORM (например, QT_QPA_PLATFORM=offscreen "
         "для работы без экрана).");
+}
+
+QTranslator* InstallQtTranslations(const QLocale& locale)
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // "qt" pulls in qtbase, which holds the texts of the widgets' dialogs and menus.
+    if (translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return translator;
+    delete translator;
+    return nullptr;
 }
 
 } // namespace kelm

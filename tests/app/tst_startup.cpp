@@ -75,6 +75,33 @@ private slots:
         }
         QCOMPARE(missing, variable.isEmpty() && arguments.size() < 2);
     }
+
+    void qtTextsInTheUsersLanguage()
+    {
+        QTranslator* translator = kelm::InstallQtTranslations(QLocale(QStringLiteral("ru_RU")));
+        QVERIFY2(translator, "Qt's Russian translations are not installed");
+        const auto removeTranslator = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        });
+        kelm::TForm1 form;
+        // The pane's context menu.
+        auto* pane = form.findChild<QPlainTextEdit*>(QStringLiteral("meResults"));
+        std::unique_ptr<QMenu> menu(pane->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section(u'\t', 0, 0);
+        QVERIFY2(texts.contains(QStringLiteral("&Копировать")), qPrintable(texts.join(u'|')));
+        // The open dialog's labels.
+        auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("OpenDialog"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Типы файлов:"));
+
+        // A locale Qt has no texts for installs nothing.
+        QCOMPARE(kelm::InstallQtTranslations(QLocale(QLocale::C)), nullptr);
+    }
 };
 
 KELM_UI_TEST_MAIN(TestStartup)

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,7 +60,13 @@ class SaveFailuresTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(dir_.isValid()); }
+    // Every test has a folder of its own: one that a test leaves locked cannot fail the next.
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() { dir_.reset(); }
     void missingFolder();
     void targetIsFolder();
     void deviceFull();
@@ -69,8 +76,8 @@ private slots:
     void cliOutputFailure();
 
 private:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
 };
 
 void SaveFailuresTest::missingFolder()
@@ -113,7 +120,7 @@ void SaveFailuresTest::fileSizeLimitMidWrite()
 
     QCOMPARE(error.value_or(QString()), QStringLiteral("Cannot create file %1.").arg(path));
     QCOMPARE(Contents(path), QByteArray("old report\r\n"));
-    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"Supplier AHP.rtf"}));
 }
 
@@ -130,6 +137,7 @@ void SaveFailuresTest::permission()
     const QString error = SaveError(path);
     QFile::setPermissions(Path("locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(error, QStringLiteral("Cannot create file %1.").arg(path));
     QCOMPARE(Contents(path), QByteArray("old report\r\n"));
 }
@@ -142,7 +150,7 @@ void SaveFailuresTest::writableFileInLockedFolder()
     QVERIFY(QDir().mkpath(Path("locked")));
     const QString path = Path("locked/Supplier AHP.rtf");
     WriteBytes(path, "old report\r\n");
-    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFileDevice::ExeOther);
+    QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) | QFileDevice::ExeOther);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                     QFileDevice::ReadOther | QFileDevice::WriteOther);
     QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner |

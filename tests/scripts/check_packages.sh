@@ -25,7 +25,7 @@ echo "${@: -1}" >>"$KELM_QUERIED"
 FAKE
 printf '#!/bin/bash\necho "${KELM_UID:-0}"\n' >"$fake/id"
 printf '#!/bin/bash\nexit 0\n' >"$fake/cmake"
-chmod +x "$fake"/*
+chmod +x "$fake/dpkg-query" "$fake/id" "$fake/cmake"
 bash="$(command -v bash)"
 
 # packages_of SCRIPT [ARGS...]: the packages SCRIPT asks about, one a line.

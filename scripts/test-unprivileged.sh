@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the tests outside the window (ctest -LE ui) once as an unprivileged user, so that the
+# checks that root skips or passes by its privileges (file permissions) run too. Run as root
+# (CI is root): it builds a copy of the sources in a scratch folder that the user owns, as that
+# user, and tests it there. Run as another user, it tests the build folder as it is.
+#
+#   KELM_TEST_USER  the unprivileged user (default nobody)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec ctest --test-dir "${KELM_BUILD_DIR:-build}" -LE ui --output-on-failure --parallel "$(nproc)"
+fi
+
+user="${KELM_TEST_USER:-nobody}"
+group="$(id -gn "$user")"
+work="$(mktemp -d /tmp/kelm-unprivileged.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/src" "$work/tmp"
+# The sources without the build folders and the repository itself.
+tar --exclude='./build*' --exclude='./.git' -cf - . | tar -xf - -C "$work/src"
+chown -R "$user:$group" "$work"
+chmod 755 "$work"
+
+as_user() {
+    setpriv --reuid="$user" --regid="$group" --clear-groups \
+        env HOME="$work" TMPDIR="$work/tmp" "$@"
+}
+echo "== tests outside the window as $user ($work)"
+as_user cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+as_user cmake --build "$work/build" --parallel "$(nproc)" >/dev/null
+as_user ctest --test-dir "$work/build" -LE ui --output-on-failure --parallel "$(nproc)"

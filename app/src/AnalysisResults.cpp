@@ -10,9 +10,14 @@ TAnalysisResults ComputeResults(const TAnalysisSource& source, QChar separator)
 {
     TAnalysisResults results;
     results.Source = source;
-    if (source.IsHierarchy())
+    if (source.IsHierarchy()) {
         results.Hierarchy = LoadHierarchy(source.Path, separator);
-    else
+        if (results.Hierarchy->Analysed) {
+            TSensitivityOptions options;
+            options.Curves = true;
+            results.Sensitivity = AnalyseSensitivity(*results.Hierarchy, options);
+        }
+    } else
         results.Matrix = LoadMatrix(source.Path, separator);
     return results;
 }

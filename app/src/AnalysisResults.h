@@ -5,6 +5,7 @@
 
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/MatrixAnalysis.h"
+#include "kelm/insight/Sensitivity.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -21,6 +22,8 @@ struct TAnalysisResults {
     std::optional<TMatrixDocument> Matrix;
     /// Set for a hierarchy source.
     std::optional<THierarchy> Hierarchy;
+    /// Set for an analysed hierarchy, with the one-way curves.
+    std::optional<TSensitivity> Sensitivity;
 };
 
 /// Reads the source again from disk and computes what the window shows, with the errors

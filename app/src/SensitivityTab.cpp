@@ -2,11 +2,15 @@
 #include "SensitivityTab.h"
 #include "CopyableTableView.h"
 #include "SensitivityChart.h"
+#include "SensitivityModels.h"
 #include "TabParts.h"
+
+#include "kelm/reports/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,19 +36,22 @@ TSensitivityTab::TSensitivityTab(QChar separator, const TPictureSaver& saver, QW
     chartLayout->addWidget(
         SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
         Qt::AlignRight);
-    crossings_ = new TCopyableTableView(top);
-    crossings_->setObjectName(QStringLiteral("CrossingTable"));
+    crossings_ =
+        AddTable(*top, "CrossingTable", crossingModel_ = new TCrossingModel(separator, this));
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 1);
 
     auto* tables = new QTabWidget(splitter);
     tables->setObjectName(QStringLiteral("SensitivityTables"));
-    reversals_ = new TCopyableTableView(tables);
-    reversals_->setObjectName(QStringLiteral("ReversalTable"));
-    critical_ = new TCopyableTableView(tables);
-    critical_->setObjectName(QStringLiteral("CriticalTable"));
+    reversals_ =
+        AddTable(*tables, "ReversalTable", reversalModel_ = new TReversalModel(separator, this));
+    auto* criticalBox = new QSplitter(Qt::Horizontal, tables);
+    critical_ = AddTable(*criticalBox, "CriticalTable",
+                         criticalModel_ = new TCriticalModel(separator, this));
+    degrees_ = AddTable(*criticalBox, "CriticalityTable",
+                        degreeModel_ = new TCriticalityModel(separator, this));
     tables->addTab(reversals_, QStringLiteral("Обращения рангов"));
-    tables->addTab(critical_, QStringLiteral("Критические критерии"));
+    tables->addTab(criticalBox, QStringLiteral("Критические критерии"));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
@@ -56,17 +63,97 @@ void TSensitivityTab::Set(const TAnalysisResults& results)
     results_ = &results;
     const QSignalBlocker block(criteria_);
     criteria_->clear();
-    if (results.Hierarchy)
-        for (int k = 0; k < int(results.Hierarchy->Criteria.size()); ++k)
-            criteria_->addItem(QString::number(k + 1) + QStringLiteral(". ") +
-                               results.Hierarchy->Criteria[k]);
-    ShowCriterion(criteria_->currentIndex());
+    if (!results.Sensitivity) {
+        reversalModel_->Set({});
+        criticalModel_->Set({}, {});
+        degreeModel_->Set({}, {});
+        crossingModel_->Set({});
+        chart_->SetPlot({});
+        summary_->setText(results.Hierarchy ? NotAnalysedText() : QString());
+        return;
+    }
+    const QStringList& names = results.Hierarchy->Criteria;
+    for (int k = 1; k <= results.Sensitivity->CriteriaCount; ++k)
+        criteria_->addItem(CriterionName(names, k));
+    reversalModel_->Set(*results.Sensitivity);
+    criticalModel_->Set(*results.Sensitivity, names);
+    degreeModel_->Set(*results.Sensitivity, names);
+    criteria_->setCurrentIndex(0);
+    ShowCriterion(0);
+}
+
+QString TSensitivityTab::Summary(const TCriterionSensitivity& criterion) const
+{
+    const TSensitivity& s = *results_->Sensitivity;
+    const auto number = [this](long double value) { return FormatFixed(value, 0, 4, separator_); };
+    QStringList lines;
+    if (s.CriteriaCount == 1)
+        lines << QStringLiteral("Один критерий: менять нечего.");
+    else if (!criterion.Variable)
+        lines << QStringLiteral("Вес критерия равен 1: у остальных нет долей, менять нечего.");
+    else {
+        QString line =
+            QStringLiteral("Вес критерия ") + number(criterion.Weight) + QLatin1Char('.');
+        if (criterion.TopStays)
+            line += QStringLiteral(" Первое место (") + LabelOf(s.Top) +
+                    QStringLiteral(") сохраняется при весе от ") + number(criterion.TopStays->Lo) +
+                    QStringLiteral(" до ") + number(criterion.TopStays->Hi) + QLatin1Char('.');
+        if (criterion.RankingStays)
+            line += QStringLiteral(" Ранжирование сохраняется при весе от ") +
+                    number(criterion.RankingStays->Lo) + QStringLiteral(" до ") +
+                    number(criterion.RankingStays->Hi) + QLatin1Char('.');
+        lines << line;
+    }
+    if (const std::optional<TCriticalReversal>& c = s.Critical.PercentTop)
+        lines << QStringLiteral("Самый критический критерий: ") +
+                     CriterionName(results_->Hierarchy->Criteria, c->Criterion) +
+                     QStringLiteral(", пара ") + LabelOf(c->I) + QStringLiteral(" / ") +
+                     LabelOf(c->J) + QStringLiteral(", δ = ") + number(c->Delta) +
+                     (c->DeltaPercent
+                          ? QStringLiteral(" (") + FormatFixed(*c->DeltaPercent, 0, 2, separator_) +
+                                QStringLiteral(" %)")
+                          : QString()) +
+                     QLatin1Char('.');
+    if (const std::optional<TPerformanceReversal>& p = s.Performance)
+        lines << QStringLiteral("Самая критическая оценка объекта: критерий ") +
+                     CriterionName(results_->Hierarchy->Criteria, p->Criterion) +
+                     QStringLiteral(", пара ") + LabelOf(p->I) + QStringLiteral(" / ") +
+                     LabelOf(p->J) + QStringLiteral(", τ = ") + number(p->Tau) +
+                     QStringLiteral(" (") + FormatFixed(p->TauPercent, 0, 2, separator_) +
+                     QStringLiteral(" %).");
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TSensitivityTab::ShowCriterion(int index)
 {
-    (void)index;
-    summary_->clear();
+    if (!results_ || !results_->Sensitivity || index < 0 ||
+        index >= int(results_->Sensitivity->Criteria.size()))
+        return;
+    const TCriterionSensitivity& criterion = results_->Sensitivity->Criteria[size_t(index)];
+    crossingModel_->Set(criterion);
+    summary_->setText(Summary(criterion));
+
+    TSensitivityPlot plot;
+    plot.Title = QStringLiteral("Чувствительность к весу критерия ") +
+                 CriterionName(results_->Hierarchy->Criteria, criterion.Criterion);
+    plot.Weight = double(criterion.Weight);
+    const int objects = results_->Sensitivity->ObjectCount;
+    for (int i = 0; i < objects; ++i) {
+        std::vector<QPointF> points;
+        for (const TCurvePoint& point : criterion.Curve)
+            points.emplace_back(double(point.X), double(point.Overall[size_t(i)]));
+        plot.Curves.emplace_back(LabelOf(i + 1), std::move(points));
+    }
+    for (const TCrossing& crossing : criterion.Crossings) {
+        const std::vector<long double> at = OverallAt(criterion, crossing.X);
+        plot.Crossings.emplace_back(double(crossing.X), double(at[size_t(crossing.I - 1)]));
+    }
+    if (criterion.TopStays)
+        plot.TopStays.emplace(double(criterion.TopStays->Lo), double(criterion.TopStays->Hi));
+    if (criterion.RankingStays)
+        plot.RankingStays.emplace(double(criterion.RankingStays->Lo),
+                                  double(criterion.RankingStays->Hi));
+    chart_->SetPlot(plot);
 }
 
 } // namespace kelm

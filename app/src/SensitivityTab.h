@@ -13,6 +13,10 @@ namespace kelm
 {
 
 class TCopyableTableView;
+class TCriticalModel;
+class TCriticalityModel;
+class TCrossingModel;
+class TReversalModel;
 class TSensitivityChart;
 
 /// How far each criterion's weight may move before the ranking changes: the one-way curves
@@ -25,9 +29,11 @@ public:
     TSensitivityTab(QChar separator, const TPictureSaver& saver, QWidget* parent = nullptr);
 
     void Set(const TAnalysisResults& results);
+    /// Shows criterion k (from 0) on the chart and in the crossing table.
+    void ShowCriterion(int index);
 
 private:
-    void ShowCriterion(int index);
+    QString Summary(const TCriterionSensitivity& criterion) const;
 
     QChar separator_;
     const TAnalysisResults* results_ = nullptr;
@@ -37,6 +43,11 @@ private:
     TCopyableTableView* crossings_ = nullptr;
     TCopyableTableView* reversals_ = nullptr;
     TCopyableTableView* critical_ = nullptr;
+    TCopyableTableView* degrees_ = nullptr;
+    TCrossingModel* crossingModel_ = nullptr;
+    TReversalModel* reversalModel_ = nullptr;
+    TCriticalModel* criticalModel_ = nullptr;
+    TCriticalityModel* degreeModel_ = nullptr;
 };
 
 } // namespace kelm

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "TabParts.h"
+#include "CopyableTableView.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSplitter>
 
 namespace kelm
 {
@@ -35,6 +37,21 @@ QLabel* AddSummary(QBoxLayout& layout, const char* name)
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout.addWidget(summary);
     return summary;
+}
+
+TCopyableTableView* AddTable(QWidget& parent, const char* name, QAbstractItemModel* model)
+{
+    auto* view = new TCopyableTableView(&parent);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    if (auto* splitter = qobject_cast<QSplitter*>(&parent))
+        splitter->addWidget(view);
+    return view;
+}
+
+QString NotAnalysedText()
+{
+    return QStringLiteral("В папке меньше трёх файлов: иерархия не анализируется.");
 }
 
 QString MatrixTitle(const THierarchy& hierarchy, int matrix)

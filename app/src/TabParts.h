@@ -5,9 +5,11 @@
 
 #include <QString>
 
+class QAbstractItemModel;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
+class QWidget;
 
 namespace kelm
 {
@@ -16,6 +18,14 @@ namespace kelm
 QComboBox* AddSelector(QBoxLayout& layout, const QString& label, const char* name);
 /// A label of word-wrapped summary lines at the end of layout.
 QLabel* AddSummary(QBoxLayout& layout, const char* name);
+
+class TCopyableTableView;
+
+/// A table view named name over model, in parent (added to it when it is a splitter).
+TCopyableTableView* AddTable(QWidget& parent, const char* name, QAbstractItemModel* model);
+
+/// What a tab says of a hierarchy folder that is left unanalysed.
+QString NotAnalysedText();
 
 /// The matrices of a hierarchy in the selector (the criteria matrix, then one per
 /// criterion), led by its overall result when withOverall; hidden for a single matrix.

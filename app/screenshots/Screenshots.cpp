@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// Takes the README's pictures of the analysis window: each tab for the samples in the
+// program's Data folder, written as PNG files into the folder given. Run it on a real X
+// server (scripts/screenshots.sh starts one under Xvfb).
+#include "kelm/app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+
+namespace
+{
+
+QAction* Item(const QWidget& window, const char* name)
+{
+    if (auto* menu = window.findChild<QMenu*>(QLatin1String(name)))
+        return menu->menuAction();
+    return window.findChild<QAction*>(QLatin1String(name));
+}
+
+bool Shoot(QWidget& window, const QString& path)
+{
+    QTest::qWait(200);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kelm::ApplicationTitle());
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kelm-screenshots FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.absolutePath());
+
+    kelm::TForm1 form;
+    form.resize(900, 700);
+    form.show();
+    const QString data = form.ProgramFolder() + QStringLiteral("Data/");
+    const auto run = [&form](const char* command, const QString& file) {
+        form.DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
+        Item(form, command)->trigger();
+    };
+
+    bool written = true;
+    run("OpenAnalysis1", data + QStringLiteral("Car/1 Цена.cry"));
+    Item(form, "mmSensitivity")->trigger();
+    auto* window = form.findChild<QWidget*>(QStringLiteral("AnalysisWindow"));
+    if (!window)
+        return 1;
+    window->resize(1100, 780);
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")));
+
+    // The diagnosis of the matrix whose best revision changes the overall ranking.
+    Item(form, "mmDiagnosis")->trigger();
+    if (auto* selector = window->findChild<QComboBox*>(QStringLiteral("DiagnosisMatrixSelector")))
+        selector->setCurrentIndex(2);
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-diagnosis.png")));
+
+    run("mmDetailed", data + QStringLiteral("Supplier.cry"));
+    Item(form, "mmMethods")->trigger();
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-methods.png")));
+    return written ? 0 : 1;
+}

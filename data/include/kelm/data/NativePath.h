@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Paths as the file system has them: bytes, which need not be UTF-8 (Cyrillic names copied
+// from Windows arrive in Windows-1251). A QString holds such a path without loss: valid
+// UTF-8 decodes as usual, and every byte that is not part of valid UTF-8 becomes the lone
+// low surrogate U+DC80 + byte, which no valid text holds. Every opening, listing and
+// checking of a path goes through these functions; only the display of a path is lossy.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kelm
+{
+
+/// The bytes of a path as text; EncodePath gives the same bytes back, whatever they were.
+QString DecodePath(QByteArrayView bytes);
+/// The bytes a path stands for. A lone surrogate that DecodePath cannot have made is
+/// written as U+FFFD.
+QByteArray EncodePath(QStringView path);
+
+/// A path for messages and captions: an escaped byte shows as U+FFFD, and the control
+/// characters as "\n", "\r", "\t" or "\xNN", so that a path never breaks a message's line.
+QString DisplayPath(QStringView path);
+
+/// What stands at a path, symbolic links followed.
+enum class PathKind { Missing, Folder, File, Other };
+PathKind KindOf(const QString& path);
+
+/// The path made absolute against the current folder, "." and ".." and repeated
+/// separators resolved as text (symbolic links are kept).
+QString AbsolutePath(const QString& path);
+
+/// The path with every symbolic link, "." and ".." resolved. Where the last entry does not
+/// exist, its folder is resolved and the name appended; an empty string where even the
+/// folder does not exist.
+QString CanonicalPath(const QString& path);
+
+/// The names of every entry of a folder but "." and "..", in the order the file system
+/// lists them; empty when the folder cannot be read.
+QStringList FolderNames(const QString& folder);
+
+} // namespace kelm

@@ -5,20 +5,11 @@
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/Scrambling.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace kelm
 {
@@ -26,12 +17,7 @@ namespace kelm
 namespace
 {
 
-constexpr qsizetype FieldWidth = 5;
-
-[[noreturn]] void CannotOpen(const QString& path)
-{
-    throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(path).toStdString());
-}
+constexpr qsizetype FieldWidth = TMatrixTextReader::FieldWidth;
 
 bool IsDigit(char c)
 {
@@ -168,69 +154,14 @@ double ConvertField(QByteArrayView field, char separator)
 
 } // namespace
 
-QByteArray ReadFileBytes(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    // Opened without blocking and checked on the open descriptor, so a FIFO or a device
-    // put in the file's place can neither stall the reading nor pass for a file.
-    const QByteArray nativePath = QFile::encodeName(path);
-    const int fd = nativePath.isEmpty()
-                       ? -1
-                       : ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        CannotOpen(path);
-    struct stat info {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        CannotOpen(path);
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        CannotOpen(path);
-    }
-#else
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        CannotOpen(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        CannotOpen(path);
-#endif
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        CannotOpen(path);
-    return bytes;
-}
-
 TMatrixTextReader::TMatrixTextReader(char decimalSeparator) : separator_(decimalSeparator) {}
-
-void TMatrixTextReader::LoadFile(const QString& path)
-{
-    QByteArray text = Unscramble(ReadFileBytes(path));
-
-    // Lines end at CR LF only; a lone CR or LF stays inside its line. An empty text is one
-    // empty line, and a text ending in CR LF ends with an empty line. The text is kept whole
-    // with the start of every line: a file of millions of short lines costs one offset per
-    // line, not one string.
-    std::vector<qsizetype> starts;
-    starts.reserve(size_t(text.count("\r\n")) + 1);
-    starts.push_back(0);
-    for (qsizetype end = text.indexOf("\r\n"); end >= 0; end = text.indexOf("\r\n", end + 2))
-        starts.push_back(end + 2);
-    text_ = std::move(text);
-    lineStarts_ = std::move(starts);
-}
 
 QByteArray TMatrixTextReader::LineAt(qint64 k) const
 {
-    if (k < 0 || k >= qint64(lineStarts_.size()))
+    if (k < 0 || k >= qint64(lines_.size()))
         return {};
-    const qsizetype start = lineStarts_[size_t(k)];
-    const qsizetype end =
-        size_t(k) + 1 < lineStarts_.size() ? lineStarts_[size_t(k) + 1] - 2 : text_.size();
-    return text_.sliced(start, std::min(end - start, MaxLineLength));
+    const auto [start, length] = lines_[size_t(k)];
+    return text_.sliced(start, length);
 }
 
 QByteArray TMatrixTextReader::Line(int k) const
@@ -238,14 +169,8 @@ QByteArray TMatrixTextReader::Line(int k) const
     return LineAt(k);
 }
 
-int TMatrixTextReader::ReadOrder() const
+std::optional<int> TMatrixTextReader::ParseOrder(QByteArrayView line)
 {
-    const QByteArray line = Line(0);
-    const auto invalid = [&] {
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value")
-                                     .arg(FromCp1251(line))
-                                     .toStdString());
-    };
     const qsizetype n = line.size();
     qsizetype i = 0;
     while (i < n && line[i] == ' ')
@@ -255,15 +180,15 @@ int TMatrixTextReader::ReadOrder() const
                   (line[i] == '0' && i + 1 < n && (line[i + 1] == 'x' || line[i + 1] == 'X')))) {
         i += line[i] == '0' ? 2 : 1;
         if (i == n)
-            invalid();
+            return std::nullopt;
         std::uint64_t value = 0;
         for (; i < n; ++i) {
             const int digit = HexValue(line[i]);
             if (digit < 0)
-                invalid();
+                return std::nullopt;
             value = value * 16 + std::uint64_t(digit);
             if (value > 0xFFFFFFFFu)
-                invalid();
+                return std::nullopt;
         }
         // A 32-bit two's-complement pattern: FFFFFFFF is -1.
         return static_cast<int>(static_cast<std::uint32_t>(value));
@@ -275,20 +200,31 @@ int TMatrixTextReader::ReadOrder() const
         ++i;
     }
     if (i == n)
-        invalid();
+        return std::nullopt;
     std::int64_t value = 0;
     for (; i < n; ++i) {
         if (!IsDigit(line[i]))
-            invalid();
+            return std::nullopt;
         value = value * 10 + (line[i] - '0');
         if (value > 2147483648LL)
-            invalid();
+            return std::nullopt;
     }
     if (negative)
         return static_cast<int>(-value);
     if (value > 2147483647LL)
-        invalid();
+        return std::nullopt;
     return static_cast<int>(value);
+}
+
+int TMatrixTextReader::ReadOrder() const
+{
+    const QByteArray line = Line(0);
+    const std::optional<int> order = ParseOrder(line);
+    if (!order)
+        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value")
+                                     .arg(FromCp1251(line))
+                                     .toStdString());
+    return *order;
 }
 
 void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
@@ -298,10 +234,10 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
 
     // No line holds more than MaxLineLength / FieldWidth + 1 fields, so a larger order fails
     // at a field anyway: the rows grow only as far as the lines fill them.
-    const qsizetype fieldsPerLine = MaxLineLength / FieldWidth + 1;
+    const qsizetype fieldsPerLine = MaxOrderInALine;
     TReal2DArray rows;
     try {
-        rows.reserve(size_t(std::min<qint64>(N, qint64(lineStarts_.size()))));
+        rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
         for (qint64 i = 0; i < N; ++i) {
             const QByteArray line = LineAt(i + 1);
             TReal1DArray row;

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +74,7 @@ private slots:
     void hierarchyFolders_data();
     void hierarchyFolders();
     void breakBytesAtEveryPosition();
+    void fifoWithWaitingWriter();
 
 private:
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -104,6 +109,13 @@ void HostileInputTest::initTestCase()
     WriteMatrixFile(Path("negative zero.cry"), Lines({"2", "   -0    1", "    0    1", "Ц"}));
     WriteMatrixFile(Path("huge cells.cry"), Lines({"3", "    199E991E-99", "    0    199E99",
                                                    "    0    0    1", "Ц", "А", "Б", "В"}));
+
+    // Sparse files: the holes read as NUL bytes, where the text ends. The reader never
+    // holds a whole file, and one beyond 2 GiB is refused before it is read.
+    WriteScrambled(Path("hole after the report.cry"), PlainBytes(kReport));
+    QVERIFY(QFile::resize(Path("hole after the report.cry"), qint64(1536) * 1024 * 1024));
+    WriteScrambled(Path("beyond 2 GiB.cry"), PlainBytes(kReport));
+    QVERIFY(QFile::resize(Path("beyond 2 GiB.cry"), qint64(2048) * 1024 * 1024 + 1));
 
     // Cells near the double range: the decomposition overflows inside and hands back NaNs.
     WriteMatrixFile(Path("cells of 1E308.cry"), kHugeCells);
@@ -188,6 +200,13 @@ void HostileInputTest::matrixFiles_data()
         << QStringList(
                {"       Цель анализа (или критерий оценки) - " + QString(4096, QChar(0x042F)),
                 " 1. " + QString(4096, QChar(0x0416))});
+    QTest::newRow("a 1.5 GB hole after the report")
+        << "hole after the report.cry" << true << 0 << QString() << QStringList({" 2. Второй"});
+    QTest::newRow("more than 2 GiB")
+        << "beyond 2 GiB.cry" << false << 1 << "Out of memory." << QStringList();
+    // A file that says it is empty and goes on for terabytes.
+    QTest::newRow("/proc/self/pagemap") << "/proc/self/pagemap" << false << 1
+                                        << "'' is not a valid integer value." << QStringList();
     QTest::newRow("missing file") << "missing.cry" << false << 1
                                   << QStringLiteral("Cannot open file %1.").arg(Path("missing.cry"))
                                   << QStringList();
@@ -204,7 +223,8 @@ void HostileInputTest::matrixFiles()
     QStringList arguments{"matrix", "--decimal-separator=."};
     if (detailed)
         arguments << "--detailed";
-    const BoundedResult result = RunBounded(arguments << Path(file));
+    const BoundedResult result =
+        RunBounded(arguments << (file.startsWith(QLatin1Char('/')) ? file : Path(file)));
     KELM_VERIFY_BOUNDS(result, MaxSeconds, MaxMegabytes);
     QCOMPARE(result.ExitCode, exitCode);
     if (exitCode == 0)
@@ -331,6 +351,31 @@ void HostileInputTest::breakBytesAtEveryPosition()
     }
     // A break inside a name line, or after the text, still leaves a report.
     QVERIFY(reports > 0);
+}
+
+void HostileInputTest::fifoWithWaitingWriter()
+{
+    // A writer blocked in open() until a reader comes: looking at the FIFO must not let it
+    // through, or its next write would fail for want of a reader.
+    const QString fifo = Path("waiting.cry");
+    const QByteArray native = QFile::encodeName(fifo);
+    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    std::atomic<bool> opened{false};
+    std::thread writer([&] {
+        const int fd = ::open(native.constData(), O_WRONLY);
+        opened = true;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const BoundedResult matrix = RunBounded({"matrix", fifo});
+    QThread::msleep(100);
+    const bool released = opened;
+    const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(reader);
+    QVERIFY(!released);
+    KELM_VERIFY_BOUNDS(matrix, MaxSeconds, MaxMegabytes);
+    QCOMPARE(LastErrorLine(matrix), QStringLiteral("Cannot open file %1.").arg(fifo));
 }
 
 QTEST_GUILESS_MAIN(HostileInputTest)

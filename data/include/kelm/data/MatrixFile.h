@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelm
@@ -30,12 +32,26 @@ class TMatrixTextReader
 public:
     /// Longest line the reader keeps, in bytes; the rest of a longer line is dropped.
     static constexpr qsizetype MaxLineLength = 4096;
+    /// Width of a matrix field.
+    static constexpr qsizetype FieldWidth = 5;
+    /// The largest order whose row a line can hold (its last field of a single character).
+    static constexpr int MaxOrderInALine = int(MaxLineLength / FieldWidth) + 1;
+    /// The first bytes of a text, which the reader holds whole.
+    static constexpr qsizetype WholeTextLength = 1024 * 1024;
 
     /// decimalSeparator: the Windows-1251 byte of the user's decimal separator.
     explicit TMatrixTextReader(char decimalSeparator = '.');
 
     /// Replaces the held lines with those of the file's unscrambled text. Anything but a
-    /// readable regular file fails with "Cannot open file <path>" (a FIFO is never opened).
+    /// readable regular file fails with "Cannot open file <path>" (what the path is, is
+    /// looked at before it is opened, so a FIFO is never opened), and a file of more than
+    /// 2 GiB with "Out of memory", without reading it.
+    ///
+    /// The file is read as a stream and only as far as reading the matrix can need: the
+    /// lines up to the last name line of the order that the order line gives (up to line
+    /// 1 when no line could hold a row of that order, line 0 alone when it is no order),
+    /// and every line that starts in the text's first WholeTextLength bytes. Other lines
+    /// read as empty. So memory stays bounded by a few MB whatever the file's size.
     void LoadFile(const QString& path);
     /// Line k of the held text (at most 4096 bytes), empty when the text has no line k.
     QByteArray Line(int k) const;
@@ -50,19 +66,24 @@ public:
     QString ReadGoal(int N) const;
     QStringList ReadNames(int N) const;
 
+    /// The value of an order line by ReadOrder's grammar; nullopt when it is none.
+    static std::optional<int> ParseOrder(QByteArrayView line);
+
 private:
     QByteArray LineAt(qint64 k) const;
 
     char separator_;
+    /// The held lines, one after the other, each cut at MaxLineLength.
     QByteArray text_;
-    /// Where each line of text_ starts; a line ends at the next line's CR LF or the text's end.
-    std::vector<qsizetype> lineStarts_;
+    /// Where each line starts in text_, and its length.
+    std::vector<std::pair<qsizetype, qsizetype>> lines_;
 };
 
 TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator = '.');
 
 /// All bytes of a readable regular file; anything else (missing, a folder, a FIFO, a device,
-/// unreadable) fails with "Cannot open file <path>" without blocking.
+/// unreadable) fails with "Cannot open file <path>" without blocking or opening it, and more
+/// than 2 GiB with "Out of memory".
 QByteArray ReadFileBytes(const QString& path);
 
 /// The Windows-1251 byte for a locale's decimal separator; NUL (which no line holds) when

@@ -10,7 +10,11 @@
 namespace kelm
 {
 
-std::string ShortestNumber(double value)
+namespace
+{
+
+/// Appends the shortest text of a finite value, or raises the arithmetic error of its kind.
+void AppendShortest(std::string& text, double value)
 {
     if (std::isnan(value))
         Raise(PlatformError::InvalidOperation);
@@ -18,16 +22,36 @@ std::string ShortestNumber(double value)
         Raise(PlatformError::Overflow);
     char buffer[32];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    text.append(buffer, result.ptr);
 }
 
-std::string ShortestNumber(long double value)
+double Checked(long double value)
 {
     if (std::isnan(value))
         Raise(PlatformError::InvalidOperation);
     if (std::isinf(value))
         Raise(PlatformError::Overflow);
-    return ShortestNumber(ToDouble(value));
+    return ToDouble(value);
+}
+
+/// Whether a JSON string may hold the byte as it is.
+bool Plain(unsigned char byte)
+{
+    return byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0x7f;
+}
+
+} // namespace
+
+std::string ShortestNumber(double value)
+{
+    std::string text;
+    AppendShortest(text, value);
+    return text;
+}
+
+std::string ShortestNumber(long double value)
+{
+    return ShortestNumber(Checked(value));
 }
 
 void JsonWriter::BeforeValue()
@@ -83,18 +107,19 @@ JsonWriter& JsonWriter::Key(std::string_view key)
 
 JsonWriter& JsonWriter::Number(double value)
 {
-    const std::string text = ShortestNumber(value);
+    // Checked before anything is written, so that a refused value leaves no trace.
+    char buffer[32];
+    if (!std::isfinite(value))
+        AppendShortest(text_, value);
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     BeforeValue();
-    text_ += text;
+    text_.append(buffer, result.ptr);
     return *this;
 }
 
 JsonWriter& JsonWriter::Number(long double value)
 {
-    const std::string text = ShortestNumber(value);
-    BeforeValue();
-    text_ += text;
-    return *this;
+    return Number(Checked(value));
 }
 
 JsonWriter& JsonWriter::Int(long long value)
@@ -128,8 +153,14 @@ JsonWriter& JsonWriter::String(std::string_view utf8)
 {
     BeforeValue();
     text_ += '"';
-    for (const char c : utf8) {
+    size_t plainFrom = 0;
+    for (size_t k = 0; k < utf8.size(); ++k) {
+        const char c = utf8[k];
         const auto byte = static_cast<unsigned char>(c);
+        if (Plain(byte))
+            continue;
+        text_.append(utf8.data() + plainFrom, k - plainFrom);
+        plainFrom = k + 1;
         switch (c) {
         case '"':
             text_ += "\\\"";
@@ -146,17 +177,15 @@ JsonWriter& JsonWriter::String(std::string_view utf8)
         case '\t':
             text_ += "\\t";
             break;
-        default:
-            if (byte < 0x20 || byte == 0x7f) {
-                static const char digits[] = "0123456789abcdef";
-                text_ += "\\u00";
-                text_ += digits[byte >> 4];
-                text_ += digits[byte & 15];
-            } else {
-                text_ += c;
-            }
+        default: {
+            static const char digits[] = "0123456789abcdef";
+            text_ += "\\u00";
+            text_ += digits[byte >> 4];
+            text_ += digits[byte & 15];
+        }
         }
     }
+    text_.append(utf8.data() + plainFrom, utf8.size() - plainFrom);
     text_ += '"';
     return *this;
 }

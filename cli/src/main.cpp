@@ -30,6 +30,10 @@ const Subcommand Subcommands[] = {
      "  kelm-cli diagnose [--top=K] [--all-values] [--format=text|json] [--decimal-separator=C]\n"
      "                    [--hierarchy] PATH\n",
      RunDiagnose},
+    {"batch",
+     "  kelm-cli batch [--hierarchy] [--format=json|csv] [--jobs=N] [--decimal-separator=C]\n"
+     "                 FILE|DIR ...\n",
+     RunBatch},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
 };
@@ -64,6 +68,11 @@ const char Help[] =
     "  --hierarchy            PATH is a file of a hierarchy folder (a folder always is one)\n"
     "  --top=K                print only the first K judgements\n"
     "  --all-values           add Harker's value and the value that minimises lambda max\n"
+    "batch      analyse every FILE as matrix does (a DIR: its entries ending in .cry) and\n"
+    "           print one JSON line or the CSV rows of each, in input order; a failed\n"
+    "           input gives its error and the run goes on (exit status 1)\n"
+    "  --hierarchy            each argument is a hierarchy PATH instead\n"
+    "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
     "encode     scramble the UTF-8 text PLAIN into the matrix file OUT\n"
     "decode     print the unscrambled text of a matrix file as UTF-8\n"
     "  --raw                  take or give the Windows-1251 bytes unconverted\n"

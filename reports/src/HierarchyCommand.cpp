@@ -29,15 +29,8 @@ namespace
 QStringList FolderEntries(const QString& folder)
 {
     const QDir dir(folder);
-    QStringList names = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    QCollator collator(QLocale::system());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Names that differ only in case compare equal; their order is kept from the
-    // case-sensitive listing so that a folder always gives the same list.
-    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
+    const QStringList names = InNameOrder(dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
     QStringList paths;
     paths.reserve(names.size());
     for (const QString& name : names)
@@ -92,6 +85,18 @@ void AppendMatrixBlock(const TCommandState& state, IHost& host, int position)
 }
 
 } // namespace
+
+QStringList InNameOrder(QStringList names)
+{
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Names that differ only in case compare equal; their order is kept from the
+    // case-sensitive listing so that a folder always gives the same list.
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+    return names;
+}
 
 void mmGroupClick(TCommandState& state, IHost& host)
 {

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+// kelm-cli batch: the JSON or CSV results of many matrix files or hierarchy folders in one
+// process. Inputs are analysed in parallel, but written in input order as soon as each one
+// and all before it are done, so only a bounded window of results is ever held.
+#include "CliSupport.h"
+#include "Subcommands.h"
+
+#include "kelm/insight/Csv.h"
+#include "kelm/insight/Results.h"
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/NumberFormat.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kelm::cli
+{
+
+namespace
+{
+
+/// The result of one input: the text to write and whether it failed.
+struct Outcome {
+    std::string Text;
+    bool Failed = false;
+};
+
+struct BatchOptions {
+    bool Hierarchy = false;
+    bool Csv = false;
+    QChar Separator;
+};
+
+/// A matrix file analysed, or a hierarchy folder, as JSON or as CSV rows with an empty
+/// error field; a failure as an error object or an error row.
+Outcome Analyse(const QString& input, const BatchOptions& options)
+{
+    Outcome outcome;
+    std::vector<CsvRow> rows;
+    const std::optional<QString> error = RunCommand([&] {
+        if (options.Csv) {
+            rows = options.Hierarchy ? HierarchyCsvRows(LoadHierarchy(input, options.Separator))
+                                     : MatrixCsvRows(LoadMatrix(input, options.Separator));
+        } else {
+            outcome.Text = options.Hierarchy ? HierarchyResultJson(input, options.Separator)
+                                             : MatrixResultJson(input, options.Separator);
+        }
+    });
+    if (error) {
+        if (!options.Csv)
+            return Outcome{ErrorJson(options.Hierarchy, input, *error), true};
+        const size_t width =
+            (options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader()).size() + 1;
+        CsvRow row(width);
+        row[0] = CsvText(input);
+        row[1] = CsvText(*error);
+        return Outcome{CsvRecord(row), true};
+    }
+    for (CsvRow& row : rows) {
+        row.insert(row.begin() + 1, std::string());
+        outcome.Text += CsvRecord(row);
+    }
+    return outcome;
+}
+
+/// The inputs named on the command line: a folder stands for its regular entries ending in
+/// ".cry" (any case), in the hierarchy command's name order; a hierarchy argument is itself.
+QStringList Inputs(const QStringList& arguments, bool hierarchy)
+{
+    QStringList inputs;
+    for (const QString& argument : arguments) {
+        if (hierarchy || !QFileInfo(argument).isDir()) {
+            inputs.append(argument);
+            continue;
+        }
+        QStringList names = QDir(argument).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeIf([](const QString& name) {
+            return !name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive);
+        });
+        const QString prefix =
+            argument.endsWith(QLatin1Char('/')) ? argument : argument + QLatin1Char('/');
+        for (const QString& name : InNameOrder(names))
+            inputs.append(prefix + name);
+    }
+    return inputs;
+}
+
+/// "done/total, rate, time left" on one line of a terminal, redrawn in place.
+class Progress
+{
+public:
+    explicit Progress(qsizetype total)
+        : total_(total), shown_(total > 100 && isatty(fileno(stderr)))
+    {
+    }
+
+    void Done(qsizetype done)
+    {
+        if (!shown_)
+            return;
+        const auto now = Clock::now();
+        if (done < total_ && now - last_ < std::chrono::milliseconds(200))
+            return;
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        const double rate = seconds > 0 ? double(done) / seconds : 0;
+        const double left = rate > 0 ? double(total_ - done) / rate : 0;
+        std::fprintf(stderr, "\r%lld/%lld  %.0f/s  %.0f s left\x1b[K", static_cast<long long>(done),
+                     static_cast<long long>(total_), rate, left);
+        std::fflush(stderr);
+    }
+
+    ~Progress()
+    {
+        if (shown_) {
+            std::fputs("\r\x1b[K", stderr);
+            std::fflush(stderr);
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    qsizetype total_;
+    bool shown_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_ = start_;
+};
+
+/// Analyses every input on jobs threads and hands each outcome to write in input order.
+/// A worker takes input k only while k lies within a window of the next one to write.
+template <typename Write>
+void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs, Write write)
+{
+    const size_t total = size_t(inputs.size());
+    if (jobs <= 1) {
+        for (size_t k = 0; k < total; ++k)
+            write(k, Analyse(inputs[qsizetype(k)], options));
+        return;
+    }
+    const size_t window = size_t(jobs) * 4;
+    struct Slot {
+        Outcome Result;
+        bool Ready = false;
+    };
+    std::vector<Slot> ring(window);
+    std::mutex mutex;
+    std::condition_variable readyChanged;
+    std::condition_variable windowMoved;
+    size_t next = 0;
+    size_t written = 0;
+
+    std::vector<std::thread> workers;
+    for (int w = 0; w < jobs; ++w) {
+        workers.emplace_back([&] {
+            for (;;) {
+                size_t k;
+                {
+                    std::unique_lock lock(mutex);
+                    windowMoved.wait(lock,
+                                     [&] { return next >= total || next < written + window; });
+                    if (next >= total)
+                        return;
+                    k = next++;
+                }
+                Outcome outcome = Analyse(inputs[qsizetype(k)], options);
+                {
+                    std::lock_guard lock(mutex);
+                    ring[k % window] = Slot{std::move(outcome), true};
+                }
+                readyChanged.notify_one(); // only the writer waits here
+            }
+        });
+    }
+    for (size_t k = 0; k < total; ++k) {
+        Outcome outcome;
+        {
+            std::unique_lock lock(mutex);
+            readyChanged.wait(lock, [&] { return ring[k % window].Ready; });
+            outcome = std::move(ring[k % window].Result);
+            ring[k % window] = Slot{};
+            written = k + 1;
+        }
+        windowMoved.notify_one(); // one more input may be taken
+        write(k, std::move(outcome));
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+/// --jobs: a whole number of at least 1; nullopt for anything else.
+std::optional<int> JobsOption(const QString& text)
+{
+    bool ok = false;
+    const int jobs = text.toInt(&ok);
+    if (!ok || jobs < 1 || !text.front().isDigit())
+        return std::nullopt;
+    return jobs;
+}
+
+} // namespace
+
+int RunBatch(const QStringList& arguments)
+{
+    Arguments parsed;
+    if (const auto problem = ParseArguments(arguments, {QStringLiteral("--hierarchy")},
+                                            {QStringLiteral("--format"), QStringLiteral("--jobs"),
+                                             QStringLiteral("--decimal-separator")},
+                                            parsed))
+        return UsageError(*problem);
+    QString problem;
+    const std::optional<QChar> separator = SeparatorOption(parsed, &problem);
+    if (!problem.isEmpty())
+        return UsageError(problem);
+    const QString format =
+        parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("json"));
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        return UsageError(QStringLiteral("batch --format takes json or csv"));
+    int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (const std::optional<QString> value = parsed.Value(QStringLiteral("--jobs"))) {
+        const std::optional<int> given = JobsOption(*value);
+        if (!given)
+            return UsageError(QStringLiteral("--jobs takes a whole number of at least 1"));
+        jobs = *given;
+    }
+    if (parsed.Positional.isEmpty())
+        return UsageError(QStringLiteral("batch takes at least one FILE or DIR"));
+
+    BatchOptions options;
+    options.Hierarchy = parsed.Has(QStringLiteral("--hierarchy"));
+    options.Csv = format == QLatin1String("csv");
+    options.Separator = separator.value_or(UserDecimalSeparator());
+    const QStringList inputs = Inputs(parsed.Positional, options.Hierarchy);
+    jobs = int(std::min<qsizetype>(jobs, std::max<qsizetype>(inputs.size(), 1)));
+
+    if (options.Csv) {
+        CsvRow header = options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader();
+        header.insert(header.begin() + 1, "error");
+        Write(stdout, QByteArray::fromStdString(CsvRecord(header)));
+    }
+    bool failed = false;
+    Progress progress(inputs.size());
+    RunInOrder(inputs, options, jobs, [&](size_t k, Outcome outcome) {
+        failed = failed || outcome.Failed;
+        Write(stdout, QByteArray::fromStdString(outcome.Text));
+        progress.Done(qsizetype(k) + 1);
+    });
+    return failed ? ExitError : 0;
+}
+
+} // namespace kelm::cli

@@ -180,20 +180,34 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
             }
         });
     }
-    for (size_t k = 0; k < total; ++k) {
-        Outcome outcome;
+    // The writer may raise (stdout failed); the workers are stopped and joined first.
+    const auto stop = [&] {
         {
-            std::unique_lock lock(mutex);
-            readyChanged.wait(lock, [&] { return ring[k % window].Ready; });
-            outcome = std::move(ring[k % window].Result);
-            ring[k % window] = Slot{};
-            written = k + 1;
+            std::lock_guard lock(mutex);
+            next = total;
         }
-        windowMoved.notify_one(); // one more input may be taken
-        write(k, std::move(outcome));
+        windowMoved.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    try {
+        for (size_t k = 0; k < total; ++k) {
+            Outcome outcome;
+            {
+                std::unique_lock lock(mutex);
+                readyChanged.wait(lock, [&] { return ring[k % window].Ready; });
+                outcome = std::move(ring[k % window].Result);
+                ring[k % window] = Slot{};
+                written = k + 1;
+            }
+            windowMoved.notify_one(); // one more input may be taken
+            write(k, std::move(outcome));
+        }
+    } catch (...) {
+        stop();
+        throw;
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    stop();
 }
 
 /// --jobs: a whole number of at least 1; nullopt for anything else.
@@ -248,11 +262,18 @@ int RunBatch(const QStringList& arguments)
     }
     bool failed = false;
     Progress progress(inputs.size());
+    // Written in pieces of some 64 KiB rather than one write per input.
+    QByteArray pending;
     RunInOrder(inputs, options, jobs, [&](size_t k, Outcome outcome) {
         failed = failed || outcome.Failed;
-        Write(stdout, QByteArray::fromStdString(outcome.Text));
+        pending.append(outcome.Text.data(), qsizetype(outcome.Text.size()));
+        if (pending.size() >= 65536) {
+            Write(stdout, pending);
+            pending.clear();
+        }
         progress.Done(qsizetype(k) + 1);
     });
+    Write(stdout, pending);
     return failed ? ExitError : 0;
 }
 

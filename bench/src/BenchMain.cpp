@@ -5,6 +5,7 @@
 //
 //   kelm-bench [benchmark flags]       run the suite
 //   kelm-bench --write-samples=DIR     only write the matrix files (m9.cry, ...) into DIR
+//   kelm-bench --write-batch=DIR [N]   only write N (default 10000) order-9 files into DIR
 #include "Fixtures.h"
 #include "Registry.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -124,6 +126,13 @@ int main(int argc, char* argv[])
         constexpr const char* option = "--write-samples=";
         if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
             kelm::bench::WriteSamples(QString::fromLocal8Bit(argv[i] + std::strlen(option)));
+            return 0;
+        }
+        constexpr const char* batch = "--write-batch=";
+        if (std::strncmp(argv[i], batch, std::strlen(batch)) == 0) {
+            const int count = i + 1 < argc ? std::atoi(argv[i + 1]) : 10000;
+            kelm::bench::WriteBatchSamples(QString::fromLocal8Bit(argv[i] + std::strlen(batch)),
+                                           count);
             return 0;
         }
     }

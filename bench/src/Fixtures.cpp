@@ -146,6 +146,16 @@ void WriteSamples(const QString& folder)
     WriteHierarchy(folder + QStringLiteral("/h50x100"), 50, 100);
 }
 
+void WriteBatchSamples(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    const QString goal = QStringLiteral("Выбор лучшего объекта");
+    const QString names = QStringLiteral("Объект");
+    for (int k = 0; k < count; ++k)
+        WriteMatrixFile(folder + QStringLiteral("/b%1.cry").arg(k, 5, 10, QLatin1Char('0')),
+                        MatrixPlainText(9, 1000 + std::uint32_t(k), goal, names));
+}
+
 bool LapackEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DArray& wi,
                        TReal2DArray& vl, TReal2DArray& vr)
 {

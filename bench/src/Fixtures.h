@@ -39,6 +39,10 @@ void SetSampleDir(const QString& folder);
 ///   h9x15/ (9 criteria, 15 objects) and h50x100/ (50 criteria, 100 objects).
 void WriteSamples(const QString& folder);
 
+/// Writes count matrix files of order 9 (b00000.cry, ...), each from a seed of its own: the
+/// inputs of the batch benchmark.
+void WriteBatchSamples(const QString& folder, int count);
+
 /// Orders of the report-size series (Detailed report building and pane filling).
 inline constexpr int ReportOrders[] = {100, 200, 400, 820};
 

@@ -159,6 +159,18 @@ QStringList HierarchyDiagnosisText(const THierarchy& hierarchy,
                                                       : QStringLiteral(" (не меняется)"));
         }
     }
+    // The closing line: which best revisions would reorder the objects overall.
+    QStringList changing;
+    for (size_t p = 0; p < hierarchy.Matrices.size() && p < diagnoses.size(); ++p)
+        if (diagnoses[p].OverallRankingChanges)
+            changing << hierarchy.Matrices[p].File + QStringLiteral(" a") +
+                            Pair(diagnoses[p]
+                                     .Diagnosis.Judgements[*diagnoses[p].Diagnosis.BestRevision]);
+    lines << QString();
+    lines << (changing.isEmpty()
+                  ? QStringLiteral("Ни одна лучшая правка не меняет общего ранжирования")
+                  : QStringLiteral("Общее ранжирование меняют лучшие правки: ") +
+                        changing.join(QStringLiteral(", ")));
     return lines;
 }
 

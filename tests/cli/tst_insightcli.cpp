@@ -179,6 +179,9 @@ private slots:
         const auto text = RunCli({QStringLiteral("diagnose"), car_});
         QVERIFY(QString::fromUtf8(text.Out).contains(
             QStringLiteral("Общее ранжирование после правки: O.1 O.3 O.2 O.4 (меняется)")));
+        QCOMPARE(
+            LastLine(text.Out),
+            QStringLiteral("Общее ранжирование меняют лучшие правки: 2 Надёжность.cry a(2, 3)"));
     }
 
     void ordersOneAndTwo()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AnalysisResults.h"
 
+#include "kelm/insight/Applicability.h"
 #include "kelm/insight/Results.h"
 
 namespace kelm
@@ -11,14 +12,22 @@ TAnalysisResults ComputeResults(const TAnalysisSource& source, QChar separator)
     TAnalysisResults results;
     results.Source = source;
     if (source.IsHierarchy()) {
-        results.Hierarchy = LoadHierarchy(source.Path, separator);
-        if (results.Hierarchy->Analysed) {
+        const THierarchy& hierarchy =
+            results.Hierarchy.emplace(LoadPositiveHierarchy(source.Path, separator));
+        if (hierarchy.Analysed) {
+            results.HierarchyMethods = CompareHierarchyMethods(hierarchy);
+            results.HierarchyDiagnosis = DiagnoseHierarchy(hierarchy);
             TSensitivityOptions options;
             options.Curves = true;
-            results.Sensitivity = AnalyseSensitivity(*results.Hierarchy, options);
+            results.Sensitivity = AnalyseSensitivity(hierarchy, options);
         }
-    } else
-        results.Matrix = LoadMatrix(source.Path, separator);
+    } else {
+        const TMatrixDocument& document =
+            results.Matrix.emplace(LoadPositiveMatrix(source.Path, separator));
+        results.Methods = CompareMethods(document.Analysis);
+        results.Consistency = MeasureConsistency(document.Analysis);
+        results.Diagnosis = DiagnoseMatrix(document.Analysis);
+    }
     return results;
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "DiagnosisTab.h"
 #include "CopyableTableView.h"
+#include "DiagnosisModels.h"
 #include "TabParts.h"
+
+#include "kelm/reports/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,10 +18,10 @@ TDiagnosisTab::TDiagnosisTab(QChar separator, QWidget* parent)
 {
     setObjectName(QStringLiteral("DiagnosisTab"));
     auto* layout = new QVBoxLayout(this);
-    matrices_ = AddSelector(*layout, QStringLiteral("Матрица:"), "MatrixSelector");
+    matrices_ = AddSelector(*layout, QStringLiteral("Матрица:"), "DiagnosisMatrixSelector");
     summary_ = AddSummary(*layout, "DiagnosisSummary");
-    table_ = new TCopyableTableView(this);
-    table_->setObjectName(QStringLiteral("JudgementTable"));
+    model_ = new TJudgementModel(separator, this);
+    table_ = AddTable(*this, "JudgementTable", model_);
     layout->addWidget(table_, 1);
     connect(matrices_, &QComboBox::currentIndexChanged, this, &TDiagnosisTab::ShowMatrix);
 }
@@ -30,10 +33,86 @@ void TDiagnosisTab::Set(const TAnalysisResults& results)
     ShowMatrix(matrices_->currentIndex());
 }
 
+QString TDiagnosisTab::Summary(const TDiagnosis& diagnosis, const TMatrixAnalysis& analysis,
+                               const QStringList& names) const
+{
+    const auto number = [this](long double value) { return FormatFixed(value, 0, 4, separator_); };
+    QStringList lines;
+    if (!analysis.Reciprocal)
+        lines << QStringLiteral("Матрица не обратно симметрична: берутся её верхние суждения.");
+    if (!diagnosis.Applicable)
+        return (lines << QStringLiteral("Матрица порядка %1 всегда согласована: "
+                                        "диагностировать нечего.")
+                             .arg(diagnosis.Order))
+            .join(QLatin1Char('\n'));
+    if (!diagnosis.Converged)
+        return (lines << QStringLiteral("Разложение не сошлось: показателей нет."))
+            .join(QLatin1Char('\n'));
+    QString head = QStringLiteral("λmax = ") + number(analysis.LambdaMax);
+    if (analysis.ConsistencyRatio)
+        head += QStringLiteral(", CR = ") + number(*analysis.ConsistencyRatio);
+    head += QStringLiteral(", ранжирование ") + RankingText(analysis.Ranking) + QLatin1Char('.');
+    lines << head;
+    if (!diagnosis.BestRevision) {
+        lines << QStringLiteral("Ни одна правка одного суждения не улучшает согласованность.");
+        return lines.join(QLatin1Char('\n'));
+    }
+    const TJudgementDiagnosis& best = diagnosis.Judgements[*diagnosis.BestRevision];
+    const TRevisionEffect& effect = *best.Effect;
+    QString line = QStringLiteral("Лучшая правка: (%1, %2) %3 : %4, ")
+                       .arg(best.Row + 1)
+                       .arg(best.Column + 1)
+                       .arg(names.value(best.Row), names.value(best.Column)) +
+                   number(best.Value) + QStringLiteral(" → ") + number(best.Suggestion) +
+                   QStringLiteral(" (ячейка ") +
+                   SuggestionCell(best.SuggestionStep, best.SuggestionInverse, separator_) +
+                   QStringLiteral("), λmax после ") + number(effect.LambdaMax);
+    if (effect.ConsistencyRatio)
+        line += QStringLiteral(", CR после ") + number(*effect.ConsistencyRatio);
+    line += effect.RankingChanges
+                ? QStringLiteral("; ранжирование меняется: ") + RankingText(effect.Ranking)
+                : QStringLiteral("; ранжирование не меняется");
+    lines << line + QLatin1Char('.');
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TDiagnosisTab::ShowMatrix(int index)
 {
-    (void)index;
-    summary_->clear();
+    if (!results_)
+        return;
+    if (results_->Matrix && results_->Diagnosis) {
+        model_->Set(*results_->Diagnosis, results_->Matrix->Names);
+        summary_->setText(
+            Summary(*results_->Diagnosis, results_->Matrix->Analysis, results_->Matrix->Names));
+        return;
+    }
+    const int matrix = matrices_->itemData(index).toInt();
+    if (!results_->Hierarchy || index < 0 ||
+        size_t(matrix) >= results_->HierarchyDiagnosis.size()) {
+        model_->Set({}, {});
+        summary_->setText(results_->Hierarchy ? NotAnalysedText() : QString());
+        return;
+    }
+    const THierarchyMatrixDiagnosis& entry = results_->HierarchyDiagnosis[size_t(matrix)];
+    const QStringList names = ItemNames(*results_, matrix);
+    model_->Set(entry.Diagnosis, names);
+    QString text =
+        Summary(entry.Diagnosis, results_->Hierarchy->Matrices[size_t(matrix)].Analysis, names);
+    if (entry.OverallRankingAfter) {
+        text += QStringLiteral("\nИтоговое ранжирование ") +
+                RankingText(results_->Hierarchy->Ranking) +
+                QStringLiteral(" после лучшей правки: ") + RankingText(*entry.OverallRankingAfter) +
+                (entry.OverallRankingChanges ? QStringLiteral(" (меняется).")
+                                             : QStringLiteral(" (не меняется)."));
+        if (entry.OverallAfter) {
+            QStringList priorities;
+            for (const long double p : *entry.OverallAfter)
+                priorities << FormatFixed(p, 0, 4, separator_);
+            text += QStringLiteral(" Итоговые приоритеты после правки: ") +
+                    priorities.join(QStringLiteral(", ")) + QLatin1Char('.');
+        }
+    }
+    summary_->setText(text);
 }
 
 } // namespace kelm

@@ -12,6 +12,7 @@ namespace kelm
 {
 
 class TCopyableTableView;
+class TJudgementModel;
 
 /// The judgement diagnosis: which judgement is at fault, what value would fix it and what
 /// the revision does to CR and the rankings; for a hierarchy, one matrix at a time.
@@ -22,15 +23,19 @@ public:
     explicit TDiagnosisTab(QChar separator, QWidget* parent = nullptr);
 
     void Set(const TAnalysisResults& results);
+    /// Shows the diagnosis of the selector's entry index.
+    void ShowMatrix(int index);
 
 private:
-    void ShowMatrix(int index);
+    QString Summary(const TDiagnosis& diagnosis, const TMatrixAnalysis& analysis,
+                    const QStringList& names) const;
 
     QChar separator_;
     const TAnalysisResults* results_ = nullptr;
     QComboBox* matrices_ = nullptr;
     QLabel* summary_ = nullptr;
     TCopyableTableView* table_ = nullptr;
+    TJudgementModel* model_ = nullptr;
 };
 
 } // namespace kelm

@@ -54,6 +54,7 @@ void TGroupedBarChart::SetData(const QString& title, const QStringList& categori
     // A round upper end a little above the highest bar.
     const double top = highest > 0 ? std::ceil(double(highest) * 11.0) / 10.0 : 1.0;
     values_->setRange(0.0, top);
+    values_->applyNiceNumbers();
 }
 
 } // namespace kelm

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "MethodsTab.h"
 #include "CopyableTableView.h"
+#include "DiagnosisModels.h"
 #include "GroupedBarChart.h"
+#include "MethodsModels.h"
 #include "TabParts.h"
 
+#include "kelm/reports/NumberFormat.h"
+
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -19,13 +22,13 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
 {
     setObjectName(QStringLiteral("MethodsTab"));
     auto* layout = new QVBoxLayout(this);
-    matrices_ = AddSelector(*layout, QStringLiteral("Матрица:"), "MatrixSelector");
+    matrices_ = AddSelector(*layout, QStringLiteral("Матрица:"), "MethodsMatrixSelector");
     summary_ = AddSummary(*layout, "MethodsSummary");
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     auto* top = new QSplitter(Qt::Horizontal, splitter);
-    priorities_ = new TCopyableTableView(top);
-    priorities_->setObjectName(QStringLiteral("PrioritiesTable"));
+    priorities_ =
+        AddTable(*top, "PrioritiesTable", priorityModel_ = new TPrioritiesModel(separator, this));
     auto* chartBox = new QWidget(top);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -34,8 +37,10 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
     chartLayout->addWidget(
         SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
         Qt::AlignRight);
-    consistency_ = new TCopyableTableView(splitter);
-    consistency_->setObjectName(QStringLiteral("ConsistencyTable"));
+    top->setStretchFactor(0, 1);
+    top->setStretchFactor(1, 1);
+    consistency_ = AddTable(*splitter, "ConsistencyTable",
+                            consistencyModel_ = new TConsistencyModel(separator, this));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
@@ -49,10 +54,86 @@ void TMethodsTab::Set(const TAnalysisResults& results)
     ShowMatrix(matrices_->currentIndex());
 }
 
+void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsistency* consistency,
+                                 const QStringList& names, const QString& title)
+{
+    TPrioritiesModel::TColumns columns;
+    std::vector<TGroupedBarChart::TBarSet> bars;
+    QStringList lines;
+    for (const PriorityMethod method : PriorityMethods) {
+        if (!methods.Converged)
+            continue;
+        const TMethodResult& result = methods[method];
+        columns[size_t(method)] = result.Priorities;
+        bars.emplace_back(MethodName(method), result.Priorities);
+        lines << MethodName(method) + QStringLiteral(": λ = ") +
+                     FormatFixed(result.Lambda, 0, 4, separator_) + QStringLiteral(", CI = ") +
+                     FormatFixed(result.ConsistencyIndex, 0, 4, separator_) +
+                     QStringLiteral(", ранжирование ") + RankingText(result.Ranking) +
+                     (result.RankingDiffers ? QStringLiteral(" (отличается)") : QString());
+    }
+    if (!methods.Converged)
+        lines << QStringLiteral("Разложение не сошлось: показателей нет.");
+    priorityModel_->Set(columns, names);
+    if (consistency)
+        consistencyModel_->Set(*consistency);
+    else
+        consistencyModel_->Clear();
+    QStringList labels;
+    for (int i = 1; i <= priorityModel_->rowCount(); ++i)
+        labels << LabelOf(i);
+    chart_->SetData(title, labels, bars);
+    summary_->setText(lines.join(QLatin1Char('\n')));
+}
+
 void TMethodsTab::ShowMatrix(int index)
 {
-    (void)index;
-    summary_->clear();
+    if (!results_)
+        return;
+    if (results_->Matrix && results_->Methods) {
+        ShowComparison(*results_->Methods, &*results_->Consistency, results_->Matrix->Names,
+                       QStringLiteral("Приоритеты: ") + results_->Matrix->Goal);
+        return;
+    }
+    const THierarchyMethods* methods =
+        results_->HierarchyMethods ? &*results_->HierarchyMethods : nullptr;
+    if (!methods || index < 0) {
+        ShowComparison({}, nullptr, {}, QString());
+        summary_->setText(results_->Hierarchy ? NotAnalysedText() : QString());
+        return;
+    }
+    const int matrix = matrices_->itemData(index).toInt();
+    if (matrix >= 0) {
+        ShowComparison(methods->Matrices[size_t(matrix)], &methods->Consistency[size_t(matrix)],
+                       ItemNames(*results_, matrix),
+                       QStringLiteral("Приоритеты: ") + MatrixTitle(*results_->Hierarchy, matrix));
+        return;
+    }
+
+    // The overall result: the objects' priorities synthesised with each method.
+    TPrioritiesModel::TColumns columns;
+    std::vector<TGroupedBarChart::TBarSet> bars;
+    QStringList lines;
+    for (const PriorityMethod method : PriorityMethods) {
+        const auto& overall = methods->Overall[size_t(method)];
+        columns[size_t(method)] = overall;
+        if (!overall)
+            continue;
+        bars.emplace_back(MethodName(method), *overall);
+        if (const auto& ranking = methods->OverallRanking[size_t(method)])
+            lines << MethodName(method) + QStringLiteral(": итоговое ранжирование ") +
+                         RankingText(*ranking);
+    }
+    if (!methods->Overall[0])
+        lines << QStringLiteral("Разложение одной из матриц не сошлось: итога нет.");
+    priorityModel_->Set(columns, results_->Hierarchy->Objects);
+    consistencyModel_->Clear();
+    QStringList labels;
+    for (int i = 1; i <= priorityModel_->rowCount(); ++i)
+        labels << LabelOf(i);
+    chart_->SetData(QStringLiteral("Итоговые приоритеты: ") + results_->Hierarchy->Goal, labels,
+                    bars);
+    summary_->setText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace kelm

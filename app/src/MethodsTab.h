@@ -12,8 +12,10 @@ class QLabel;
 namespace kelm
 {
 
+class TConsistencyModel;
 class TCopyableTableView;
 class TGroupedBarChart;
+class TPrioritiesModel;
 
 /// The priorities of the three methods side by side, as a table and as bars, and the
 /// consistency measures with their limits; for a hierarchy, its overall result or one matrix.
@@ -24,9 +26,13 @@ public:
     TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* parent = nullptr);
 
     void Set(const TAnalysisResults& results);
+    /// Shows the selector's entry index: a hierarchy's overall result, or a matrix.
+    void ShowMatrix(int index);
 
 private:
-    void ShowMatrix(int index);
+    /// Shows one matrix's methods and measures.
+    void ShowComparison(const TMethodsComparison& methods, const TConsistency* consistency,
+                        const QStringList& names, const QString& title);
 
     QChar separator_;
     const TAnalysisResults* results_ = nullptr;
@@ -35,6 +41,8 @@ private:
     TCopyableTableView* priorities_ = nullptr;
     TCopyableTableView* consistency_ = nullptr;
     TGroupedBarChart* chart_ = nullptr;
+    TPrioritiesModel* priorityModel_ = nullptr;
+    TConsistencyModel* consistencyModel_ = nullptr;
 };
 
 } // namespace kelm

@@ -63,8 +63,10 @@ void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
     for (const auto& curve : plot.Curves)
         for (const QPointF& point : curve.second)
             highest = std::max(highest, point.y());
-    const double top = highest > 0 ? std::ceil(highest * 11.0) / 10.0 : 1.0;
-    priorities_->setRange(0.0, top);
+    priorities_->setRange(0.0, highest > 0 ? std::ceil(highest * 11.0) / 10.0 : 1.0);
+    priorities_->applyNiceNumbers();
+    // The marker and the shaded intervals span the whole height drawn.
+    const double top = priorities_->max();
 
     // The intervals are drawn first, under the curves.
     if (plot.RankingStays)

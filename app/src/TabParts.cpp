@@ -80,6 +80,16 @@ void FillMatrixSelector(QComboBox& selector, const TAnalysisResults& results, bo
     selector.setCurrentIndex(0);
 }
 
+QStringList ItemNames(const TAnalysisResults& results, int matrix)
+{
+    if (results.Matrix)
+        return results.Matrix->Names;
+    if (!results.Hierarchy || matrix < 0 || matrix >= int(results.Hierarchy->Matrices.size()))
+        return {};
+    return results.Hierarchy->Matrices[size_t(matrix)].Criterion == 0 ? results.Hierarchy->Criteria
+                                                                      : results.Hierarchy->Objects;
+}
+
 QString LabelOf(int item)
 {
     return QStringLiteral("O.") + QString::number(item);

@@ -34,6 +34,10 @@ void FillMatrixSelector(QComboBox& selector, const TAnalysisResults& results, bo
 /// How the selector names a hierarchy's matrix: its role and its file.
 QString MatrixTitle(const THierarchy& hierarchy, int matrix);
 
+/// The names of a matrix's items: of the matrix file, or of a hierarchy's matrix (its
+/// criteria, or its objects).
+QStringList ItemNames(const TAnalysisResults& results, int matrix);
+
 /// Item labels as the reports write them ("O.1", …).
 QString LabelOf(int item);
 

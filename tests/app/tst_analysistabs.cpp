@@ -4,13 +4,19 @@
 
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
+#include "kelm/insight/Applicability.h"
+#include "kelm/insight/Consistency.h"
+#include "kelm/insight/Diagnosis.h"
 #include "kelm/insight/Hierarchy.h"
+#include "kelm/insight/Methods.h"
 #include "kelm/insight/Sensitivity.h"
 #include "kelm/reports/NumberFormat.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +24,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QItemSelection>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
@@ -116,6 +124,179 @@ private slots:
         guard.Verify();
         form.reset();
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    /// The judgement table against the diagnosis: its order, figures and best revision.
+    static void CompareJudgements(const QAbstractItemModel* model, const kelm::TDiagnosis& expected)
+    {
+        QCOMPARE(model->rowCount(), int(expected.Judgements.size()));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const kelm::TJudgementDiagnosis& j = expected.Judgements[size_t(r)];
+            QCOMPARE(Text(model, r, 0),
+                     QStringLiteral("(%1, %2)").arg(j.Row + 1).arg(j.Column + 1));
+            QCOMPARE(Value(model, r, 2).toDouble(), j.Value);
+            QCOMPARE(Value(model, r, 3).toDouble(), double(j.Epsilon));
+            QCOMPARE(Value(model, r, 4).toDouble(), double(j.Deviation));
+            QCOMPARE(Value(model, r, 5).toDouble(), double(j.ConsistentValue));
+            QCOMPARE(Value(model, r, 6).toDouble(), double(j.ImpliedValue));
+            QCOMPARE(Value(model, r, 7).toDouble(), j.Suggestion);
+            QCOMPARE(Text(model, r, 8),
+                     kelm::SuggestionCell(j.SuggestionStep, j.SuggestionInverse, '.'));
+            QCOMPARE(Value(model, r, 9).toBool(), j.Changes);
+            QCOMPARE(Value(model, r, 10).toDouble(), double(*j.Effect->ConsistencyRatio));
+            QCOMPARE(Value(model, r, 12).toBool(), j.Effect->RankingChanges);
+            const bool best = expected.BestRevision && *expected.BestRevision == size_t(r);
+            QCOMPARE(model->index(r, 0).data(Qt::BackgroundRole).isValid(), best);
+        }
+    }
+
+    void diagnosisOfAMatrix()
+    {
+        const QString supplier = dir.filePath("Supplier.cry");
+        Run("mmSummary", supplier);
+        Action("mmDiagnosis")->trigger();
+        QWidget* tab = Tab("DiagnosisTab");
+        QVERIFY(tab && tab->isVisible());
+        const kelm::TMatrixDocument document = kelm::LoadPositiveMatrix(supplier, '.');
+        const kelm::TDiagnosis expected = kelm::DiagnoseMatrix(document.Analysis);
+        QVERIFY(expected.BestRevision);
+        const QAbstractItemModel* model = Model(tab, "JudgementTable");
+        CompareJudgements(model, expected);
+        // The worked figures: a13 1/5 becomes 1/3 (cell 0.3).
+        const int best = int(*expected.BestRevision);
+        QCOMPARE(Text(model, best, 0), QStringLiteral("(1, 3)"));
+        QCOMPARE(Text(model, best, 8), QStringLiteral("0.3"));
+        QCOMPARE(Text(model, best, 1), document.Names[0] + " : " + document.Names[2]);
+        QVERIFY(!tab->findChild<QComboBox*>("DiagnosisMatrixSelector")->isVisibleTo(tab));
+    }
+
+    void diagnosisOfAHierarchy()
+    {
+        Run("mmOpenAnalysisShot", dir.filePath("Car/Цена.cry"));
+        Action("mmDiagnosis")->trigger();
+        QWidget* tab = Tab("DiagnosisTab");
+        const kelm::THierarchy car = kelm::LoadPositiveHierarchy(dir.filePath("Car"), '.');
+        const std::vector<kelm::THierarchyMatrixDiagnosis> expected = kelm::DiagnoseHierarchy(car);
+        auto* selector = tab->findChild<QComboBox*>("DiagnosisMatrixSelector");
+        QVERIFY(selector->isVisibleTo(tab));
+        QCOMPARE(selector->count(), int(expected.size()));
+        auto* summary = tab->findChild<QLabel*>("DiagnosisSummary");
+        for (int m = 0; m < selector->count(); ++m) {
+            selector->setCurrentIndex(m);
+            CompareJudgements(Model(tab, "JudgementTable"), expected[size_t(m)].Diagnosis);
+            QCOMPARE(summary->text().contains("(меняется)"),
+                     expected[size_t(m)].OverallRankingChanges);
+        }
+        // Under Надёжность the best revision swaps O.2 and O.4 overall.
+        selector->setCurrentIndex(2);
+        QVERIFY2(summary->text().contains("после лучшей правки: O.1 O.3 O.2 O.4 (меняется)"),
+                 qPrintable(summary->text()));
+    }
+
+    void methodsOfAMatrix()
+    {
+        const QString supplier = dir.filePath("Supplier.cry");
+        Run("mmSummary", supplier);
+        Action("mmMethods")->trigger();
+        QWidget* tab = Tab("MethodsTab");
+        QVERIFY(tab && tab->isVisible());
+        const kelm::TMatrixDocument document = kelm::LoadPositiveMatrix(supplier, '.');
+        const kelm::TMethodsComparison methods = kelm::CompareMethods(document.Analysis);
+        const kelm::TConsistency consistency = kelm::MeasureConsistency(document.Analysis);
+
+        const QAbstractItemModel* priorities = Model(tab, "PrioritiesTable");
+        QCOMPARE(priorities->rowCount(), document.Analysis.Order);
+        for (int i = 0; i < priorities->rowCount(); ++i) {
+            QCOMPARE(Text(priorities, i, 0), QStringLiteral("O.%1").arg(i + 1));
+            QCOMPARE(Text(priorities, i, 1), document.Names[i]);
+            for (int m = 0; m < 3; ++m)
+                QCOMPARE(Value(priorities, i, 2 + m).toDouble(),
+                         double(methods.Methods[size_t(m)].Priorities[size_t(i)]));
+        }
+
+        // Each measure with its limit and verdict.
+        const QAbstractItemModel* measures = Model(tab, "ConsistencyTable");
+        const auto row = [&](const QString& name) {
+            for (int r = 0; r < measures->rowCount(); ++r)
+                if (Text(measures, r, 0) == name)
+                    return r;
+            return -1;
+        };
+        const int cr = row("CR (таблица программы)");
+        QCOMPARE(Value(measures, cr, 1).toDouble(), double(*consistency.ConsistencyRatio));
+        QCOMPARE(Value(measures, cr, 2).toDouble(), double(*consistency.SaatyCrThreshold));
+        QCOMPARE(Value(measures, cr, 3).toBool(), true);
+        const int gci = row("GCI");
+        QCOMPARE(Text(measures, gci, 1), QStringLiteral("0.0870"));
+        QCOMPARE(Text(measures, gci, 2), QStringLiteral("0.3100"));
+        QCOMPARE(Value(measures, gci, 3).toBool(), *consistency.GciAcceptable);
+        const int al = row("λmax по Alonso–Lamata");
+        QCOMPARE(Value(measures, al, 2).toDouble(), double(*consistency.AlonsoLamataThreshold));
+        QCOMPARE(Value(measures, al, 3).toBool(), *consistency.AlonsoLamataAcceptable);
+        const int koczkodaj = row("Индекс Koczkodaj");
+        QCOMPARE(Value(measures, koczkodaj, 1).toDouble(), double(*consistency.Koczkodaj));
+        QCOMPARE(Text(measures, koczkodaj, 4), QStringLiteral("тройка (1, 2, 3)"));
+
+        // A bar per item in each method's set.
+        auto* chart = tab->findChild<QChartView*>("BarChart");
+        QCOMPARE(chart->chart()->series().size(), 1);
+        auto* bars = qobject_cast<QBarSeries*>(chart->chart()->series().first());
+        QCOMPARE(bars->count(), 3);
+        for (int m = 0; m < 3; ++m)
+            for (int i = 0; i < document.Analysis.Order; ++i)
+                QCOMPARE(bars->barSets()[m]->at(i),
+                         double(methods.Methods[size_t(m)].Priorities[size_t(i)]));
+    }
+
+    void methodsOfAHierarchy()
+    {
+        Run("OpenAnalysis1", dir.filePath("Car/Цена.cry"));
+        Action("mmMethods")->trigger();
+        QWidget* tab = Tab("MethodsTab");
+        const kelm::THierarchy car = kelm::LoadPositiveHierarchy(dir.filePath("Car"), '.');
+        const kelm::THierarchyMethods expected = kelm::CompareHierarchyMethods(car);
+        auto* selector = tab->findChild<QComboBox*>("MethodsMatrixSelector");
+        QCOMPARE(selector->count(), 1 + int(car.Matrices.size()));
+
+        // First the overall priorities of each method, without measures.
+        QCOMPARE(selector->currentIndex(), 0);
+        const QAbstractItemModel* priorities = Model(tab, "PrioritiesTable");
+        QCOMPARE(priorities->rowCount(), int(car.Objects.size()));
+        for (int i = 0; i < priorities->rowCount(); ++i)
+            for (int m = 0; m < 3; ++m)
+                QCOMPARE(Value(priorities, i, 2 + m).toDouble(),
+                         double((*expected.Overall[size_t(m)])[size_t(i)]));
+        QCOMPARE(Model(tab, "ConsistencyTable")->rowCount(), 0);
+
+        // Then each matrix with its own items.
+        for (int matrix = 0; matrix < int(car.Matrices.size()); ++matrix) {
+            selector->setCurrentIndex(matrix + 1);
+            const kelm::TMethodsComparison& methods = expected.Matrices[size_t(matrix)];
+            QCOMPARE(priorities->rowCount(), car.Matrices[size_t(matrix)].Analysis.Order);
+            for (int i = 0; i < priorities->rowCount(); ++i)
+                QCOMPARE(Value(priorities, i, 3).toDouble(),
+                         double(methods.Methods[1].Priorities[size_t(i)]));
+            QCOMPARE(Text(priorities, 0, 1), matrix == 0 ? car.Criteria[0] : car.Objects[0]);
+            QCOMPARE(Value(Model(tab, "ConsistencyTable"), 2, 1).toDouble(),
+                     double(*expected.Consistency[size_t(matrix)].ConsistencyRatio));
+        }
+    }
+
+    void copyTheSelection()
+    {
+        Run("mmSummary", dir.filePath("Supplier.cry"));
+        Action("mmMethods")->trigger();
+        auto* view = Tab("MethodsTab")->findChild<QTableView*>("PrioritiesTable");
+        view->setFocus();
+        view->selectionModel()->select(
+            QItemSelection(view->model()->index(0, 0), view->model()->index(1, 2)),
+            QItemSelectionModel::Select);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QAbstractItemModel* model = view->model();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("O.1\t%1\t%2\nO.2\t%3\t%4\n")
+                                                        .arg(Text(model, 0, 1), Text(model, 0, 2),
+                                                             Text(model, 1, 1), Text(model, 1, 2)));
     }
 
     void sensitivityShowsTheLibrarysFigures()

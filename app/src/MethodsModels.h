@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ResultTableModel.h"
+
+#include "kelm/insight/Consistency.h"
+#include "kelm/insight/Methods.h"
+
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace kelm
+{
+
+/// The Russian names of the three priority methods, in their order.
+QString MethodName(PriorityMethod method);
+
+/// The items' priorities under the three methods side by side, one row per item.
+class TPrioritiesModel : public TResultTableModel
+{
+    Q_OBJECT
+public:
+    using TResultTableModel::TResultTableModel;
+    /// Priorities of each method (none where undefined), item 1 first.
+    using TColumns = std::array<std::optional<std::vector<long double>>, 3>;
+    void Set(const TColumns& priorities, const QStringList& names);
+};
+
+/// The consistency measures of one matrix with their limits and whether each is acceptable.
+class TConsistencyModel : public TResultTableModel
+{
+    Q_OBJECT
+public:
+    using TResultTableModel::TResultTableModel;
+    void Set(const TConsistency& consistency);
+    /// No measures (the overall result of a hierarchy).
+    void Clear();
+};
+
+} // namespace kelm

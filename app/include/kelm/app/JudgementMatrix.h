@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/analysis/Types.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kelm
+{
+
+/// Saaty's scale as the picker offers it: "9" … "2", "1", "1/2" … "1/9".
+QStringList SaatyScaleTexts();
+/// Whether value is one of the scale's seventeen judgements (within 1e-9 relative).
+bool IsOnSaatyScale(double value);
+
+/// Reads a typed judgement: a positive number ("3", "2,5" or "2.5") or "1/k" with k a
+/// positive number. Blanks around the parts are allowed; anything else gives nullopt.
+std::optional<double> ParseJudgement(const QString& text, QChar separator);
+/// A judgement as the grid shows it: "3", "2,5", or "1/k" for a value below 1; six
+/// significant digits at most.
+QString JudgementText(double value, QChar separator);
+/// Why value cannot be stored as a judgement in a matrix file, or nullopt when it can: a
+/// value of at least 1 must fit five characters, a value below 1 must be 1/k with k < 10
+/// (stored as k/10) and read back within 1e-12 relative.
+std::optional<QString> JudgementProblem(double value);
+
+/// A cell of an opened matrix that does not follow the reciprocal rules.
+struct TRuleDeviation {
+    enum Kind { NotReciprocal, Diagonal, OffScale, NotPositive };
+    Kind What = NotReciprocal;
+    /// Zero-based; Row == Column for a diagonal cell. For a pair, the upper cell.
+    int Row = 0;
+    int Column = 0;
+    double Value = 0;
+    /// The lower partner of a pair.
+    double Partner = 0;
+};
+
+/// The line of the list of differences for one deviation (1-based cells).
+QString DeviationText(const TRuleDeviation& deviation, QChar separator);
+
+/// The judgements of one matrix as the editor holds them: the order, the goal, the item
+/// names and the full matrix as completion leaves it. The user edits the upper triangle
+/// (or the lower, which sets its upper partner); every edit writes the pair in the
+/// canonical form a_ij = v, a_ji = 1/v. Cells of an opened file that break the
+/// reciprocal rules keep their values until they are edited or normalised.
+class TJudgementMatrix
+{
+public:
+    static constexpr int MaxOrder = 15;
+
+    /// Order n, every judgement 1, empty goal and names.
+    explicit TJudgementMatrix(int order = 3);
+    /// A completed matrix as read from a file (any order, as given).
+    TJudgementMatrix(TReal2DArray completed, int order, QString goal, QStringList names);
+
+    int Order() const { return order_; }
+    /// Keeps the judgements and names of the first min(old, new) items; new items are
+    /// judged 1 against every other and have empty names.
+    void SetOrder(int order);
+
+    const QString& Goal() const { return goal_; }
+    void SetGoal(const QString& goal) { goal_ = goal; }
+    const QStringList& Names() const { return names_; }
+    void SetName(int item, const QString& name) { names_[item] = name; }
+
+    const TReal2DArray& Matrix() const { return cells_; }
+    double Value(int row, int column) const { return cells_[size_t(row)][size_t(column)]; }
+    /// Sets the judgement "row item against column item" (row != column) to value and its
+    /// partner to 1/value.
+    void SetJudgement(int row, int column, double value);
+
+    /// The cells that break the reciprocal rules: pairs whose product is off 1 by more
+    /// than 1e-9, diagonal cells other than 1, values off Saaty's scale, values not
+    /// positive; in row-major order of their upper cells.
+    std::vector<TRuleDeviation> Deviations() const;
+    /// Writes every pair in the canonical form from its upper cell and every diagonal
+    /// cell as 1.
+    void Normalise();
+
+private:
+    int order_ = 0;
+    QString goal_;
+    QStringList names_;
+    TReal2DArray cells_;
+};
+
+} // namespace kelm

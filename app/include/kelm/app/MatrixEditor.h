@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/app/JudgementMatrix.h"
+#include "kelm/app/LiveFigures.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCloseEvent;
+class QComboBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QToolButton;
+
+namespace kelm
+{
+
+class TItemNamesModel;
+class TJudgementGridModel;
+class TPrioritiesModel;
+
+/// A non-modal window that edits one matrix file: order, goal, names and the judgement
+/// grid, with the priorities and consistency figures recomputed on every change.
+class TMatrixEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    /// A new matrix of order 3, judged equal throughout.
+    explicit TMatrixEditor(QChar separator, QWidget* parent = nullptr);
+    ~TMatrixEditor() override;
+
+    /// Loads a matrix file (read and completed with the editor's separator). An order above
+    /// the largest editable one opens read-only. Errors are the reader's; the editor is
+    /// then unchanged.
+    void OpenFile(const QString& path);
+    /// Replaces what the editor holds with matrix, as if opened from path (empty: new).
+    void SetMatrix(const TJudgementMatrix& matrix, const QString& path);
+
+    /// The order and the names are set by someone else (the hierarchy builder).
+    void LockStructure(bool locked);
+    /// Replaces the names, as a rename elsewhere does; not an edit of the user's.
+    void SetNames(const QStringList& names);
+
+    /// Answers the save dialog in place of the user when set (nullopt: cancel).
+    std::function<std::optional<QString>(QFileDialog& dialog)> DialogAnswer;
+    /// Runs the Matrix command on the saved file (detailed: the Detailed level).
+    std::function<void(const QString& path, bool detailed)> Analyse;
+    /// Where Save as starts for a new matrix.
+    QString StartFolder;
+
+    const TJudgementMatrix& Matrix() const { return matrix_; }
+    const TLiveFigures& Figures() const { return figures_; }
+    QString FilePath() const { return path_; }
+    bool IsModified() const { return modified_; }
+    bool IsReadOnly() const { return readOnly_; }
+
+    /// Writes the file (Save as when it has none). False when nothing was written.
+    bool Save();
+    bool SaveAs();
+    /// Sets the most inconsistent judgement to its suggested value.
+    void ApplySuggestion();
+    /// Writes every cell in the canonical reciprocal form.
+    void Normalise();
+    /// Saves when needed, then runs Analyse.
+    void RunAnalysis(bool detailed);
+
+signals:
+    void Saved(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildWidgets();
+    void Changed();
+    void Refresh();
+    void ShowDeviations();
+    void UpdateCaption();
+    void SetCurrentCell(const QString& text);
+    bool WriteTo(const QString& path);
+    void ShowMessage(const QString& title, const QString& text);
+
+    QChar separator_;
+    TJudgementMatrix matrix_;
+    TLiveFigures figures_;
+    QString path_;
+    bool modified_ = false;
+    bool readOnly_ = false;
+    bool structureLocked_ = false;
+    bool loading_ = false;
+
+    TJudgementGridModel* gridModel_ = nullptr;
+    TItemNamesModel* namesModel_ = nullptr;
+    TPrioritiesModel* prioritiesModel_ = nullptr;
+
+    QLineEdit* goalEdit_ = nullptr;
+    QSpinBox* orderSpin_ = nullptr;
+    QTableView* namesView_ = nullptr;
+    QTableView* gridView_ = nullptr;
+    QComboBox* scalePicker_ = nullptr;
+    QLabel* entryMessage_ = nullptr;
+    QLabel* readOnlyNote_ = nullptr;
+    QGroupBox* deviationsBox_ = nullptr;
+    QListWidget* deviationsList_ = nullptr;
+    QTableView* prioritiesView_ = nullptr;
+    QLabel* lambdaLabel_ = nullptr;
+    QLabel* ciLabel_ = nullptr;
+    QLabel* crLabel_ = nullptr;
+    QLabel* gciLabel_ = nullptr;
+    QLabel* alonsoLamataLabel_ = nullptr;
+    QLabel* worstLabel_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* saveAsButton_ = nullptr;
+    QToolButton* analyseButton_ = nullptr;
+};
+
+} // namespace kelm

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/app/JudgementMatrix.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <utility>
+
+namespace kelm
+{
+
+namespace
+{
+
+bool Near(double a, double b, double relative)
+{
+    return std::fabs(a - b) <= relative * std::fabs(b);
+}
+
+/// A plain number with "." or the separator, as typed.
+std::optional<double> ParseNumber(QString text, QChar separator)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    text.replace(separator, QLatin1Char('.'));
+    for (const QChar c : std::as_const(text)) {
+        if (!c.isDigit() && c != QLatin1Char('.'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+/// value with at most six significant digits, trailing zeros dropped.
+QString Short(double value, QChar separator)
+{
+    QString text = QLocale::c().toString(value, 'g', 6);
+    if (text.contains(QLatin1Char('e')))
+        text = QLocale::c().toString(value, 'f', 6);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text.replace(QLatin1Char('.'), separator);
+}
+
+/// Whether x written in a field of five characters (at most `decimals` decimals) reads back
+/// as check(x) within 1e-12 relative.
+template <typename Check> bool FitsField(double x, int maxDecimals, Check check)
+{
+    for (int decimals = 0; decimals <= maxDecimals; ++decimals) {
+        const QString text = QLocale::c().toString(x, 'f', decimals);
+        if (text.size() > 5)
+            return false;
+        if (check(QLocale::c().toDouble(text)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList SaatyScaleTexts()
+{
+    QStringList texts;
+    for (int k = 9; k >= 2; --k)
+        texts << QString::number(k);
+    texts << QStringLiteral("1");
+    for (int k = 2; k <= 9; ++k)
+        texts << QStringLiteral("1/%1").arg(k);
+    return texts;
+}
+
+bool IsOnSaatyScale(double value)
+{
+    if (!(value > 0))
+        return false;
+    const double k = value >= 1 ? value : 1 / value;
+    const double whole = std::round(k);
+    return whole >= 1 && whole <= 9 && Near(k, whole, 1e-9);
+}
+
+std::optional<double> ParseJudgement(const QString& text, QChar separator)
+{
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return ParseNumber(text, separator);
+    if (text.left(slash).trimmed() != QLatin1String("1"))
+        return std::nullopt;
+    const std::optional<double> k = ParseNumber(text.mid(slash + 1), separator);
+    if (!k)
+        return std::nullopt;
+    return 1 / *k;
+}
+
+QString JudgementText(double value, QChar separator)
+{
+    if (value > 0 && value < 1)
+        return QStringLiteral("1/") + Short(1 / value, separator);
+    return Short(value, separator);
+}
+
+std::optional<QString> JudgementProblem(double value)
+{
+    if (!std::isfinite(value) || value <= 0)
+        return QStringLiteral("суждение должно быть положительным числом");
+    if (value >= 1) {
+        if (FitsField(value, 4, [&](double read) { return Near(read, value, 1e-12); }))
+            return std::nullopt;
+        return value > 99999 ? QStringLiteral("число больше 99999 не помещается в пять знаков")
+                             : QStringLiteral("число не помещается в пять знаков");
+    }
+    // A judgement 1/k is stored as k/10 and read back as 1/(10 * field).
+    const double k = 1 / value;
+    if (k >= 10 || !FitsField(k / 10, 3, [&](double read) {
+            return read > 0 && read < 1 && Near(1 / (10 * read), value, 1e-12);
+        }))
+        return QStringLiteral("суждение 1/k записывается как k/10 в пять знаков: нужно k < 10 "
+                              "с двумя знаками после запятой самое большее");
+    return std::nullopt;
+}
+
+QString DeviationText(const TRuleDeviation& deviation, QChar separator)
+{
+    const QString cell =
+        QStringLiteral("(%1, %2)").arg(deviation.Row + 1).arg(deviation.Column + 1);
+    const QString value = Short(deviation.Value, separator);
+    switch (deviation.What) {
+    case TRuleDeviation::NotReciprocal:
+        return QStringLiteral("%1 = %2 и (%3, %4) = %5: не взаимно обратны (ожидалось %6)")
+            .arg(cell, value)
+            .arg(deviation.Column + 1)
+            .arg(deviation.Row + 1)
+            .arg(Short(deviation.Partner, separator),
+                 deviation.Value > 0 ? JudgementText(1 / deviation.Value, separator)
+                                     : QStringLiteral("?"));
+    case TRuleDeviation::Diagonal:
+        return QStringLiteral("%1 = %2: на диагонали должна быть 1").arg(cell, value);
+    case TRuleDeviation::OffScale:
+        return QStringLiteral("%1 = %2: вне шкалы Саати")
+            .arg(cell, JudgementText(deviation.Value, separator));
+    case TRuleDeviation::NotPositive:
+        return QStringLiteral("%1 = %2: суждение не положительно").arg(cell, value);
+    }
+    return cell;
+}
+
+TJudgementMatrix::TJudgementMatrix(int order)
+{
+    SetOrder(order);
+}
+
+TJudgementMatrix::TJudgementMatrix(TReal2DArray completed, int order, QString goal,
+                                   QStringList names)
+    : order_(order), goal_(std::move(goal)), names_(std::move(names)), cells_(std::move(completed))
+{
+    while (names_.size() < order_)
+        names_.append(QString());
+    while (names_.size() > order_)
+        names_.removeLast();
+}
+
+void TJudgementMatrix::SetOrder(int order)
+{
+    const size_t n = size_t(std::max(order, 0));
+    cells_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        // A new row or column is judged 1 against every item.
+        cells_[i].resize(n, 1.0);
+        if (i >= size_t(order_))
+            std::fill(cells_[i].begin(), cells_[i].end(), 1.0);
+    }
+    while (names_.size() < order)
+        names_.append(QString());
+    while (names_.size() > order)
+        names_.removeLast();
+    order_ = int(n);
+}
+
+void TJudgementMatrix::SetJudgement(int row, int column, double value)
+{
+    cells_[size_t(row)][size_t(column)] = value;
+    cells_[size_t(column)][size_t(row)] = 1 / value;
+}
+
+std::vector<TRuleDeviation> TJudgementMatrix::Deviations() const
+{
+    std::vector<TRuleDeviation> deviations;
+    for (int i = 0; i < order_; ++i) {
+        const double diagonal = Value(i, i);
+        if (diagonal != 1)
+            deviations.push_back({TRuleDeviation::Diagonal, i, i, diagonal, diagonal});
+        for (int j = i + 1; j < order_; ++j) {
+            const double upper = Value(i, j);
+            const double lower = Value(j, i);
+            if (!(upper > 0) || !(lower > 0)) {
+                const bool upperBad = !(upper > 0);
+                deviations.push_back({TRuleDeviation::NotPositive, upperBad ? i : j,
+                                      upperBad ? j : i, upperBad ? upper : lower, lower});
+                continue;
+            }
+            if (!(std::fabs(static_cast<long double>(upper) * lower - 1) <= 1e-9L))
+                deviations.push_back({TRuleDeviation::NotReciprocal, i, j, upper, lower});
+            if (!IsOnSaatyScale(upper))
+                deviations.push_back({TRuleDeviation::OffScale, i, j, upper, lower});
+        }
+    }
+    return deviations;
+}
+
+void TJudgementMatrix::Normalise()
+{
+    for (int i = 0; i < order_; ++i) {
+        cells_[size_t(i)][size_t(i)] = 1;
+        for (int j = i + 1; j < order_; ++j) {
+            if (Value(i, j) > 0)
+                SetJudgement(i, j, Value(i, j));
+        }
+    }
+}
+
+} // namespace kelm

@@ -1,0 +1,524 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/app/MatrixEditor.h"
+#include "ItemNamesModel.h"
+#include "JudgementGridModel.h"
+#include "PrioritiesModel.h"
+#include "kelm/app/MatrixSaving.h"
+
+#include "kelm/reports/Commands.h"
+#include "kelm/reports/NumberFormat.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelm
+{
+
+namespace
+{
+
+/// The limit of CR below which the reports call the consistency acceptable.
+constexpr long double AcceptableRatio = 0.1L;
+
+QString Verdict(bool acceptable)
+{
+    return acceptable ? QStringLiteral("приемлемо") : QStringLiteral("неприемлемо");
+}
+
+} // namespace
+
+TMatrixEditor::TMatrixEditor(QChar separator, QWidget* parent)
+    : QWidget(parent, Qt::Window), separator_(separator), matrix_(3)
+{
+    setObjectName(QStringLiteral("MatrixEditor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildWidgets();
+    SetMatrix(TJudgementMatrix(3), QString());
+}
+
+TMatrixEditor::~TMatrixEditor()
+{
+    // The models and views read matrix_, which goes before the children would.
+    qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+}
+
+void TMatrixEditor::BuildWidgets()
+{
+    gridModel_ = new TJudgementGridModel(matrix_, separator_, this);
+    namesModel_ = new TItemNamesModel(matrix_, this);
+    prioritiesModel_ = new TPrioritiesModel(separator_, this);
+
+    goalEdit_ = new QLineEdit(this);
+    goalEdit_->setObjectName(QStringLiteral("GoalEdit"));
+    orderSpin_ = new QSpinBox(this);
+    orderSpin_->setObjectName(QStringLiteral("OrderSpin"));
+    orderSpin_->setRange(1, TJudgementMatrix::MaxOrder);
+    readOnlyNote_ = new QLabel(this);
+    readOnlyNote_->setObjectName(QStringLiteral("ReadOnlyNote"));
+    readOnlyNote_->setWordWrap(true);
+    readOnlyNote_->hide();
+
+    auto* head = new QFormLayout;
+    head->addRow(QStringLiteral("Цель:"), goalEdit_);
+    head->addRow(QStringLiteral("Порядок:"), orderSpin_);
+
+    namesView_ = new QTableView(this);
+    namesView_->setObjectName(QStringLiteral("NamesView"));
+    namesView_->setModel(namesModel_);
+    namesView_->horizontalHeader()->setStretchLastSection(true);
+    namesView_->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+
+    gridView_ = new QTableView(this);
+    gridView_->setObjectName(QStringLiteral("GridView"));
+    gridView_->setModel(gridModel_);
+    gridView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Typing "3" or "1/3" on a cell starts its editor with what is typed.
+    gridView_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    gridView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    gridView_->horizontalHeader()->setMinimumSectionSize(44);
+    gridView_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    scalePicker_ = new QComboBox(this);
+    scalePicker_->setObjectName(QStringLiteral("ScalePicker"));
+    scalePicker_->addItems(SaatyScaleTexts());
+    scalePicker_->setToolTip(QStringLiteral("Шкала Саати для выбранной клетки"));
+    entryMessage_ = new QLabel(this);
+    entryMessage_->setObjectName(QStringLiteral("EntryMessage"));
+    entryMessage_->setWordWrap(true);
+    entryMessage_->setStyleSheet(QStringLiteral("color: #b00000;"));
+
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->addWidget(new QLabel(QStringLiteral("Шкала Саати:"), this));
+    pickerRow->addWidget(scalePicker_);
+    pickerRow->addStretch();
+
+    deviationsBox_ = new QGroupBox(QStringLiteral("Отличия от правил обратной симметрии"), this);
+    deviationsBox_->setObjectName(QStringLiteral("DeviationsBox"));
+    deviationsList_ = new QListWidget(deviationsBox_);
+    deviationsList_->setObjectName(QStringLiteral("DeviationsList"));
+    auto* normaliseButton =
+        new QPushButton(QStringLiteral("Привести к обратно-симметричной форме"), deviationsBox_);
+    normaliseButton->setObjectName(QStringLiteral("NormaliseButton"));
+    auto* deviationsLayout = new QVBoxLayout(deviationsBox_);
+    deviationsLayout->addWidget(deviationsList_);
+    deviationsLayout->addWidget(normaliseButton);
+
+    auto* namesBox = new QGroupBox(QStringLiteral("Элементы"), this);
+    auto* namesLayout = new QVBoxLayout(namesBox);
+    namesLayout->addWidget(namesView_);
+
+    auto* gridBox = new QGroupBox(QStringLiteral("Суждения (строка против столбца)"), this);
+    auto* gridLayout = new QVBoxLayout(gridBox);
+    gridLayout->addLayout(pickerRow);
+    gridLayout->addWidget(gridView_, 1);
+    gridLayout->addWidget(entryMessage_);
+    gridLayout->addWidget(deviationsBox_);
+
+    prioritiesView_ = new QTableView(this);
+    prioritiesView_->setObjectName(QStringLiteral("PrioritiesView"));
+    prioritiesView_->setModel(prioritiesModel_);
+    prioritiesView_->setItemDelegateForColumn(TPrioritiesModel::BarColumn,
+                                              new TBarDelegate(prioritiesView_));
+    prioritiesView_->horizontalHeader()->setStretchLastSection(true);
+    prioritiesView_->verticalHeader()->hide();
+    prioritiesView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    const auto figureLabel = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    lambdaLabel_ = figureLabel("LambdaLabel");
+    ciLabel_ = figureLabel("CiLabel");
+    crLabel_ = figureLabel("CrLabel");
+    gciLabel_ = figureLabel("GciLabel");
+    alonsoLamataLabel_ = figureLabel("AlonsoLamataLabel");
+    worstLabel_ = figureLabel("WorstLabel");
+    applyButton_ = new QPushButton(QStringLiteral("Применить"), this);
+    applyButton_->setObjectName(QStringLiteral("ApplySuggestionButton"));
+
+    auto* figuresBox = new QGroupBox(QStringLiteral("Приоритеты и согласованность"), this);
+    auto* figuresLayout = new QVBoxLayout(figuresBox);
+    figuresLayout->addWidget(prioritiesView_, 1);
+    for (QLabel* label :
+         {lambdaLabel_, ciLabel_, crLabel_, gciLabel_, alonsoLamataLabel_, worstLabel_})
+        figuresLayout->addWidget(label);
+    figuresLayout->addWidget(applyButton_, 0, Qt::AlignLeft);
+
+    saveButton_ = new QPushButton(QStringLiteral("Сохранить"), this);
+    saveButton_->setObjectName(QStringLiteral("SaveButton"));
+    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить как…"), this);
+    saveAsButton_->setObjectName(QStringLiteral("SaveAsButton"));
+    analyseButton_ = new QToolButton(this);
+    analyseButton_->setObjectName(QStringLiteral("AnalyseButton"));
+    analyseButton_->setText(QStringLiteral("Анализ"));
+    analyseButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* analyseMenu = new QMenu(analyseButton_);
+    QAction* summary = analyseMenu->addAction(QStringLiteral("Summary"));
+    summary->setObjectName(QStringLiteral("AnalyseSummary"));
+    QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
+    detailed->setObjectName(QStringLiteral("AnalyseDetailed"));
+    analyseButton_->setMenu(analyseMenu);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(saveAsButton_);
+    buttons->addWidget(analyseButton_);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(namesBox, 2);
+    body->addWidget(gridBox, 5);
+    body->addWidget(figuresBox, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(readOnlyNote_);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+    resize(1100, 560);
+
+    connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
+        matrix_.SetGoal(goal);
+        Changed();
+    });
+    connect(orderSpin_, &QSpinBox::valueChanged, this, [this](int order) {
+        if (loading_ || order == matrix_.Order())
+            return;
+        matrix_.SetOrder(order);
+        gridModel_->Reset();
+        namesModel_->Reset();
+        Changed();
+    });
+    connect(namesModel_, &TItemNamesModel::Renamed, this, [this](int item) {
+        emit gridModel_->headerDataChanged(Qt::Vertical, item, item);
+        Changed();
+    });
+    connect(gridModel_, &TJudgementGridModel::Edited, this, [this] {
+        entryMessage_->clear();
+        Changed();
+    });
+    connect(gridModel_, &TJudgementGridModel::Refused, entryMessage_, &QLabel::setText);
+    connect(scalePicker_, &QComboBox::activated, this,
+            [this](int item) { SetCurrentCell(scalePicker_->itemText(item)); });
+    connect(gridView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex cell = gridView_->indexAt(at);
+        if (!cell.isValid() || !(gridModel_->flags(cell) & Qt::ItemIsEditable))
+            return;
+        gridView_->setCurrentIndex(cell);
+        QMenu menu(this);
+        for (const QString& text : SaatyScaleTexts())
+            menu.addAction(text, this, [this, text] { SetCurrentCell(text); });
+        menu.exec(gridView_->viewport()->mapToGlobal(at));
+    });
+    connect(normaliseButton, &QPushButton::clicked, this, &TMatrixEditor::Normalise);
+    connect(applyButton_, &QPushButton::clicked, this, &TMatrixEditor::ApplySuggestion);
+    connect(saveButton_, &QPushButton::clicked, this, &TMatrixEditor::Save);
+    connect(saveAsButton_, &QPushButton::clicked, this, &TMatrixEditor::SaveAs);
+    connect(summary, &QAction::triggered, this, [this] { RunAnalysis(false); });
+    connect(detailed, &QAction::triggered, this, [this] { RunAnalysis(true); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TMatrixEditor::OpenFile(const QString& path)
+{
+    SetMatrix(ReadJudgements(path, separator_), path);
+}
+
+void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& path)
+{
+    loading_ = true;
+    matrix_ = matrix;
+    path_ = path;
+    modified_ = false;
+    readOnly_ = matrix_.Order() > TJudgementMatrix::MaxOrder;
+    goalEdit_->setText(matrix_.Goal());
+    goalEdit_->setReadOnly(readOnly_);
+    orderSpin_->setValue(std::min(matrix_.Order(), TJudgementMatrix::MaxOrder));
+    orderSpin_->setEnabled(!readOnly_ && !structureLocked_);
+    gridModel_->SetReadOnly(readOnly_);
+    namesModel_->SetReadOnly(readOnly_ || structureLocked_);
+    gridModel_->SetHighlight(std::nullopt);
+    scalePicker_->setEnabled(!readOnly_);
+    saveButton_->setEnabled(!readOnly_);
+    readOnlyNote_->setVisible(readOnly_);
+    readOnlyNote_->setText(
+        QStringLiteral("Порядок матрицы %1 больше %2: матрица открыта только для просмотра.")
+            .arg(matrix_.Order())
+            .arg(TJudgementMatrix::MaxOrder));
+    entryMessage_->clear();
+    loading_ = false;
+    ShowDeviations();
+    Refresh();
+    UpdateCaption();
+}
+
+void TMatrixEditor::LockStructure(bool locked)
+{
+    structureLocked_ = locked;
+    orderSpin_->setEnabled(!readOnly_ && !locked);
+    namesModel_->SetReadOnly(readOnly_ || locked);
+}
+
+void TMatrixEditor::SetNames(const QStringList& names)
+{
+    for (int item = 0; item < matrix_.Order(); ++item)
+        matrix_.SetName(item, names.value(item));
+    namesModel_->Reset();
+    emit gridModel_->headerDataChanged(Qt::Vertical, 0, matrix_.Order() - 1);
+    Refresh();
+}
+
+void TMatrixEditor::Changed()
+{
+    if (loading_)
+        return;
+    modified_ = true;
+    UpdateCaption();
+    if (deviationsBox_->isVisibleTo(this))
+        ShowDeviations();
+    Refresh();
+}
+
+void TMatrixEditor::UpdateCaption()
+{
+    const QString file =
+        path_.isEmpty() ? QStringLiteral("Новая матрица") : QFileInfo(path_).fileName();
+    setWindowTitle(file + QStringLiteral("[*] - KELM.AHP - Редактор матрицы"));
+    setWindowModified(modified_);
+}
+
+void TMatrixEditor::ShowDeviations()
+{
+    deviationsList_->clear();
+    for (const TRuleDeviation& deviation : matrix_.Deviations())
+        deviationsList_->addItem(DeviationText(deviation, separator_));
+    // Off-scale values are the user's to keep; only the other kinds call for normalising.
+    deviationsBox_->setVisible(deviationsList_->count() > 0);
+}
+
+void TMatrixEditor::Refresh()
+{
+    figures_ = ComputeLiveFigures(matrix_);
+    const QChar s = separator_;
+    const auto fixed = [s](long double value, int decimals = 4) {
+        return FormatFixed(value, 0, decimals, s);
+    };
+    if (!figures_.Analysis) {
+        prioritiesModel_->SetPriorities({}, {});
+        lambdaLabel_->setText(figures_.Error);
+        for (QLabel* label : {ciLabel_, crLabel_, gciLabel_, alonsoLamataLabel_, worstLabel_})
+            label->clear();
+        applyButton_->hide();
+        gridModel_->SetHighlight(std::nullopt);
+        return;
+    }
+    const TMatrixAnalysis& analysis = *figures_.Analysis;
+    prioritiesModel_->SetPriorities(matrix_.Names(), analysis.Priorities);
+    lambdaLabel_->setText(QStringLiteral("λmax = %1").arg(fixed(analysis.LambdaMax)));
+    ciLabel_->setText(QStringLiteral("ИС = %1").arg(fixed(analysis.ConsistencyIndex)));
+    if (analysis.ConsistencyRatio) {
+        const bool acceptable = *analysis.ConsistencyRatio <= AcceptableRatio;
+        crLabel_->setText(QStringLiteral("ОС = %1: %2 (порог %3)")
+                              .arg(fixed(*analysis.ConsistencyRatio), Verdict(acceptable),
+                                   fixed(AcceptableRatio, 1)));
+    } else {
+        crLabel_->setText(QStringLiteral("ОС: нет таблицы случайных индексов для порядка %1")
+                              .arg(matrix_.Order()));
+    }
+    if (figures_.Gci && figures_.GciThreshold && figures_.GciAcceptable)
+        gciLabel_->setText(QStringLiteral("GCI = %1: %2 (порог %3)")
+                               .arg(fixed(*figures_.Gci), Verdict(*figures_.GciAcceptable),
+                                    fixed(*figures_.GciThreshold, 2)));
+    else
+        gciLabel_->setText(QStringLiteral("GCI: не определён для порядка %1").arg(matrix_.Order()));
+    if (figures_.AlonsoLamataThreshold && figures_.AlonsoLamataAcceptable)
+        alonsoLamataLabel_->setText(
+            QStringLiteral("Алонсо-Ламата: λmax %1 %2: %3")
+                .arg(*figures_.AlonsoLamataAcceptable ? QStringLiteral("≤") : QStringLiteral(">"),
+                     fixed(*figures_.AlonsoLamataThreshold),
+                     Verdict(*figures_.AlonsoLamataAcceptable)));
+    else
+        alonsoLamataLabel_->setText(
+            QStringLiteral("Алонсо-Ламата: не определено для порядка %1").arg(matrix_.Order()));
+
+    if (figures_.Worst) {
+        const TJudgementHint& worst = *figures_.Worst;
+        gridModel_->SetHighlight(std::pair(worst.Row, worst.Column));
+        worstLabel_->setText(
+            QStringLiteral("Наиболее несогласованное суждение: %1 против %2 = %3; предлагается %4")
+                .arg(ItemCaption(worst.Row), ItemCaption(worst.Column),
+                     JudgementText(worst.Value, s), JudgementText(worst.Suggestion, s)));
+        applyButton_->setText(
+            QStringLiteral("Применить %1").arg(JudgementText(worst.Suggestion, s)));
+        applyButton_->setVisible(worst.Changes && !readOnly_);
+    } else {
+        gridModel_->SetHighlight(std::nullopt);
+        worstLabel_->setText(QStringLiteral("Несогласованных суждений нет."));
+        applyButton_->hide();
+    }
+}
+
+void TMatrixEditor::SetCurrentCell(const QString& text)
+{
+    const QModelIndex cell = gridView_->currentIndex();
+    if (!cell.isValid())
+        return;
+    if (const std::optional<QString> problem = gridModel_->Enter(cell.row(), cell.column(), text))
+        entryMessage_->setText(*problem);
+}
+
+void TMatrixEditor::ApplySuggestion()
+{
+    if (!figures_.Worst || !figures_.Worst->Changes || readOnly_)
+        return;
+    const TJudgementHint worst = *figures_.Worst;
+    matrix_.SetJudgement(worst.Row, worst.Column, worst.Suggestion);
+    gridModel_->Reset();
+    Changed();
+}
+
+void TMatrixEditor::Normalise()
+{
+    if (readOnly_)
+        return;
+    matrix_.Normalise();
+    gridModel_->Reset();
+    ShowDeviations();
+    Changed();
+}
+
+bool TMatrixEditor::Save()
+{
+    if (path_.isEmpty())
+        return SaveAs();
+    return WriteTo(path_);
+}
+
+bool TMatrixEditor::SaveAs()
+{
+    if (readOnly_)
+        return false;
+    QFileDialog dialog(this, QStringLiteral("Запись матрицы в файл"));
+    dialog.setObjectName(QStringLiteral("MatrixSaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("CRY Files (*.cry)"));
+    dialog.setDefaultSuffix(QStringLiteral("cry"));
+    if (path_.isEmpty()) {
+        dialog.setDirectory(StartFolder);
+    } else {
+        dialog.setDirectory(QFileInfo(path_).absolutePath());
+        dialog.selectFile(QFileInfo(path_).fileName());
+    }
+    std::optional<QString> chosen;
+    if (DialogAnswer) {
+        chosen = DialogAnswer(dialog);
+    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    }
+    if (!chosen)
+        return false;
+    return WriteTo(*chosen);
+}
+
+bool TMatrixEditor::WriteTo(const QString& path)
+{
+    if (readOnly_)
+        return false;
+    const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(matrix_, separator_);
+    if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
+        if (refusal->Item >= 0)
+            namesView_->setCurrentIndex(namesModel_->index(refusal->Item, 0));
+        ShowMessage(QStringLiteral("Матрица не записана"), refusal->Message);
+        return false;
+    }
+    if (const std::optional<QString> error =
+            RunCommand([&] { SaveBytes(path, std::get<QByteArray>(encoded)); })) {
+        ShowMessage(QStringLiteral("Матрица не записана"), *error);
+        return false;
+    }
+    path_ = path;
+    modified_ = false;
+    UpdateCaption();
+    emit Saved(path);
+    return true;
+}
+
+void TMatrixEditor::RunAnalysis(bool detailed)
+{
+    if ((modified_ || path_.isEmpty()) && !Save())
+        return;
+    if (Analyse)
+        Analyse(path_, detailed);
+}
+
+void TMatrixEditor::ShowMessage(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("EditorMessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TMatrixEditor::closeEvent(QCloseEvent* event)
+{
+    if (!modified_) {
+        event->accept();
+        return;
+    }
+    const QString question =
+        path_.isEmpty()
+            ? QStringLiteral("Сохранить новую матрицу?")
+            : QStringLiteral("Сохранить изменения в «%1»?").arg(QFileInfo(path_).fileName());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Несохранённые изменения"), question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedChangesBox"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        if (Save())
+            event->accept();
+        else
+            event->ignore();
+        break;
+    case QMessageBox::Discard:
+        event->accept();
+        break;
+    default:
+        event->ignore();
+        break;
+    }
+}
+
+} // namespace kelm

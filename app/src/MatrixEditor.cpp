@@ -5,6 +5,7 @@
 #include "PrioritiesModel.h"
 #include "kelm/app/MatrixSaving.h"
 
+#include "kelm/data/FileWriter.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 

@@ -8,6 +8,7 @@
 #include "AnalysisSource.h"
 #include "MenuStyle.h"
 #include "ResultsPane.h"
+#include "EditorItems.h"
 #include "ToolsMenu.h"
 
 #include <QAction>
@@ -140,6 +141,7 @@ void TForm1::CreateMenus()
         *this, *bar, *this, [this](QFileDialog& dialog) { return ExecDialog(dialog); },
         [this](const std::function<void()>& item) { RunGuarded(item); });
     tools_->Menu()->setStyle(TMenuStyle::Instance());
+    editors_ = new TEditorItems(*this, *tools_->Menu());
 }
 
 QMenu* TForm1::ToolsMenu() const
@@ -202,6 +204,11 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // An editor with unsaved changes may keep the program open.
+    if (!editors_->CloseAll()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -336,8 +343,34 @@ std::optional<QString> TForm1::ChooseMatrixFile(const QString& title, const QStr
     OpenDialog->selectFile(QString());
     if (auto* edit = OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->clear();
-    lastChosen_ = ExecDialog(*OpenDialog);
+    lastChosen_ = pendingChoice_ ? std::exchange(pendingChoice_, std::nullopt)
+                                 : ExecDialog(*OpenDialog);
     return lastChosen_;
+}
+
+void TForm1::AnalyseMatrixFile(const QString& path, bool detailed)
+{
+    pendingChoice_ = QDir::toNativeSeparators(path);
+    if (detailed)
+        mmDetailedClick();
+    else
+        mmSummaryClick();
+    pendingChoice_.reset();
+}
+
+void TForm1::AnalyseHierarchyFolder(const QString& folder, bool detailed)
+{
+    // The command takes the folder of the chosen file; a path that ends in a separator
+    // names the folder itself.
+    QString chosen = QDir::toNativeSeparators(folder);
+    if (!chosen.endsWith(QDir::separator()))
+        chosen += QDir::separator();
+    pendingChoice_ = chosen;
+    if (detailed)
+        OpenAnalysis1Click();
+    else
+        mmOpenAnalysisShotClick();
+    pendingChoice_.reset();
 }
 
 QString TForm1::ProgramFolder() const

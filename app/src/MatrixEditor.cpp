@@ -260,7 +260,7 @@ void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& pat
     modified_ = false;
     readOnly_ = matrix_.Order() > TJudgementMatrix::MaxOrder;
     goalEdit_->setText(matrix_.Goal());
-    goalEdit_->setReadOnly(readOnly_);
+    goalEdit_->setReadOnly(readOnly_ || structureLocked_);
     orderSpin_->setValue(std::min(matrix_.Order(), TJudgementMatrix::MaxOrder));
     orderSpin_->setEnabled(!readOnly_ && !structureLocked_);
     gridModel_->SetReadOnly(readOnly_);
@@ -283,8 +283,15 @@ void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& pat
 void TMatrixEditor::LockStructure(bool locked)
 {
     structureLocked_ = locked;
+    goalEdit_->setReadOnly(readOnly_ || locked);
     orderSpin_->setEnabled(!readOnly_ && !locked);
     namesModel_->SetReadOnly(readOnly_ || locked);
+}
+
+void TMatrixEditor::SetFilePath(const QString& path)
+{
+    path_ = path;
+    UpdateCaption();
 }
 
 void TMatrixEditor::SetNames(const QStringList& names)

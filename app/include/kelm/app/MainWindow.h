@@ -21,6 +21,7 @@ namespace kelm
 
 class TAboutBox;
 class TResultsPane;
+class TEditorItems;
 class TToolsMenu;
 
 /// The application's title: it names the application and captions its error boxes.
@@ -71,6 +72,13 @@ public:
     /// The Tools menu, for the items that build on it.
     QMenu* ToolsMenu() const;
 
+    /// Runs Matrix > Summary (or Detailed) on path, as if the user had picked it in the
+    /// open dialog.
+    void AnalyseMatrixFile(const QString& path, bool detailed);
+    /// Runs Hierarchy > Summary (or Detailed) on the folder, as if the user had picked a
+    /// file of it in the open dialog.
+    void AnalyseHierarchyFolder(const QString& folder, bool detailed);
+
     /// The pane's text as lines, as Save writes them: an empty pane has no lines.
     QStringList PaneLines() const;
 
@@ -111,6 +119,9 @@ private:
     QFileDialog* OpenDialog = nullptr;
     QFileDialog* SaveDialog = nullptr;
     TToolsMenu* tools_ = nullptr;
+    TEditorItems* editors_ = nullptr;
+    /// The answer of the open dialog's next showing, given in place of the user.
+    std::optional<QString> pendingChoice_;
     /// What the open dialog last returned (nullopt for a cancel).
     std::optional<QString> lastChosen_;
 

@@ -46,8 +46,10 @@ public:
     /// Replaces what the editor holds with matrix, as if opened from path (empty: new).
     void SetMatrix(const TJudgementMatrix& matrix, const QString& path);
 
-    /// The order and the names are set by someone else (the hierarchy builder).
+    /// The order, the goal and the names are set by someone else (the hierarchy builder).
     void LockStructure(bool locked);
+    /// The file that Save writes from now on, as when the file was renamed elsewhere.
+    void SetFilePath(const QString& path);
     /// Replaces the names, as a rename elsewhere does; not an edit of the user's.
     void SetNames(const QStringList& names);
 

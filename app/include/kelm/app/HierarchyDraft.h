@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/app/JudgementMatrix.h"
+#include "kelm/app/MatrixSaving.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kelm
+{
+
+/// A two-level hierarchy being built: the goal, the criteria matrix (whose names are the
+/// criteria) and one objects matrix per criterion (all with the same object names). Its
+/// folder holds one matrix file per entry, named so that the Hierarchy command's
+/// case-insensitive order gives every entry its role: "0 Критерии.cry" for the criteria,
+/// "k <criterion>.cry" for the objects under criterion k, the numbers zero-padded to the
+/// width of the largest.
+class THierarchyDraft
+{
+public:
+    THierarchyDraft(int criteria = 3, int objects = 3);
+
+    const QString& Goal() const { return criteria_.Goal(); }
+    void SetGoal(const QString& goal) { criteria_.SetGoal(goal); }
+
+    int CriteriaCount() const { return criteria_.Order(); }
+    int ObjectCount() const { return objects_.size(); }
+    /// Keeps the first criteria with their matrices; a new criterion gets a matrix judged
+    /// equal throughout.
+    void SetCriteriaCount(int count);
+    void SetObjectCount(int count);
+
+    const QStringList& Criteria() const { return criteria_.Names(); }
+    const QStringList& Objects() const { return objects_; }
+    void RenameCriterion(int criterion, const QString& name);
+    void RenameObject(int object, const QString& name);
+
+    /// Entries: 0 for the criteria matrix, k (1 to C) for the objects under criterion k.
+    int EntryCount() const { return CriteriaCount() + 1; }
+    QString EntryName(int entry) const;
+    /// The matrix of an entry with the goal and names it is written with (an objects
+    /// matrix has its criterion's name as its goal line, which the command does not read).
+    TJudgementMatrix EntryMatrix(int entry) const;
+    /// Takes the judgements of matrix for the entry; names, goal and order stay the draft's.
+    void SetJudgements(int entry, const TJudgementMatrix& matrix);
+
+    /// Reads a hierarchy folder (or the folder of a file in it) as the Hierarchy command
+    /// does; errors are the command's, or a message for a folder that is no hierarchy.
+    static THierarchyDraft ReadFolder(const QString& path, QChar separator);
+    /// Writes every entry into folder (created when missing), then removes the files of
+    /// previous that are no entries any more. Nothing is written when an entry is refused.
+    std::optional<TSaveRefusal> WriteFolder(const QString& folder, QChar separator,
+                                            const QStringList& previous) const;
+    QStringList EntryNames() const;
+
+private:
+    TJudgementMatrix criteria_;
+    QStringList objects_;
+    std::vector<TJudgementMatrix> objectMatrices_;
+};
+
+} // namespace kelm

@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/app/HierarchyBuilder.h"
+#include "kelm/app/MatrixEditor.h"
+
+#include "kelm/reports/Commands.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringListModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelm
+{
+
+namespace
+{
+
+constexpr int MaxCount = TJudgementMatrix::MaxOrder;
+
+QTableView* NamesView(QStringListModel* model, const char* name, QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    view->horizontalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    return view;
+}
+
+} // namespace
+
+THierarchyBuilder::THierarchyBuilder(QChar separator, QWidget* parent)
+    : QWidget(parent, Qt::Window), separator_(separator)
+{
+    setObjectName(QStringLiteral("HierarchyBuilder"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildWidgets();
+    Load(THierarchyDraft(3, 3), QString());
+}
+
+THierarchyBuilder::~THierarchyBuilder() = default;
+
+void THierarchyBuilder::BuildWidgets()
+{
+    goalEdit_ = new QLineEdit(this);
+    goalEdit_->setObjectName(QStringLiteral("HierarchyGoalEdit"));
+    criteriaSpin_ = new QSpinBox(this);
+    criteriaSpin_->setObjectName(QStringLiteral("CriteriaSpin"));
+    criteriaSpin_->setRange(2, MaxCount);
+    objectsSpin_ = new QSpinBox(this);
+    objectsSpin_->setObjectName(QStringLiteral("ObjectsSpin"));
+    objectsSpin_->setRange(2, MaxCount);
+
+    criteriaModel_ = new QStringListModel(this);
+    objectsModel_ = new QStringListModel(this);
+    criteriaView_ = NamesView(criteriaModel_, "CriteriaView", this);
+    objectsView_ = NamesView(objectsModel_, "ObjectsView", this);
+
+    auto* head = new QFormLayout;
+    head->addRow(QStringLiteral("Цель:"), goalEdit_);
+
+    auto* criteriaBox = new QGroupBox(QStringLiteral("Критерии"), this);
+    auto* criteriaForm = new QFormLayout;
+    criteriaForm->addRow(QStringLiteral("Число критериев:"), criteriaSpin_);
+    auto* criteriaLayout = new QVBoxLayout(criteriaBox);
+    criteriaLayout->addLayout(criteriaForm);
+    criteriaLayout->addWidget(criteriaView_);
+
+    auto* objectsBox = new QGroupBox(QStringLiteral("Объекты"), this);
+    auto* objectsForm = new QFormLayout;
+    objectsForm->addRow(QStringLiteral("Число объектов:"), objectsSpin_);
+    auto* objectsLayout = new QVBoxLayout(objectsBox);
+    objectsLayout->addLayout(objectsForm);
+    objectsLayout->addWidget(objectsView_);
+
+    entriesList_ = new QListWidget(this);
+    entriesList_->setObjectName(QStringLiteral("EntriesList"));
+    auto* editButton = new QPushButton(QStringLiteral("Править матрицу…"), this);
+    editButton->setObjectName(QStringLiteral("EditEntryButton"));
+    auto* entriesBox = new QGroupBox(QStringLiteral("Матрицы папки"), this);
+    auto* entriesLayout = new QVBoxLayout(entriesBox);
+    entriesLayout->addWidget(entriesList_);
+    entriesLayout->addWidget(editButton, 0, Qt::AlignLeft);
+
+    auto* openButton = new QPushButton(QStringLiteral("Открыть папку…"), this);
+    openButton->setObjectName(QStringLiteral("OpenFolderButton"));
+    auto* saveButton = new QPushButton(QStringLiteral("Сохранить"), this);
+    saveButton->setObjectName(QStringLiteral("SaveHierarchyButton"));
+    auto* saveAsButton = new QPushButton(QStringLiteral("Сохранить в папку…"), this);
+    saveAsButton->setObjectName(QStringLiteral("SaveHierarchyAsButton"));
+    auto* analyseButton = new QToolButton(this);
+    analyseButton->setObjectName(QStringLiteral("AnalyseHierarchyButton"));
+    analyseButton->setText(QStringLiteral("Анализ"));
+    analyseButton->setPopupMode(QToolButton::InstantPopup);
+    auto* analyseMenu = new QMenu(analyseButton);
+    QAction* summary = analyseMenu->addAction(QStringLiteral("Summary"));
+    summary->setObjectName(QStringLiteral("AnalyseHierarchySummary"));
+    QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
+    detailed->setObjectName(QStringLiteral("AnalyseHierarchyDetailed"));
+    analyseButton->setMenu(analyseMenu);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* button : {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton),
+                            static_cast<QWidget*>(saveAsButton), static_cast<QWidget*>(analyseButton)})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(criteriaBox);
+    body->addWidget(objectsBox);
+    body->addWidget(entriesBox, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+    resize(900, 480);
+
+    connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
+        draft_.SetGoal(goal);
+        Changed();
+    });
+    const auto counted = [this](QSpinBox* spin, bool criteria) {
+        connect(spin, &QSpinBox::valueChanged, this, [this, spin, criteria](int count) {
+            if (loading_)
+                return;
+            const int old = criteria ? draft_.CriteriaCount() : draft_.ObjectCount();
+            if (count == old)
+                return;
+            // Open editors hold matrices of the old shape.
+            if (!CloseEditors()) {
+                loading_ = true;
+                spin->setValue(old);
+                loading_ = false;
+                return;
+            }
+            if (criteria) {
+                draft_.SetCriteriaCount(count);
+                criteriaModel_->setStringList(draft_.Criteria());
+            } else {
+                draft_.SetObjectCount(count);
+                objectsModel_->setStringList(draft_.Objects());
+            }
+            Changed();
+        });
+    };
+    counted(criteriaSpin_, true);
+    counted(objectsSpin_, false);
+    connect(criteriaModel_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first) {
+        if (loading_)
+            return;
+        QString name = first.data().toString();
+        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        draft_.RenameCriterion(first.row(), name);
+        Changed();
+    });
+    connect(objectsModel_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first) {
+        if (loading_)
+            return;
+        QString name = first.data().toString();
+        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        draft_.RenameObject(first.row(), name);
+        Changed();
+    });
+    connect(editButton, &QPushButton::clicked, this, [this] {
+        if (entriesList_->currentRow() >= 0)
+            EditEntry(entriesList_->currentRow());
+    });
+    connect(entriesList_, &QListWidget::itemActivated, this,
+            [this] { EditEntry(entriesList_->currentRow()); });
+    connect(openButton, &QPushButton::clicked, this, &THierarchyBuilder::ChooseAndOpen);
+    connect(saveButton, &QPushButton::clicked, this, &THierarchyBuilder::Save);
+    connect(saveAsButton, &QPushButton::clicked, this, &THierarchyBuilder::SaveAs);
+    connect(summary, &QAction::triggered, this, [this] { RunAnalysis(false); });
+    connect(detailed, &QAction::triggered, this, [this] { RunAnalysis(true); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void THierarchyBuilder::Load(const THierarchyDraft& draft, const QString& folder)
+{
+    loading_ = true;
+    draft_ = draft;
+    folder_ = folder;
+    written_ = folder.isEmpty() ? QStringList() : draft_.EntryNames();
+    modified_ = false;
+    goalEdit_->setText(draft_.Goal());
+    criteriaSpin_->setValue(draft_.CriteriaCount());
+    objectsSpin_->setValue(draft_.ObjectCount());
+    criteriaModel_->setStringList(draft_.Criteria());
+    objectsModel_->setStringList(draft_.Objects());
+    loading_ = false;
+    ShowEntries();
+    UpdateCaption();
+}
+
+void THierarchyBuilder::OpenFolder(const QString& path)
+{
+    THierarchyDraft draft = THierarchyDraft::ReadFolder(path, separator_);
+    const QFileInfo info(path);
+    QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    if (!CloseEditors())
+        return;
+    Load(draft, QDir::toNativeSeparators(folder));
+    // The files keep the names they had until the next save writes the builder's names.
+    written_ = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+}
+
+void THierarchyBuilder::ChooseAndOpen()
+{
+    QFileDialog dialog(this, QStringLiteral("Открыть папку иерархии: любой файл папки"));
+    dialog.setObjectName(QStringLiteral("HierarchyOpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("CRY Files (*.cry)"));
+    dialog.setDirectory(folder_.isEmpty() ? StartFolder : folder_);
+    const std::optional<QString> chosen = RunDialog(dialog);
+    if (!chosen)
+        return;
+    Guarded([&] { OpenFolder(*chosen); });
+}
+
+void THierarchyBuilder::Changed()
+{
+    if (loading_)
+        return;
+    modified_ = true;
+    ShowEntries();
+    UpdateCaption();
+    UpdateEditors();
+}
+
+void THierarchyBuilder::ShowEntries()
+{
+    const int current = entriesList_->currentRow();
+    entriesList_->clear();
+    for (int entry = 0; entry < draft_.EntryCount(); ++entry) {
+        const QString role =
+            entry == 0 ? QStringLiteral("критерии относительно цели")
+                       : QStringLiteral("объекты по критерию %1").arg(draft_.Criteria().value(entry - 1));
+        entriesList_->addItem(draft_.EntryName(entry) + QStringLiteral(": ") + role);
+    }
+    entriesList_->setCurrentRow(std::clamp(current, 0, draft_.EntryCount() - 1));
+}
+
+void THierarchyBuilder::UpdateCaption()
+{
+    const QString name =
+        folder_.isEmpty() ? QStringLiteral("Новая иерархия") : QFileInfo(folder_).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - KELM.AHP - Иерархия"));
+    setWindowModified(modified_);
+}
+
+void THierarchyBuilder::UpdateEditors()
+{
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+        if (!it.value())
+            continue;
+        const TJudgementMatrix matrix = draft_.EntryMatrix(it.key());
+        it.value()->SetNames(matrix.Names());
+    }
+}
+
+bool THierarchyBuilder::CloseEditors()
+{
+    for (auto it = editors_.begin(); it != editors_.end(); ++it) {
+        if (it.value() && it.value()->isVisible() && !it.value()->close())
+            return false;
+    }
+    editors_.clear();
+    return true;
+}
+
+bool THierarchyBuilder::Save()
+{
+    if (folder_.isEmpty())
+        return SaveAs();
+    return WriteTo(folder_);
+}
+
+bool THierarchyBuilder::SaveAs()
+{
+    QFileDialog dialog(this, QStringLiteral("Папка для файлов иерархии"));
+    dialog.setObjectName(QStringLiteral("HierarchyFolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(folder_.isEmpty() ? StartFolder : QFileInfo(folder_).absolutePath());
+    const std::optional<QString> chosen = RunDialog(dialog);
+    if (!chosen)
+        return false;
+    // The command reads every entry of the folder: it must hold this hierarchy alone.
+    const QDir dir(*chosen);
+    const QStringList present =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const bool same = !folder_.isEmpty() && QDir(*chosen) == QDir(folder_);
+    for (const QString& entry : present) {
+        if (!(same && written_.contains(entry))) {
+            ShowMessage(QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
+                                       "папки, поэтому иерархии нужна своя папка: выберите "
+                                       "пустую или создайте новую.")
+                            .arg(QDir::toNativeSeparators(*chosen)));
+            return false;
+        }
+    }
+    return WriteTo(QDir::toNativeSeparators(dir.absolutePath()));
+}
+
+bool THierarchyBuilder::WriteTo(const QString& folder)
+{
+    const QStringList previous =
+        !folder_.isEmpty() && QDir(folder) == QDir(folder_) ? written_ : QStringList();
+    std::optional<TSaveRefusal> refusal;
+    if (!Guarded([&] { refusal = draft_.WriteFolder(folder, separator_, previous); }))
+        return false;
+    if (refusal) {
+        ShowMessage(refusal->Message);
+        return false;
+    }
+    folder_ = folder;
+    written_ = draft_.EntryNames();
+    modified_ = false;
+    UpdateCaption();
+    // Renamed entries moved with their criteria.
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+        if (it.value())
+            it.value()->SetFilePath(QDir(folder_).filePath(draft_.EntryName(it.key())));
+    }
+    return true;
+}
+
+TMatrixEditor* THierarchyBuilder::EditEntry(int entry)
+{
+    if (entry < 0 || entry >= draft_.EntryCount() || !CreateEditor)
+        return nullptr;
+    if ((folder_.isEmpty() || modified_) && !Save())
+        return nullptr;
+    if (TMatrixEditor* open = editors_.value(entry)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    TMatrixEditor* editor = CreateEditor();
+    editor->LockStructure(true);
+    editor->SetMatrix(draft_.EntryMatrix(entry), QDir(folder_).filePath(draft_.EntryName(entry)));
+    connect(editor, &TMatrixEditor::Saved, this,
+            [this, entry, editor] { draft_.SetJudgements(entry, editor->Matrix()); });
+    editors_.insert(entry, editor);
+    editor->show();
+    return editor;
+}
+
+void THierarchyBuilder::RunAnalysis(bool detailed)
+{
+    if ((folder_.isEmpty() || modified_) && !Save())
+        return;
+    if (Analyse)
+        Analyse(folder_, detailed);
+}
+
+std::optional<QString> THierarchyBuilder::RunDialog(QFileDialog& dialog)
+{
+    if (DialogAnswer)
+        return DialogAnswer(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+void THierarchyBuilder::ShowMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Иерархия не записана"), text,
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("BuilderMessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool THierarchyBuilder::Guarded(const std::function<void()>& step)
+{
+    if (Guard)
+        return Guard(step);
+    if (const std::optional<QString> error = RunCommand(step)) {
+        ShowMessage(*error);
+        return false;
+    }
+    return true;
+}
+
+void THierarchyBuilder::closeEvent(QCloseEvent* event)
+{
+    if (!modified_) {
+        event->accept();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Несохранённые изменения"),
+                    folder_.isEmpty() ? QStringLiteral("Сохранить новую иерархию?")
+                                      : QStringLiteral("Сохранить изменения иерархии в папке «%1»?")
+                                            .arg(QFileInfo(folder_).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("UnsavedChangesBox"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    const int answer = box.exec();
+    if (answer == QMessageBox::Discard || (answer == QMessageBox::Save && Save()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace kelm

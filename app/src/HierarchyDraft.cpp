@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/app/HierarchyDraft.h"
+
+#include "kelm/data/FileWriter.h"
+#include "kelm/insight/Hierarchy.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace kelm
+{
+
+namespace
+{
+
+/// A criterion's name as part of a file name: characters that no file name may hold
+/// become "_", and a name left empty becomes "Критерий k".
+QString FileNamePart(const QString& name, int criterion)
+{
+    QString part;
+    for (const QChar c : name) {
+        const bool forbidden = c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        part += forbidden ? QLatin1Char('_') : c;
+    }
+    part = part.trimmed();
+    // Leading dots would hide the file; the part stays short enough for any file system.
+    while (part.startsWith(QLatin1Char('.')))
+        part.remove(0, 1);
+    part.truncate(100);
+    return part.isEmpty() ? QStringLiteral("Критерий %1").arg(criterion) : part;
+}
+
+} // namespace
+
+THierarchyDraft::THierarchyDraft(int criteria, int objects) : criteria_(criteria)
+{
+    SetObjectCount(objects);
+    SetCriteriaCount(criteria);
+}
+
+void THierarchyDraft::SetCriteriaCount(int count)
+{
+    criteria_.SetOrder(count);
+    objectMatrices_.resize(size_t(count), TJudgementMatrix(ObjectCount()));
+}
+
+void THierarchyDraft::SetObjectCount(int count)
+{
+    while (objects_.size() < count)
+        objects_.append(QString());
+    while (objects_.size() > count)
+        objects_.removeLast();
+    for (TJudgementMatrix& matrix : objectMatrices_)
+        matrix.SetOrder(count);
+}
+
+void THierarchyDraft::RenameCriterion(int criterion, const QString& name)
+{
+    criteria_.SetName(criterion, name);
+}
+
+void THierarchyDraft::RenameObject(int object, const QString& name)
+{
+    objects_[object] = name;
+}
+
+QString THierarchyDraft::EntryName(int entry) const
+{
+    // Zero-padded numbers sort as numbers under a comparison of text.
+    const int width = int(QString::number(CriteriaCount()).size());
+    const QString number = QStringLiteral("%1").arg(entry, width, 10, QLatin1Char('0'));
+    if (entry == 0)
+        return number + QStringLiteral(" Критерии.cry");
+    return number + QLatin1Char(' ') + FileNamePart(Criteria().value(entry - 1), entry) +
+           QStringLiteral(".cry");
+}
+
+QStringList THierarchyDraft::EntryNames() const
+{
+    QStringList names;
+    for (int entry = 0; entry < EntryCount(); ++entry)
+        names << EntryName(entry);
+    return names;
+}
+
+TJudgementMatrix THierarchyDraft::EntryMatrix(int entry) const
+{
+    if (entry == 0)
+        return criteria_;
+    TJudgementMatrix matrix = objectMatrices_[size_t(entry - 1)];
+    matrix.SetGoal(Criteria().value(entry - 1));
+    for (int object = 0; object < ObjectCount(); ++object)
+        matrix.SetName(object, objects_[object]);
+    return matrix;
+}
+
+void THierarchyDraft::SetJudgements(int entry, const TJudgementMatrix& matrix)
+{
+    TJudgementMatrix& target = entry == 0 ? criteria_ : objectMatrices_[size_t(entry - 1)];
+    TJudgementMatrix judged(matrix.Matrix(), target.Order(), target.Goal(), target.Names());
+    target = judged;
+}
+
+THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator)
+{
+    const THierarchy hierarchy = LoadHierarchy(path, separator);
+    if (!hierarchy.Analysed)
+        throw std::runtime_error(
+            QStringLiteral("Папка %1 - не иерархия: в ней нет трёх файлов матриц")
+                .arg(QDir::toNativeSeparators(hierarchy.Folder))
+                .toStdString());
+    const int criteria = hierarchy.EntryCount - 1;
+    const int objects = int(hierarchy.Objects.size());
+    THierarchyDraft draft(criteria, objects);
+    draft.SetGoal(hierarchy.Goal);
+    for (int k = 0; k < criteria; ++k)
+        draft.RenameCriterion(k, hierarchy.Criteria.value(k));
+    for (int k = 0; k < objects; ++k)
+        draft.RenameObject(k, hierarchy.Objects.value(k));
+    for (const THierarchyMatrix& matrix : hierarchy.Matrices) {
+        const int order = matrix.Analysis.Order;
+        draft.SetJudgements(matrix.Criterion, TJudgementMatrix(matrix.Analysis.Matrix, order, {}, {}));
+    }
+    return draft;
+}
+
+std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, QChar separator,
+                                                         const QStringList& previous) const
+{
+    std::vector<QByteArray> files;
+    for (int entry = 0; entry < EntryCount(); ++entry) {
+        const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(EntryMatrix(entry), separator);
+        if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
+            TSaveRefusal named = *refusal;
+            named.Message = EntryName(entry) + QStringLiteral(": ") + named.Message;
+            return named;
+        }
+        files.push_back(std::get<QByteArray>(encoded));
+    }
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    const QStringList names = EntryNames();
+    for (int entry = 0; entry < EntryCount(); ++entry)
+        SaveBytes(dir.filePath(names[entry]), files[size_t(entry)]);
+    for (const QString& old : previous) {
+        if (!names.contains(old))
+            QFile::remove(dir.filePath(old));
+    }
+    return std::nullopt;
+}
+
+} // namespace kelm

@@ -22,7 +22,8 @@ TEditorItems::TEditorItems(TForm1& form, QMenu& tools) : QObject(&form), form_(f
         connect(action, &QAction::triggered, this, handler);
     };
     addItem("mmNewMatrix", QStringLiteral("Новая матрица…"), [this] { NewMatrix(); });
-    addItem("mmEditMatrix", QStringLiteral("Открыть матрицу для правки…"), [this] { EditMatrix(); });
+    addItem("mmEditMatrix", QStringLiteral("Открыть матрицу для правки…"),
+            [this] { EditMatrix(); });
     addItem("mmNewHierarchy", QStringLiteral("Новая иерархия…"), [this] { NewHierarchy(); });
 }
 
@@ -60,8 +61,9 @@ TMatrixEditor* TEditorItems::NewMatrix()
 
 TMatrixEditor* TEditorItems::EditMatrix()
 {
-    const std::optional<QString> chosen = form_.ChooseMatrixFile(
-        QStringLiteral("Открыть матрицу для правки"), form_.ProgramFolder() + QStringLiteral("Data"));
+    const std::optional<QString> chosen =
+        form_.ChooseMatrixFile(QStringLiteral("Открыть матрицу для правки"),
+                               form_.ProgramFolder() + QStringLiteral("Data"));
     if (!chosen)
         return nullptr;
     TMatrixEditor* editor = CreateEditor();
@@ -100,7 +102,8 @@ bool TEditorItems::CloseAll()
     windows_.removeAll(nullptr);
     // Editors first: a builder's editors belong to it.
     for (const QPointer<QWidget>& window : std::as_const(windows_)) {
-        if (window && qobject_cast<TMatrixEditor*>(window) && window->isVisible() && !window->close())
+        if (window && qobject_cast<TMatrixEditor*>(window) && window->isVisible() &&
+            !window->close())
             return false;
     }
     for (const QPointer<QWidget>& window : std::as_const(windows_)) {

@@ -120,8 +120,9 @@ void THierarchyBuilder::BuildWidgets()
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* button : {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton),
-                            static_cast<QWidget*>(saveAsButton), static_cast<QWidget*>(analyseButton)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton),
+          static_cast<QWidget*>(saveAsButton), static_cast<QWidget*>(analyseButton)})
         buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(closeButton);
@@ -167,22 +168,26 @@ void THierarchyBuilder::BuildWidgets()
     };
     counted(criteriaSpin_, true);
     counted(objectsSpin_, false);
-    connect(criteriaModel_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first) {
-        if (loading_)
-            return;
-        QString name = first.data().toString();
-        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        draft_.RenameCriterion(first.row(), name);
-        Changed();
-    });
-    connect(objectsModel_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first) {
-        if (loading_)
-            return;
-        QString name = first.data().toString();
-        name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        draft_.RenameObject(first.row(), name);
-        Changed();
-    });
+    connect(criteriaModel_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first) {
+                if (loading_)
+                    return;
+                QString name = first.data().toString();
+                name.replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    .replace(QLatin1Char('\r'), QLatin1Char(' '));
+                draft_.RenameCriterion(first.row(), name);
+                Changed();
+            });
+    connect(objectsModel_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first) {
+                if (loading_)
+                    return;
+                QString name = first.data().toString();
+                name.replace(QLatin1Char('\n'), QLatin1Char(' '))
+                    .replace(QLatin1Char('\r'), QLatin1Char(' '));
+                draft_.RenameObject(first.row(), name);
+                Changed();
+            });
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (entriesList_->currentRow() >= 0)
             EditEntry(entriesList_->currentRow());
@@ -258,8 +263,9 @@ void THierarchyBuilder::ShowEntries()
     entriesList_->clear();
     for (int entry = 0; entry < draft_.EntryCount(); ++entry) {
         const QString role =
-            entry == 0 ? QStringLiteral("критерии относительно цели")
-                       : QStringLiteral("объекты по критерию %1").arg(draft_.Criteria().value(entry - 1));
+            entry == 0
+                ? QStringLiteral("критерии относительно цели")
+                : QStringLiteral("объекты по критерию %1").arg(draft_.Criteria().value(entry - 1));
         entriesList_->addItem(draft_.EntryName(entry) + QStringLiteral(": ") + role);
     }
     entriesList_->setCurrentRow(std::clamp(current, 0, draft_.EntryCount() - 1));

@@ -121,7 +121,8 @@ THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator
         draft.RenameObject(k, hierarchy.Objects.value(k));
     for (const THierarchyMatrix& matrix : hierarchy.Matrices) {
         const int order = matrix.Analysis.Order;
-        draft.SetJudgements(matrix.Criterion, TJudgementMatrix(matrix.Analysis.Matrix, order, {}, {}));
+        draft.SetJudgements(matrix.Criterion,
+                            TJudgementMatrix(matrix.Analysis.Matrix, order, {}, {}));
     }
     return draft;
 }
@@ -131,7 +132,8 @@ std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, 
 {
     std::vector<QByteArray> files;
     for (int entry = 0; entry < EntryCount(); ++entry) {
-        const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(EntryMatrix(entry), separator);
+        const std::variant<QByteArray, TSaveRefusal> encoded =
+            EncodeJudgements(EntryMatrix(entry), separator);
         if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
             TSaveRefusal named = *refusal;
             named.Message = EntryName(entry) + QStringLiteral(": ") + named.Message;

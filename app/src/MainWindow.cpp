@@ -6,9 +6,9 @@
 #include "kelm/reports/NumberFormat.h"
 
 #include "AnalysisSource.h"
+#include "EditorItems.h"
 #include "MenuStyle.h"
 #include "ResultsPane.h"
-#include "EditorItems.h"
 #include "ToolsMenu.h"
 
 #include <QAction>
@@ -343,8 +343,8 @@ std::optional<QString> TForm1::ChooseMatrixFile(const QString& title, const QStr
     OpenDialog->selectFile(QString());
     if (auto* edit = OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->clear();
-    lastChosen_ = pendingChoice_ ? std::exchange(pendingChoice_, std::nullopt)
-                                 : ExecDialog(*OpenDialog);
+    lastChosen_ =
+        pendingChoice_ ? std::exchange(pendingChoice_, std::nullopt) : ExecDialog(*OpenDialog);
     return lastChosen_;
 }
 

@@ -360,29 +360,31 @@ void TMatrixEditor::Refresh()
         crLabel_->setText(QStringLiteral("ОС: нет таблицы случайных индексов для порядка %1")
                               .arg(matrix_.Order()));
     }
-    if (figures_.Gci && figures_.GciThreshold && figures_.GciAcceptable)
-        gciLabel_->setText(QStringLiteral("GCI = %1: %2 (порог %3)")
-                               .arg(fixed(*figures_.Gci), Verdict(*figures_.GciAcceptable),
-                                    fixed(*figures_.GciThreshold, 2)));
+    const TConsistency& c = figures_.Consistency;
+    if (c.Gci && c.GciThreshold && c.GciAcceptable)
+        gciLabel_->setText(
+            QStringLiteral("GCI = %1: %2 (порог %3)")
+                .arg(fixed(*c.Gci), Verdict(*c.GciAcceptable), fixed(*c.GciThreshold, 2)));
     else
         gciLabel_->setText(QStringLiteral("GCI: не определён для порядка %1").arg(matrix_.Order()));
-    if (figures_.AlonsoLamataThreshold && figures_.AlonsoLamataAcceptable)
+    if (c.AlonsoLamataThreshold && c.AlonsoLamataAcceptable)
         alonsoLamataLabel_->setText(
             QStringLiteral("Алонсо-Ламата: λmax %1 %2: %3")
-                .arg(*figures_.AlonsoLamataAcceptable ? QStringLiteral("≤") : QStringLiteral(">"),
-                     fixed(*figures_.AlonsoLamataThreshold),
-                     Verdict(*figures_.AlonsoLamataAcceptable)));
+                .arg(*c.AlonsoLamataAcceptable ? QStringLiteral("≤") : QStringLiteral(">"),
+                     fixed(*c.AlonsoLamataThreshold), Verdict(*c.AlonsoLamataAcceptable)));
     else
         alonsoLamataLabel_->setText(
             QStringLiteral("Алонсо-Ламата: не определено для порядка %1").arg(matrix_.Order()));
 
     if (figures_.Worst) {
-        const TJudgementHint& worst = *figures_.Worst;
+        const TJudgementDiagnosis& worst = *figures_.Worst;
         gridModel_->SetHighlight(std::pair(worst.Row, worst.Column));
         worstLabel_->setText(
-            QStringLiteral("Наиболее несогласованное суждение: %1 против %2 = %3; предлагается %4")
+            QStringLiteral("Наиболее несогласованное суждение: %1 против %2 = %3 (|ln ε| = %4); "
+                           "предлагается %5")
                 .arg(ItemCaption(worst.Row), ItemCaption(worst.Column),
-                     JudgementText(worst.Value, s), JudgementText(worst.Suggestion, s)));
+                     JudgementText(worst.Value, s), fixed(worst.Deviation),
+                     JudgementText(worst.Suggestion, s)));
         applyButton_->setText(
             QStringLiteral("Применить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
@@ -391,6 +393,8 @@ void TMatrixEditor::Refresh()
         worstLabel_->setText(QStringLiteral("Несогласованных суждений нет."));
         applyButton_->hide();
     }
+    if (!figures_.Error.isEmpty())
+        worstLabel_->setText(figures_.Error);
 }
 
 void TMatrixEditor::SetCurrentCell(const QString& text)
@@ -406,7 +410,7 @@ void TMatrixEditor::ApplySuggestion()
 {
     if (!figures_.Worst || !figures_.Worst->Changes || readOnly_)
         return;
-    const TJudgementHint worst = *figures_.Worst;
+    const TJudgementDiagnosis worst = *figures_.Worst;
     matrix_.SetJudgement(worst.Row, worst.Column, worst.Suggestion);
     gridModel_->Reset();
     Changed();

@@ -128,8 +128,10 @@ private slots:
         for (const QAction* action : tools->actions())
             if (!action->isSeparator())
                 items << action->text();
-        QCOMPARE(items, (QStringList{"Диагностика суждений…", "Методы и согласованность…",
-                                     "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…"}));
+        QCOMPARE(items,
+                 (QStringList{"Диагностика суждений…", "Методы и согласованность…",
+                              "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…",
+                              "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
         Action("AboutEntry")->trigger();

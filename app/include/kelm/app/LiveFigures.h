@@ -2,7 +2,8 @@
 #pragma once
 
 #include "kelm/app/JudgementMatrix.h"
-
+#include "kelm/insight/Consistency.h"
+#include "kelm/insight/Diagnosis.h"
 #include "kelm/insight/MatrixAnalysis.h"
 
 #include <QString>
@@ -12,36 +13,21 @@
 namespace kelm
 {
 
-/// The most inconsistent judgement of a matrix and the value the other judgements suggest.
-struct TJudgementHint {
-    /// Zero-based upper cell.
-    int Row = 0;
-    int Column = 0;
-    double Value = 0;
-    double Suggestion = 0;
-    /// |ln ε| of the judgement.
-    long double Deviation = 0;
-    /// Whether the suggestion differs from the value.
-    bool Changes = false;
-};
-
-/// What the editor shows beside the grid after every change.
+/// What the editor shows beside the grid after every change, as the insight library
+/// computes it.
 struct TLiveFigures {
     /// The eigen analysis; none when it failed, with the message in Error.
     std::optional<TMatrixAnalysis> Analysis;
     QString Error;
-    /// The geometric consistency index with its limit (orders 3 and more).
-    std::optional<long double> Gci;
-    std::optional<long double> GciThreshold;
-    std::optional<bool> GciAcceptable;
-    /// The Alonso–Lamata test: the largest acceptable λmax (orders 3 and more).
-    std::optional<long double> AlonsoLamataThreshold;
-    std::optional<bool> AlonsoLamataAcceptable;
-    /// The judgement of the largest deviation, when the matrix is not consistent.
-    std::optional<TJudgementHint> Worst;
+    /// CR, GCI and the Alonso-Lamata test with their limits.
+    TConsistency Consistency;
+    /// The judgement of the largest deviation with its suggestion, when the matrix is not
+    /// consistent (orders 3 and more; no revision effects, which cost a decomposition each).
+    std::optional<TJudgementDiagnosis> Worst;
 };
 
-/// The figures of the matrix as the insight library computes them.
+/// The figures of the matrix. Deviations below this count as consistent.
+constexpr long double ConsistentDeviation = 1e-9L;
 TLiveFigures ComputeLiveFigures(const TJudgementMatrix& matrix);
 
 } // namespace kelm

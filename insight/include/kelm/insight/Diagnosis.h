@@ -60,8 +60,12 @@ struct TJudgementDiagnosis {
 /// k/10 with the given separator ("0.3").
 QString SuggestionCell(int step, bool inverse, QChar separator);
 
+/// Without effects the rows alone are cheap enough to follow every edit: at order 15 the
+/// analysis, MeasureConsistency and the rows take about 0.35 ms, and Judgements.front() is
+/// the most inconsistent judgement. The effects add one analysis per row (about 8 ms at
+/// order 15), all values two decompositions per root-finding step (about 150 ms).
 struct TDiagnosisOptions {
-    /// Analyse every revision again (lambda', CR', ranking after); the costly part.
+    /// Analyse every revision again (lambda', CR', ranking after) and pick the best one.
     bool Effects = true;
     /// Harker's value and the optimal value of every judgement.
     bool AllValues = false;

@@ -2,7 +2,7 @@
 #include "kelm/app/MatrixEditor.h"
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
-#include "PrioritiesModel.h"
+#include "LivePrioritiesModel.h"
 #include "kelm/app/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
@@ -65,7 +65,7 @@ void TMatrixEditor::BuildWidgets()
 {
     gridModel_ = new TJudgementGridModel(matrix_, separator_, this);
     namesModel_ = new TItemNamesModel(matrix_, this);
-    prioritiesModel_ = new TPrioritiesModel(separator_, this);
+    prioritiesModel_ = new TLivePrioritiesModel(separator_, this);
 
     goalEdit_ = new QLineEdit(this);
     goalEdit_->setObjectName(QStringLiteral("GoalEdit"));
@@ -139,7 +139,7 @@ void TMatrixEditor::BuildWidgets()
     prioritiesView_ = new QTableView(this);
     prioritiesView_->setObjectName(QStringLiteral("PrioritiesView"));
     prioritiesView_->setModel(prioritiesModel_);
-    prioritiesView_->setItemDelegateForColumn(TPrioritiesModel::BarColumn,
+    prioritiesView_->setItemDelegateForColumn(TLivePrioritiesModel::BarColumn,
                                               new TBarDelegate(prioritiesView_));
     prioritiesView_->horizontalHeader()->setStretchLastSection(true);
     prioritiesView_->verticalHeader()->hide();

@@ -27,7 +27,7 @@ namespace kelm
 
 class TItemNamesModel;
 class TJudgementGridModel;
-class TPrioritiesModel;
+class TLivePrioritiesModel;
 
 /// A non-modal window that edits one matrix file: order, goal, names and the judgement
 /// grid, with the priorities and consistency figures recomputed on every change.
@@ -103,7 +103,7 @@ private:
 
     TJudgementGridModel* gridModel_ = nullptr;
     TItemNamesModel* namesModel_ = nullptr;
-    TPrioritiesModel* prioritiesModel_ = nullptr;
+    TLivePrioritiesModel* prioritiesModel_ = nullptr;
 
     QLineEdit* goalEdit_ = nullptr;
     QSpinBox* orderSpin_ = nullptr;

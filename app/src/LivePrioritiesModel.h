@@ -12,7 +12,7 @@ namespace kelm
 
 /// The priorities of the items: label and name, the number, and a bar in the last column
 /// whose length is the priority against the largest one (BarRole).
-class TPrioritiesModel : public QAbstractTableModel
+class TLivePrioritiesModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
     /// The bar's length in the bar column: the priority over the largest priority, 0 to 1.
     static constexpr int BarRole = Qt::UserRole + 1;
 
-    explicit TPrioritiesModel(QChar separator, QObject* parent = nullptr);
+    explicit TLivePrioritiesModel(QChar separator, QObject* parent = nullptr);
 
     /// Empty priorities clear the table (an analysis that failed).
     void SetPriorities(const QStringList& names, const std::vector<long double>& priorities);
@@ -38,7 +38,7 @@ private:
     long double largest_ = 0;
 };
 
-/// Paints the bar of TPrioritiesModel's bar column.
+/// Paints the bar of TLivePrioritiesModel's bar column.
 class TBarDelegate : public QStyledItemDelegate
 {
 public:

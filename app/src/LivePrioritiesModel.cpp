@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PrioritiesModel.h"
+#include "LivePrioritiesModel.h"
 #include "JudgementGridModel.h"
 
 #include "kelm/reports/NumberFormat.h"
@@ -11,13 +11,13 @@
 namespace kelm
 {
 
-TPrioritiesModel::TPrioritiesModel(QChar separator, QObject* parent)
+TLivePrioritiesModel::TLivePrioritiesModel(QChar separator, QObject* parent)
     : QAbstractTableModel(parent), separator_(separator)
 {
 }
 
-void TPrioritiesModel::SetPriorities(const QStringList& names,
-                                     const std::vector<long double>& priorities)
+void TLivePrioritiesModel::SetPriorities(const QStringList& names,
+                                         const std::vector<long double>& priorities)
 {
     const bool sameRows = names.size() == names_.size() && priorities.size() == priorities_.size();
     if (!sameRows)
@@ -31,17 +31,17 @@ void TPrioritiesModel::SetPriorities(const QStringList& names,
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 
-int TPrioritiesModel::rowCount(const QModelIndex& parent) const
+int TLivePrioritiesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(priorities_.size());
 }
 
-int TPrioritiesModel::columnCount(const QModelIndex& parent) const
+int TLivePrioritiesModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant TPrioritiesModel::data(const QModelIndex& index, int role) const
+QVariant TLivePrioritiesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
@@ -69,7 +69,7 @@ QVariant TPrioritiesModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant TPrioritiesModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant TLivePrioritiesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return {};
@@ -87,7 +87,7 @@ void TBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const
 {
     QStyledItemDelegate::paint(painter, option, QModelIndex());
-    const double share = std::clamp(index.data(TPrioritiesModel::BarRole).toDouble(), 0.0, 1.0);
+    const double share = std::clamp(index.data(TLivePrioritiesModel::BarRole).toDouble(), 0.0, 1.0);
     QRect bar = option.rect.adjusted(2, 3, -2, -3);
     bar.setWidth(int(bar.width() * share));
     painter->fillRect(bar, QColor(70, 130, 180));

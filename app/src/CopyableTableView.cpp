@@ -20,6 +20,9 @@ TCopyableTableView::TCopyableTableView(QWidget* parent) : QTableView(parent)
     setAlternatingRowColors(true);
     setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns are sized from the first rows only: a reversal table of a large hierarchy has
+    // thousands, of much the same widths.
+    horizontalHeader()->setResizeContentsPrecision(64);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

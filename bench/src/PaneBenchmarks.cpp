@@ -24,6 +24,8 @@ namespace
 /// lays the text out and paints it as on a screen.
 std::unique_ptr<TForm1> window;
 
+} // namespace
+
 TForm1& Window()
 {
     if (!window) {
@@ -33,8 +35,6 @@ TForm1& Window()
     }
     return *window;
 }
-
-} // namespace
 
 void ReleaseWindow()
 {

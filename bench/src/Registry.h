@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+namespace kelm
+{
+class TForm1;
+}
+
 namespace kelm::bench
 {
 
@@ -15,6 +20,9 @@ void RegisterAnalysisBenchmarks();
 void RegisterReportBenchmarks();
 void RegisterPaneBenchmarks();
 void RegisterInsightBenchmarks();
+void RegisterAnalysisWindowBenchmarks();
+/// The program's main window of the window benchmarks, shown on the offscreen platform.
+TForm1& Window();
 /// Closes the window of the pane benchmarks; it must go before the application object.
 void ReleaseWindow();
 
@@ -25,6 +33,7 @@ inline void RegisterAll()
     RegisterReportBenchmarks();
     RegisterPaneBenchmarks();
     RegisterInsightBenchmarks();
+    RegisterAnalysisWindowBenchmarks();
 }
 
 } // namespace kelm::bench

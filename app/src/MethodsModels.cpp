@@ -18,7 +18,7 @@ QString MethodName(PriorityMethod method)
     return {};
 }
 
-void TPrioritiesModel::Set(const TColumns& priorities, const QStringList& names)
+void TMethodPrioritiesModel::Set(const TColumns& priorities, const QStringList& names)
 {
     size_t items = size_t(names.size());
     for (const auto& column : priorities)

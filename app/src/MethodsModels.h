@@ -18,7 +18,7 @@ namespace kelm
 QString MethodName(PriorityMethod method);
 
 /// The items' priorities under the three methods side by side, one row per item.
-class TPrioritiesModel : public TResultTableModel
+class TMethodPrioritiesModel : public TResultTableModel
 {
     Q_OBJECT
 public:

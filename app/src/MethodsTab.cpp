@@ -27,8 +27,8 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     auto* top = new QSplitter(Qt::Horizontal, splitter);
-    priorities_ =
-        AddTable(*top, "PrioritiesTable", priorityModel_ = new TPrioritiesModel(separator, this));
+    priorities_ = AddTable(*top, "PrioritiesTable",
+                           priorityModel_ = new TMethodPrioritiesModel(separator, this));
     auto* chartBox = new QWidget(top);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,7 @@ void TMethodsTab::Set(const TAnalysisResults& results)
 void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsistency* consistency,
                                  const QStringList& names, const QString& title)
 {
-    TPrioritiesModel::TColumns columns;
+    TMethodPrioritiesModel::TColumns columns;
     std::vector<TGroupedBarChart::TBarSet> bars;
     QStringList lines;
     for (const PriorityMethod method : PriorityMethods) {
@@ -111,7 +111,7 @@ void TMethodsTab::ShowMatrix(int index)
     }
 
     // The overall result: the objects' priorities synthesised with each method.
-    TPrioritiesModel::TColumns columns;
+    TMethodPrioritiesModel::TColumns columns;
     std::vector<TGroupedBarChart::TBarSet> bars;
     QStringList lines;
     for (const PriorityMethod method : PriorityMethods) {

@@ -15,7 +15,7 @@ namespace kelm
 class TConsistencyModel;
 class TCopyableTableView;
 class TGroupedBarChart;
-class TPrioritiesModel;
+class TMethodPrioritiesModel;
 
 /// The priorities of the three methods side by side, as a table and as bars, and the
 /// consistency measures with their limits; for a hierarchy, its overall result or one matrix.
@@ -41,7 +41,7 @@ private:
     TCopyableTableView* priorities_ = nullptr;
     TCopyableTableView* consistency_ = nullptr;
     TGroupedBarChart* chart_ = nullptr;
-    TPrioritiesModel* priorityModel_ = nullptr;
+    TMethodPrioritiesModel* priorityModel_ = nullptr;
     TConsistencyModel* consistencyModel_ = nullptr;
 };
 

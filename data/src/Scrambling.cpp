@@ -95,6 +95,17 @@ QByteArray Unscramble(const QByteArray& fileBytes)
     return text;
 }
 
+char ScrambledByte(char b, qsizetype offset, const QByteArray& key)
+{
+    return static_cast<char>(b ^ key[offset % key.size()]);
+}
+
+bool IsStorableAt(char b, qsizetype offset, const QByteArray& key)
+{
+    const char scrambled = ScrambledByte(b, offset, key);
+    return b != '\0' && scrambled != '\0' && scrambled != '\r' && scrambled != '\n';
+}
+
 QByteArray Scramble(const QByteArray& plainBytes, ScrambleRefusal* refusal)
 {
     const QByteArray key = ScrambleKey();
@@ -106,15 +117,12 @@ QByteArray Scramble(const QByteArray& plainBytes, ScrambleRefusal* refusal)
     qsizetype lineStart = 0;
     for (qsizetype p = 0; p < plainBytes.size(); ++p) {
         const char b = plainBytes[p];
-        const char k = key[p % KeyLength];
-        // Such a byte would scramble to NUL, CR or LF, which reading cuts at or reads as a
-        // line break; a NUL of the text itself ends the text when it is read.
-        if (b == '\0' || b == k || b == (k ^ 0x0D) || b == (k ^ 0x0A)) {
+        if (!IsStorableAt(b, p, key)) {
             if (refusal)
                 *refusal = ScrambleRefusal{p, line, int(p - lineStart) + 1};
             return {};
         }
-        scrambled[p] = static_cast<char>(b ^ k);
+        scrambled[p] = ScrambledByte(b, p, key);
         // Reading splits lines at CR LF only.
         if (b == '\n' && p > 0 && plainBytes[p - 1] == '\r') {
             ++line;

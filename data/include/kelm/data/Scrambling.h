@@ -16,6 +16,15 @@ QByteArray ScrambleKey();
 /// first NUL, XORed with the key (restarting every six bytes) and cut at the first NUL again.
 QByteArray Unscramble(const QByteArray& fileBytes);
 
+/// The byte that the plain byte b becomes at offset of a text under key: the key restarts
+/// every six bytes, counted over the whole text, line breaks included.
+char ScrambledByte(char b, qsizetype offset, const QByteArray& key);
+
+/// Whether the plain byte b reads back as written at offset of a text under key: it must not
+/// be NUL (at which reading ends the text), nor scramble to NUL, CR or LF, which reading cuts
+/// at or reads as a line break.
+bool IsStorableAt(char b, qsizetype offset, const QByteArray& key);
+
 /// Where a plain text cannot be written so that it reads back as written.
 struct ScrambleRefusal {
     qsizetype Offset = -1; ///< byte offset in the plain bytes, -1 when the text is fine

@@ -6,12 +6,14 @@
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
+#include "kelm/data/MatrixWriter.h"
 #include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"
 
 #include <QStringDecoder>
 
 #include <stdexcept>
+#include <variant>
 
 namespace kelm::cli
 {
@@ -19,57 +21,41 @@ namespace kelm::cli
 namespace
 {
 
-[[noreturn]] void Fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
 QString Hex(uint value, int width)
 {
     return QStringLiteral("%1").arg(value, width, 16, QLatin1Char('0')).toUpper();
 }
 
-/// Plain text to the bytes of a matrix file's text: UTF-8 to Windows-1251 with every line
-/// break as CR LF. A character outside the code page is refused with its place.
-QByteArray PlainBytes(const QString& path, const QByteArray& source)
+/// Why encode refuses a text, as "PLAIN: line L, column C: problem". Every piece goes in
+/// with one arg() call, so that a path holding "%1" stays as it is.
+QString RefusalMessage(const QString& path, const TTextRefusal& refusal, bool raw)
 {
-    QStringDecoder decoder(QStringConverter::Utf8);
-    const QString text = decoder(source);
-    if (decoder.hasError())
-        Fail(QStringLiteral("%1 is not UTF-8 text").arg(path));
-
-    QByteArray bytes;
-    bytes.reserve(source.size());
-    int line = 1;
-    int column = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            bytes += "\r\n";
-            ++line;
-            column = 1;
-            continue;
-        }
-        const qsizetype length =
-            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const QStringView character = QStringView(text).mid(i, length);
-        qsizetype unmapped = -1;
-        const QByteArray b = ToCp1251(character, &unmapped);
-        if (unmapped >= 0)
-            Fail(QStringLiteral("%1: line %2, column %3: the character '%4' (U+%5) is not in "
-                                "Windows-1251")
-                     .arg(path)
-                     .arg(line)
-                     .arg(column)
-                     .arg(character)
-                     .arg(Hex(character.toUcs4().front(), 4)));
-        bytes += b;
-        i += length - 1;
-        ++column;
+    const QString character = QString::fromUcs4(&refusal.Character, 1);
+    const QString code = raw ? QStringLiteral("byte 0x") + Hex(refusal.Byte, 2)
+                             : QStringLiteral("U+") + Hex(refusal.Character, 4);
+    QString problem;
+    switch (refusal.Reason) {
+    case TextRefusalReason::NotInCodePage:
+        problem = QStringLiteral("the character '%1' (U+%2) is not in Windows-1251")
+                      .arg(character, Hex(refusal.Character, 4));
+        break;
+    case TextRefusalReason::Nul:
+        problem =
+            QStringLiteral("a NUL character (%1) would end the text when it is read").arg(code);
+        break;
+    case TextRefusalReason::ScrambledToNul:
+    case TextRefusalReason::ScrambledToCr:
+    case TextRefusalReason::ScrambledToLf:
+        problem = QStringLiteral("the character '%1' (%2) would be scrambled to %3 and not read "
+                                 "back")
+                      .arg(character, code,
+                           refusal.Reason == TextRefusalReason::ScrambledToNul  ? "NUL"
+                           : refusal.Reason == TextRefusalReason::ScrambledToCr ? "CR"
+                                                                                : "LF");
+        break;
     }
-    return bytes;
+    return QStringLiteral("%1: line %2, column %3: %4")
+        .arg(path, QString::number(refusal.Line), QString::number(refusal.Column), problem);
 }
 
 void Encode(const Arguments& options)
@@ -77,35 +63,21 @@ void Encode(const Arguments& options)
     const QString& plainPath = options.Positional[0];
     const QString& outPath = options.Positional[1];
     const QByteArray source = ReadFileBytes(plainPath);
-    const QByteArray plain =
-        options.Has(QStringLiteral("--raw")) ? source : PlainBytes(plainPath, source);
-
-    ScrambleRefusal refusal;
-    const QByteArray scrambled = Scramble(plain, &refusal);
-    if (refusal.Offset >= 0) {
-        const auto byte = static_cast<unsigned char>(plain[refusal.Offset]);
-        const auto keyByte = static_cast<unsigned char>(ScrambleKey()[refusal.Offset % 6]);
-        const unsigned char result = byte ^ keyByte;
-        const char* becomes = result == 0 ? "NUL" : result == '\r' ? "CR" : "LF";
-        const QString code =
-            options.Has(QStringLiteral("--raw"))
-                ? QStringLiteral("byte 0x") + Hex(byte, 2)
-                : QStringLiteral("U+") +
-                      Hex(FromCp1251(plain.sliced(refusal.Offset, 1)).front().unicode(), 4);
-        const QString place = QStringLiteral("%1: line %2, column %3: ")
-                                  .arg(plainPath)
-                                  .arg(refusal.Line)
-                                  .arg(refusal.Column);
-        if (byte == 0)
-            Fail(place + QStringLiteral("a NUL character (%1) would end the text when it is read")
-                             .arg(code));
-        Fail(place +
-             QStringLiteral("the character '%1' (%2) would be scrambled to %3 and not "
-                            "read back")
-                 .arg(FromCp1251(plain.sliced(refusal.Offset, 1)), code, QLatin1String(becomes)));
+    const bool raw = options.Has(QStringLiteral("--raw"));
+    std::variant<QByteArray, TTextRefusal> encoded;
+    if (raw) {
+        encoded = EncodeMatrixBytes(source);
+    } else {
+        QStringDecoder decoder(QStringConverter::Utf8);
+        const QString text = decoder(source);
+        if (decoder.hasError())
+            throw std::runtime_error(
+                QStringLiteral("%1 is not UTF-8 text").arg(plainPath).toStdString());
+        encoded = EncodeMatrixText(text);
     }
-
-    SaveBytes(outPath, scrambled);
+    if (const auto* refusal = std::get_if<TTextRefusal>(&encoded))
+        throw std::runtime_error(RefusalMessage(plainPath, *refusal, raw).toStdString());
+    SaveBytes(outPath, std::get<QByteArray>(encoded));
 }
 
 void Decode(const Arguments& options)

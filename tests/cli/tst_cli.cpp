@@ -230,6 +230,35 @@ private slots:
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("refused*")}, QDir::Files).size(), 2);
     }
 
+    void encodeRefusalNamesAPathWithPercentSigns_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<QString>("problem");
+        const QByteArray key = ScrambleKey();
+        QTest::newRow("outside Windows-1251")
+            << QByteArray("1\nΩ") << false
+            << "line 2, column 1: the character 'Ω' (U+03A9) is not in Windows-1251.";
+        QTest::newRow("scrambled")
+            << QByteArray("1") + key[1] << true
+            << QStringLiteral("line 1, column 2: the character '%1' (byte 0x%2) would be "
+                              "scrambled to NUL and not read back.")
+                   .arg(QString(QLatin1Char(key[1])), QString::number(uchar(key[1]), 16).toUpper());
+    }
+    void encodeRefusalNamesAPathWithPercentSigns()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, raw);
+        QFETCH(QString, problem);
+        // The path is no format: its "%1" and "%2" must not take the line and column.
+        const QString plain = Path(QStringLiteral("a%1b%2 100%.txt"));
+        test::WriteBytes(plain, source);
+        const test::CliResult result =
+            RunCli(EncodeArguments(plain, Path(QStringLiteral("percent.cry")), raw));
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(LastLine(result.Err), plain + QStringLiteral(": ") + problem);
+    }
+
     void filesThatCannotBeRead_data()
     {
         QTest::addColumn<QStringList>("arguments");

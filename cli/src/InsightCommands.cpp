@@ -3,7 +3,7 @@
 
 #include "kelm/reports/NumberFormat.h"
 
-#include <QFileInfo>
+#include "kelm/data/NativePath.h"
 
 namespace kelm::cli
 {
@@ -34,7 +34,8 @@ std::optional<QString> ParseInsightTarget(const char* command, const Arguments& 
     if (parsed.Positional.size() != 1)
         return QLatin1String(command) + QStringLiteral(" takes one file or folder");
     target.Path = parsed.Positional.front();
-    target.Hierarchy = parsed.Has(QStringLiteral("--hierarchy")) || QFileInfo(target.Path).isDir();
+    target.Hierarchy =
+        parsed.Has(QStringLiteral("--hierarchy")) || KindOf(target.Path) == PathKind::Folder;
     return std::nullopt;
 }
 

@@ -3,6 +3,10 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/data/NativePath.h"
+#include "kelm/data/Scrambling.h"
+#include "kelm/reports/Commands.h"
+
 #include <QCoreApplication>
 
 #include <iterator>
@@ -90,9 +94,12 @@ namespace
 int Dispatch(int argc, char* argv[])
 {
     using namespace kelm::cli;
+    // The arguments as the bytes they are: a file name that is not UTF-8 must reach the
+    // file system unchanged.
+    QStringList arguments;
+    for (int k = 1; k < argc; ++k)
+        arguments.append(kelm::DecodePath(argv[k]));
     QCoreApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
 
@@ -105,8 +112,12 @@ int Dispatch(int argc, char* argv[])
         return 0;
     }
     for (const Subcommand& subcommand : Subcommands) {
-        if (command == QLatin1String(subcommand.Name))
-            return subcommand.Run(arguments);
+        if (command != QLatin1String(subcommand.Name))
+            continue;
+        // A wrong key is told before anything else, whatever the command would have read.
+        if (const std::optional<QString> error = kelm::RunCommand([] { kelm::ScrambleKey(); }))
+            return CommandError(*error);
+        return subcommand.Run(arguments);
     }
     return UsageError(QStringLiteral("unknown command ") + command);
 }

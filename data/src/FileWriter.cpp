@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/FileWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "kelm/data/NativePath.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace kelm
 {
@@ -18,55 +17,91 @@ namespace kelm
 namespace
 {
 
-/// Writes into a device or other special file that stands at the path. A FIFO without a
-/// reader fails at once instead of blocking.
-bool WriteInPlace(const QString& path, const QByteArray& bytes)
+bool WriteAll(int fd, const QByteArray& bytes)
 {
-    QFile file;
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+/// Writes into the file at the path as it stands: a device or other special file (a FIFO
+/// without a reader fails at once instead of blocking), or a file in a folder where no
+/// scratch file can be made.
+bool WriteInPlace(const QByteArray& target, int flags, const QByteArray& bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | flags);
     if (fd < 0)
         return false;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    const bool written = WriteAll(fd, bytes);
+    return ::close(fd) == 0 && written;
+}
+
+/// Writes a scratch file beside the target and renames it over the target only once every
+/// byte is on disk, so that a failure leaves an existing file as it was.
+bool ReplaceWhole(const QByteArray& target, mode_t mode, const QByteArray& bytes)
+{
+    QByteArray scratch = target + ".XXXXXX";
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
-    }
-#else
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-#endif
-    return file.write(bytes) == bytes.size() && file.flush() &&
-           file.error() == QFileDevice::NoError;
+    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(scratch.constData(), target.constData()) == 0)
+        return true;
+    ::unlink(scratch.constData());
+    return false;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
 
 void SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo target(path);
+    // The path's own bytes, whatever their encoding.
+    const QString absolute = AbsolutePath(path);
+    QByteArray target = EncodePath(absolute);
+    struct stat info {
+    };
+    const bool exists = !target.isEmpty() && ::stat(target.constData(), &info) == 0;
     bool written = false;
-    if (target.exists() && !target.isFile() && !target.isDir()) {
+    if (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
         // A device (such as /dev/full) is written in place: a scratch file renamed over it
         // would replace the device itself.
-        written = WriteInPlace(path, bytes);
-    } else {
-        // QSaveFile writes a temporary file beside the target and renames it only when every
-        // byte is written, so a failure leaves an existing file of that name as it was.
-        QSaveFile file(path);
-        // In a folder the user may not write to, no scratch file can be made: an existing
-        // file that may be written is then replaced in place, as the only way to save there.
-        file.setDirectWriteFallback(!QFileInfo(target.absolutePath()).isWritable());
-        written =
-            file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        if (!written)
-            file.cancelWriting();
+        written = WriteInPlace(target, O_NONBLOCK, bytes);
+    } else if (!target.isEmpty() && (!exists || ::access(target.constData(), W_OK) == 0)) {
+        // A symbolic link stays: the file it names is replaced.
+        if (char* resolved = exists ? ::realpath(target.constData(), nullptr) : nullptr) {
+            target = resolved;
+            std::free(resolved);
+        }
+        const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+        if (::access(folder.isEmpty() ? "." : folder.constData(), W_OK) == 0)
+            written = ReplaceWhole(target, exists ? info.st_mode & 07777 : NewFileMode(), bytes);
+        else if (exists && S_ISREG(info.st_mode))
+            // In a folder the user may not write to, no scratch file can be made: an existing
+            // file that may be written is then replaced in place, as the only way to save
+            // there.
+            written = WriteInPlace(target, O_TRUNC, bytes);
     }
     if (!written)
         throw std::runtime_error(
-            QStringLiteral("Cannot create file %1").arg(target.absoluteFilePath()).toStdString());
+            QStringLiteral("Cannot create file %1").arg(DisplayPath(absolute)).toStdString());
 }
 
 } // namespace kelm

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/Scrambling.h"
 
+#include "kelm/data/NativePath.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -31,6 +33,17 @@ constexpr bool IsValidKey(const char* key)
 static_assert(IsValidKey(KELM_SCRAMBLE_KEY),
               "KELM_SCRAMBLE_KEY must be six lowercase ASCII letters");
 
+/// The wrong value as the message shows it: cut after a few characters (it may be of any
+/// length), its control characters escaped so that it cannot break the message's line.
+QString ShownValue(const QByteArray& value)
+{
+    constexpr qsizetype Shown = 32;
+    const QString quoted = QLatin1Char('\'') + DisplayPath(DecodePath(value.left(Shown)));
+    if (value.size() <= Shown)
+        return quoted + QLatin1Char('\'');
+    return quoted + QStringLiteral("...' (%1 bytes)").arg(value.size());
+}
+
 } // namespace
 
 QByteArray ScrambleKey()
@@ -40,8 +53,8 @@ QByteArray ScrambleKey()
         return QByteArrayLiteral(KELM_SCRAMBLE_KEY);
     if (!IsValidKey(fromEnvironment.constData()))
         throw std::runtime_error(
-            (QStringLiteral("KELM_SCRAMBLE_KEY must be six lowercase ASCII letters, not '") +
-             QString::fromLocal8Bit(fromEnvironment) + QLatin1Char('\''))
+            (QStringLiteral("KELM_SCRAMBLE_KEY must be six lowercase ASCII letters, not ") +
+             ShownValue(fromEnvironment))
                 .toStdString());
     return fromEnvironment;
 }

@@ -5,12 +5,12 @@
 #include "kelm/analysis/Priorities.h"
 #include "kelm/data/Completion.h"
 #include "kelm/data/MatrixFile.h"
+#include "kelm/data/NativePath.h"
+#include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
 #include <QCollator>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -28,9 +28,10 @@ namespace
 /// regard to case, the way the user's locale compares them.
 QStringList FolderEntries(const QString& folder)
 {
-    const QDir dir(folder);
-    const QStringList names = InNameOrder(dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name));
+    // Listed by their bytes: a name that is not UTF-8 must neither drop out nor change.
+    QStringList names = FolderNames(folder);
+    std::sort(names.begin(), names.end());
+    names = InNameOrder(names);
     QStringList paths;
     paths.reserve(names.size());
     for (const QString& name : names)
@@ -42,10 +43,9 @@ QStringList FolderEntries(const QString& folder)
 /// names the folder itself.
 QString FolderOf(const QString& chosen)
 {
-    QString folder = QFileInfo(chosen).absolutePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    const QString absolute = AbsolutePath(chosen);
+    QString folder = absolute.left(absolute.lastIndexOf(QLatin1Char('/')) + 1);
+    return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
 /// The weights are sized from the number of entries and from the first object matrix, so a
@@ -53,9 +53,10 @@ QString FolderOf(const QString& chosen)
 /// anything is stored.
 [[noreturn]] void RaiseWrongOrder(const QString& path, int order, int expected)
 {
-    throw std::runtime_error(QStringLiteral("Matrix file %1 has order %2, expected %3")
-                                 .arg(path, FormatInt(order, 0), FormatInt(expected, 0))
-                                 .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Matrix file %1 has order %2, expected %3")
+            .arg(DisplayPath(path), FormatInt(order, 0), FormatInt(expected, 0))
+            .toStdString());
 }
 
 void AppendMatrixBlock(const TCommandState& state, IHost& host, int position)
@@ -100,6 +101,8 @@ QStringList InNameOrder(QStringList names)
 
 void mmGroupClick(TCommandState& state, IHost& host)
 {
+    // A wrong key is told before anything else, also where no entry would be read.
+    ScrambleKey();
     state.BaseFolder = host.ProgramFolder();
     TMatrixTextReader reader(SeparatorByte(host.DecimalSeparator()));
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/reports/LinesHost.h"
 
+#include "kelm/data/NativePath.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <stdexcept>
 
 namespace kelm
 {
@@ -15,11 +17,19 @@ LinesHost::LinesHost(const QString& dialogAnswer, QChar decimalSeparator)
 
 QString LinesHost::AnswerFor(const QString& path, bool hierarchy)
 {
-    const QFileInfo target(path);
-    QString answer = target.absoluteFilePath();
-    if (hierarchy && target.isDir() && !answer.endsWith(QLatin1Char('/')))
-        answer += QLatin1Char('/');
-    return answer;
+    const QString answer = AbsolutePath(path);
+    if (!hierarchy)
+        return answer;
+    // A missing path must not stand for its parent folder (nor an empty one for "/").
+    switch (KindOf(answer)) {
+    case PathKind::Missing:
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file %1").arg(DisplayPath(answer)).toStdString());
+    case PathKind::Folder:
+        return answer.endsWith(QLatin1Char('/')) ? answer : answer + QLatin1Char('/');
+    default:
+        return answer;
+    }
 }
 
 std::optional<QString> LinesHost::ChooseMatrixFile(const QString& title,

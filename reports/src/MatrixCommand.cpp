@@ -3,6 +3,8 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/data/Completion.h"
 #include "kelm/data/MatrixFile.h"
+#include "kelm/data/NativePath.h"
+#include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
@@ -53,6 +55,8 @@ QString ResultNameOf(const QString& path)
 
 void mmOpenClick(TCommandState& state, IHost& host)
 {
+    // A wrong key is told before the file is asked for.
+    ScrambleKey();
     state.BaseFolder = host.ProgramFolder();
     const std::optional<QString> chosen = host.ChooseMatrixFile(
         QStringLiteral("Ввод матрицы данных из файла"), state.BaseFolder + QStringLiteral("Data"));
@@ -70,8 +74,9 @@ void mmOpenClick(TCommandState& state, IHost& host)
         CompleteJudgementMatrix(state.JudgementMatrix, state.MatrixOrder);
         if (state.DetailedReport)
             WriteMatrixTable(state, host, separator);
-        host.SetCaption(QStringLiteral("KELM.AHP - Анализ данных из файла \"") + state.ResultName +
-                        QStringLiteral("\"  Nо = ") + FormatInt(state.MatrixOrder, 0));
+        host.SetCaption(QStringLiteral("KELM.AHP - Анализ данных из файла \"") +
+                        DisplayPath(state.ResultName) + QStringLiteral("\"  Nо = ") +
+                        FormatInt(state.MatrixOrder, 0));
         mmAnalysisClick(state, host);
     }
     host.EnableSave();

@@ -3,6 +3,8 @@
 
 #include "TestFiles.h"
 
+#include "kelm/data/NativePath.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QRegularExpression>
@@ -56,7 +58,7 @@ inline BoundedResult RunBounded(const QStringList& arguments, int timeoutSeconds
     const QByteArray errPath = QFile::encodeName(scratch.filePath(QStringLiteral("err")));
     QList<QByteArray> argumentBytes{QByteArrayLiteral(KELM_CLI_PATH)};
     for (const QString& argument : arguments)
-        argumentBytes.append(QFile::encodeName(argument));
+        argumentBytes.append(kelm::EncodePath(argument));
     std::vector<char*> argv;
     for (QByteArray& a : argumentBytes)
         argv.push_back(a.data());

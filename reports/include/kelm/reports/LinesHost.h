@@ -45,7 +45,7 @@ public:
 
     /// The open dialog's answer for a path given on a command line: the absolute path, and
     /// for a hierarchy a folder with its trailing separator (a folder stands for any file
-    /// in it).
+    /// in it). A hierarchy path at which nothing exists raises "Cannot open file <path>".
     static QString AnswerFor(const QString& path, bool hierarchy);
 
     std::optional<QString> ChooseMatrixFile(const QString& title,

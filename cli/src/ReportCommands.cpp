@@ -4,6 +4,7 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/data/NativePath.h"
 #include "kelm/insight/Results.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
@@ -15,6 +16,49 @@ namespace kelm::cli
 
 namespace
 {
+
+/// The folder that the hierarchy command lists for PATH, resolved; empty when it is missing.
+QString HierarchyFolder(const QString& path)
+{
+    const QString resolved = CanonicalPath(path);
+    if (resolved.isEmpty() || KindOf(resolved) == PathKind::Folder)
+        return resolved;
+    return ParentOf(resolved);
+}
+
+/// Why --output may not be written where it points, if it may not: over the matrix file
+/// it reads, or into the hierarchy folder, whose next run would take it for an entry.
+std::optional<QString> OutputClash(const QString& output, const QString& path, bool hierarchy)
+{
+    const QString target = CanonicalPath(output);
+    if (target.isEmpty())
+        return std::nullopt; // its folder is missing: the save fails on its own
+    if (!hierarchy) {
+        if (target == CanonicalPath(path) || SameEntry(output, path))
+            return QStringLiteral("--output %1 is the input file").arg(DisplayPath(output));
+        return std::nullopt;
+    }
+    const QString folder = HierarchyFolder(path);
+    const QString targetFolder = ParentOf(target);
+    if (!folder.isEmpty() && (targetFolder == folder || SameEntry(targetFolder, folder)))
+        return QStringLiteral("--output %1 is inside the hierarchy folder %2, whose next run "
+                              "would read it as an entry")
+            .arg(DisplayPath(output), DisplayPath(folder));
+    return std::nullopt;
+}
+
+/// What kelm-cli adds where the window shows an empty pane: the folder held too few
+/// entries to be a hierarchy.
+QByteArray FewEntriesNote(const QString& folder, qsizetype entries)
+{
+    return QStringLiteral("kelm-cli: note: %1 holds %2 %3; a hierarchy folder needs at least "
+                          "three: the criteria matrix first, then one objects matrix for each "
+                          "criterion\n")
+        .arg(DisplayPath(folder))
+        .arg(entries)
+        .arg(QLatin1String(entries == 1 ? "entry" : "entries"))
+        .toUtf8();
+}
 
 int RunReport(bool hierarchy, const QStringList& arguments)
 {
@@ -46,6 +90,10 @@ int RunReport(bool hierarchy, const QStringList& arguments)
 
     const QChar separator = separatorOption.value_or(UserDecimalSeparator());
     const QString& path = parsed.Positional.front();
+    if (!output.isEmpty()) {
+        if (const std::optional<QString> clash = OutputClash(output, path, hierarchy))
+            return UsageError(*clash);
+    }
     if (format != QLatin1String("text")) {
         // Nothing reaches stdout unless the whole result was computed.
         std::string text;
@@ -63,15 +111,18 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         return 0;
     }
 
-    LinesHost host(LinesHost::AnswerFor(path, hierarchy), separator);
+    LinesHost host(QString(), separator);
     TCommandState state;
     state.DetailedReport = parsed.Has(QStringLiteral("--detailed"));
     std::optional<QString> error = RunCommand([&] {
+        host.DialogAnswers = QStringList{LinesHost::AnswerFor(path, hierarchy)};
         if (hierarchy)
             mmGroupClick(state, host);
         else
             mmOpenClick(state, host);
     });
+    if (!error && hierarchy && state.HierarchyFiles.size() < 3)
+        Write(stderr, FewEntriesNote(state.BaseFolder, state.HierarchyFiles.size()));
     // The file first: a reader of stdout that stops early (head) ends the program at the
     // write, and the file must exist by then.
     if (!error && !output.isEmpty())

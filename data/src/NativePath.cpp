@@ -208,12 +208,31 @@ QString CanonicalPath(const QString& path)
     QString trimmed = absolute;
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
-    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
-    const QString folder = Resolved(slash <= 0 ? QStringLiteral("/") : trimmed.left(slash));
+    const QString folder = Resolved(ParentOf(trimmed));
     if (folder.isEmpty())
         return {};
     return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) +
-           trimmed.mid(slash + 1);
+           trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ParentOf(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : trimmed.left(slash);
+}
+
+bool SameEntry(const QString& a, const QString& b)
+{
+    struct stat first {
+    };
+    struct stat second {
+    };
+    return !a.isEmpty() && !b.isEmpty() && ::stat(EncodePath(a).constData(), &first) == 0 &&
+           ::stat(EncodePath(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 QStringList FolderNames(const QString& folder)

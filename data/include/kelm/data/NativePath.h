@@ -37,6 +37,13 @@ QString AbsolutePath(const QString& path);
 /// folder does not exist.
 QString CanonicalPath(const QString& path);
 
+/// The folder part of an absolute path, without a trailing separator ("/" for an entry of
+/// the root).
+QString ParentOf(const QString& path);
+
+/// Whether both paths exist and are the same file (hard links and symbolic links alike).
+bool SameEntry(const QString& a, const QString& b);
+
 /// The names of every entry of a folder but "." and "..", in the order the file system
 /// lists them; empty when the folder cannot be read.
 QStringList FolderNames(const QString& folder);

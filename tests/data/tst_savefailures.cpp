@@ -74,6 +74,7 @@ private slots:
     void permission();
     void writableFileInLockedFolder();
     void cliOutputFailure();
+    void characterOutsideWindows1251();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -196,6 +197,32 @@ void SaveFailuresTest::cliOutputFailure()
     QCOMPARE(encoded.ExitCode, 0);
     QVERIFY(IsCharacterDevice("/dev/full"));
     QVERIFY(IsCharacterDevice("/dev/null"));
+}
+
+void SaveFailuresTest::characterOutsideWindows1251()
+{
+    // Nothing is written: neither "?" in its place nor the lines before it.
+    const QString path = Path("typed AHP.rtf");
+    WriteBytes(path, "old report\r\n");
+    const struct {
+        QStringList lines;
+        QString message;
+    } cases[] = {
+        {{"Цена", "  0.178 \u2713 ok"},
+         "Символ \"\u2713\" (U+2713) в строке 2, столбце 9 нельзя сохранить в кодировке "
+         "Windows-1251."},
+        {{"😀 и é"},
+         "Символ \"😀\" (U+1F600) в строке 1, столбце 1 нельзя сохранить в кодировке "
+         "Windows-1251."},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> error = RunCommand([&] { SaveResults(path, c.lines); });
+        QCOMPARE(error.value_or(QString()), c.message);
+        QCOMPARE(Contents(path), QByteArray("old report\r\n"));
+    }
+    // Every character of the code page is fine, the unassigned 0x98 included.
+    QCOMPARE(RunCommand([&] { SaveResults(path, {"Ё№€\u0098"}); }), std::nullopt);
+    QCOMPARE(Contents(path), QByteArray("\xA8\xB9\x88\x98\r\n"));
 }
 
 QTEST_GUILESS_MAIN(SaveFailuresTest)

@@ -40,4 +40,9 @@ std::optional<QString> RunCommand(const std::function<void()>& command);
 /// "Cannot create file <path>".
 void SaveResults(const QString& path, const QStringList& lines);
 
+/// Save's check of the pane's text before anything is written: the first character that
+/// Windows-1251 cannot hold (typed into the pane, say) raises an error naming it with its
+/// line and column, both counted from 1, instead of being saved as "?". SaveResults runs it.
+void CheckSavableText(const QStringList& lines);
+
 } // namespace kelm

@@ -27,9 +27,11 @@ QString MethodTitle(PriorityMethod method)
     return {};
 }
 
-QString ColumnHeads()
+QString ColumnHeads(ItemKind kind)
 {
-    return PadRight(QStringLiteral("Объект"), LabelWidth) +
+    return PadRight(kind == ItemKind::Criterion ? QStringLiteral("Критерий")
+                                                : QStringLiteral("Объект"),
+                    LabelWidth) +
            PadLeft(QStringLiteral("Собств. вектор"), ColumnWidth) +
            PadLeft(QStringLiteral("Геом. среднее"), ColumnWidth) +
            PadLeft(QStringLiteral("Суммы столбцов"), ColumnWidth);
@@ -50,7 +52,7 @@ void AppendMethods(QStringList& lines, const TMethodsComparison& methods, ItemKi
         lines << QStringLiteral("Алгоритм не сошелся!!!");
         return;
     }
-    lines << ColumnHeads();
+    lines << ColumnHeads(kind);
     const size_t n = methods[PriorityMethod::Eigenvector].Priorities.size();
     for (size_t i = 0; i < n; ++i) {
         QString line = PadRight(InsightLabel(kind, int(i) + 1), LabelWidth);
@@ -168,6 +170,7 @@ QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMe
         AppendWarning(lines, matrix.Analysis.Reciprocal);
         AppendMethods(lines, methods.Matrices[p], criteria ? ItemKind::Criterion : ItemKind::Object,
                       criteria ? hierarchy.Criteria : hierarchy.Objects, separator);
+        lines << QString();
         AppendConsistency(lines, methods.Consistency[p], separator);
     }
     lines << QString();
@@ -176,7 +179,7 @@ QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMe
         lines << QStringLiteral("  не вычислены: алгоритм не сошелся для одной из матриц");
         return lines;
     }
-    lines << ColumnHeads();
+    lines << ColumnHeads(ItemKind::Object);
     for (size_t i = 0; i < methods.Overall[0]->size(); ++i) {
         QString line = PadRight(InsightLabel(ItemKind::Object, int(i) + 1), LabelWidth);
         for (const PriorityMethod method : PriorityMethods)

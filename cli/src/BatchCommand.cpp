@@ -146,7 +146,7 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
             write(k, Analyse(inputs[qsizetype(k)], options));
         return;
     }
-    const size_t window = size_t(jobs) * 4;
+    const size_t window = size_t(jobs) * 8;
     struct Slot {
         Outcome Result;
         bool Ready = false;
@@ -157,6 +157,10 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
     std::condition_variable windowMoved;
     size_t next = 0;
     size_t written = 0;
+    // Who sleeps, so that nobody is woken in vain: a wake-up per input would make the
+    // writer's thread the bottleneck.
+    bool writerWaiting = false;
+    int workersWaiting = 0;
 
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w) {
@@ -165,18 +169,23 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
                 size_t k;
                 {
                     std::unique_lock lock(mutex);
+                    ++workersWaiting;
                     windowMoved.wait(lock,
                                      [&] { return next >= total || next < written + window; });
+                    --workersWaiting;
                     if (next >= total)
                         return;
                     k = next++;
                 }
                 Outcome outcome = Analyse(inputs[qsizetype(k)], options);
+                bool wake = false;
                 {
                     std::lock_guard lock(mutex);
                     ring[k % window] = Slot{std::move(outcome), true};
+                    wake = writerWaiting && k == written;
                 }
-                readyChanged.notify_one(); // only the writer waits here
+                if (wake)
+                    readyChanged.notify_one();
             }
         });
     }
@@ -191,17 +200,27 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
             worker.join();
     };
     try {
-        for (size_t k = 0; k < total; ++k) {
-            Outcome outcome;
+        std::vector<Outcome> done;
+        for (size_t k = 0; k < total;) {
+            bool wake = false;
             {
+                // Takes every result that is ready in order, in one go.
                 std::unique_lock lock(mutex);
+                writerWaiting = true;
                 readyChanged.wait(lock, [&] { return ring[k % window].Ready; });
-                outcome = std::move(ring[k % window].Result);
-                ring[k % window] = Slot{};
-                written = k + 1;
+                writerWaiting = false;
+                for (size_t m = k; m < total && ring[m % window].Ready; ++m) {
+                    done.push_back(std::move(ring[m % window].Result));
+                    ring[m % window] = Slot{};
+                }
+                written = k + done.size();
+                wake = workersWaiting > 0;
             }
-            windowMoved.notify_one(); // one more input may be taken
-            write(k, std::move(outcome));
+            if (wake)
+                windowMoved.notify_all();
+            for (Outcome& outcome : done)
+                write(k++, std::move(outcome));
+            done.clear();
         }
     } catch (...) {
         stop();

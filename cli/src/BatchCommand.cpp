@@ -11,8 +11,10 @@
 #include "kelm/reports/NumberFormat.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -82,10 +84,15 @@ QStringList Inputs(const QStringList& arguments, bool hierarchy)
             inputs.append(argument);
             continue;
         }
-        QStringList names = QDir(argument).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        names.removeIf([](const QString& name) {
-            return !name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive);
-        });
+        // Names only: a listing that keeps every entry's details would grow with the folder.
+        QStringList names;
+        for (QDirIterator it(argument, QDir::Files | QDir::Hidden); it.hasNext();) {
+            const QString name = it.nextFileInfo().fileName();
+            if (name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
+                names.append(name);
+        }
+        // The case-sensitive listing first, as QDir::Name sorts it.
+        std::sort(names.begin(), names.end());
         const QString prefix =
             argument.endsWith(QLatin1Char('/')) ? argument : argument + QLatin1Char('/');
         for (const QString& name : InNameOrder(names))

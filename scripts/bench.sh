@@ -2,7 +2,8 @@
 # Builds KELM.AHP in Release into build-bench/ (installing what is missing) and measures it:
 # the benchmark suite, closing with its table of medians and the ALGLIB/LAPACK ratio per
 # order, then the whole-process figures: kelm-cli matrix on a 9x9 file and the window's
-# start-up to its first frame, timed by hyperfine, with peak memory from /usr/bin/time -v.
+# start-up to its first frame, timed by hyperfine, with peak memory from /usr/bin/time -v;
+# last the batch benchmark (bench/batch.sh) beside its numpy yardstick.
 #
 #   KELM_BENCH_REPETITIONS  repetitions of every benchmark, medians reported (default 5)
 #   KELM_BENCH_FILTER       a --benchmark_filter regular expression (default: all)
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
-install_missing hyperfine time jq libbenchmark-dev liblapacke-dev libopenblas-dev
+install_missing hyperfine time jq libbenchmark-dev liblapacke-dev libopenblas-dev python3-numpy
 
 build_dir="${KELM_BENCH_BUILD_DIR:-build-bench}"
 KELM_BUILD_DIR="$build_dir" KELM_BUILD_TYPE=Release scripts/bootstrap.sh -DKELM_BENCHMARKS=ON
@@ -84,3 +85,7 @@ echo
 echo "| Command | Median | Mean ± σ | Peak memory |"
 echo "|---|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+
+echo
+echo "== Batch"
+bench/batch.sh "$bin"

@@ -7,6 +7,8 @@
 #include "kelm/data/Completion.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/Scrambling.h"
+#include "kelm/insight/Consistency.h"
+#include "kelm/insight/Diagnosis.h"
 #include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/reports/NumberFormat.h"
 
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,10 +197,43 @@ private slots:
                  "λmax = " + kelm::FormatFixed(reference.LambdaMax, 0, 4, separator));
         QVERIFY(Child<QLabel>("CrLabel")->text().startsWith(
             "ОС = " + kelm::FormatFixed(*reference.ConsistencyRatio, 0, 4, separator)));
+        // Exactly the library's figures for the matrix the editor holds.
+        const kelm::TMatrixAnalysis held = kelm::AnalyseMatrix(editor->Matrix().Matrix(), 4);
+        QCOMPARE(figures.Analysis->LambdaMax, held.LambdaMax);
+        QCOMPARE(figures.Analysis->Priorities, held.Priorities);
+        const kelm::TConsistency consistency = kelm::MeasureConsistency(held);
+        QCOMPARE(figures.Consistency.Gci, consistency.Gci);
+        QCOMPARE(figures.Consistency.AlonsoLamataThreshold, consistency.AlonsoLamataThreshold);
+        QCOMPARE(figures.Consistency.AlonsoLamataAcceptable, consistency.AlonsoLamataAcceptable);
+        QVERIFY(Child<QLabel>("GciLabel")
+                    ->text()
+                    .startsWith("GCI = " + kelm::FormatFixed(*consistency.Gci, 0, 4, separator)));
+        QVERIFY(Child<QLabel>("AlonsoLamataLabel")
+                    ->text()
+                    .endsWith(*consistency.AlonsoLamataAcceptable ? "приемлемо" : "неприемлемо"));
+        kelm::TDiagnosisOptions options;
+        options.Effects = false;
+        const kelm::TJudgementDiagnosis top = kelm::DiagnoseMatrix(held, options).Judgements.at(0);
+        QVERIFY(figures.Worst);
+        QCOMPARE(figures.Worst->Row, top.Row);
+        QCOMPARE(figures.Worst->Column, top.Column);
+        QCOMPARE(figures.Worst->Suggestion, top.Suggestion);
+        const QModelIndex worst = Grid()->model()->index(top.Row, top.Column);
+        QVERIFY(worst.data(Qt::FontRole).value<QFont>().bold());
+
         auto* priorities = Child<QTableView>("PrioritiesView")->model();
         QCOMPARE(priorities->rowCount(), 4);
         QCOMPARE(priorities->index(0, 1).data().toString(),
                  kelm::FormatFixed(reference.Priorities[0], 0, 4, separator));
+
+        // One click applies the suggestion; the figures follow.
+        QVERIFY(top.Changes);
+        Child<QPushButton>("ApplySuggestionButton")->click();
+        QCOMPARE(editor->Matrix().Value(top.Row, top.Column), top.Suggestion);
+        QCOMPARE(editor->Matrix().Value(top.Column, top.Row), 1 / top.Suggestion);
+        QVERIFY(editor->IsModified());
+        QCOMPARE(editor->Figures().Analysis->LambdaMax,
+                 kelm::AnalyseMatrix(editor->Matrix().Matrix(), 4).LambdaMax);
     }
 
     void keyboardMovesAndRefusesWhatIsNoJudgement()

@@ -37,8 +37,7 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
     chartLayout->addWidget(
         SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
         Qt::AlignRight);
-    top->setStretchFactor(0, 1);
-    top->setStretchFactor(1, 1);
+    top->setSizes({560, 440});
     consistency_ = AddTable(*splitter, "ConsistencyTable",
                             consistencyModel_ = new TConsistencyModel(separator, this));
     splitter->setStretchFactor(0, 3);

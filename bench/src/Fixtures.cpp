@@ -2,14 +2,13 @@
 #include "Fixtures.h"
 
 #include "kelm/data/Completion.h"
-#include "kelm/data/Cp1251.h"
+#include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
-#include "kelm/data/Scrambling.h"
+#include "kelm/data/MatrixWriter.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <lapacke.h>
 
@@ -93,16 +92,10 @@ QString MatrixPlainText(int n, std::uint32_t seed, const QString& goal, const QS
 
 void WriteMatrixFile(const QString& path, const QString& plainText)
 {
-    QString text = plainText;
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    ScrambleRefusal refusal;
-    const QByteArray scrambled = Scramble(ToCp1251(text), &refusal);
-    if (refusal.Offset >= 0)
+    const auto encoded = EncodeMatrixText(plainText);
+    if (!std::holds_alternative<QByteArray>(encoded))
         throw std::runtime_error(("cannot scramble " + path).toStdString());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(scrambled) != scrambled.size())
-        throw std::runtime_error(("cannot write " + path).toStdString());
+    SaveBytes(path, std::get<QByteArray>(encoded));
 }
 
 QString SampleDir()

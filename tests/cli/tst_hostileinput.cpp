@@ -4,6 +4,7 @@
 #include "Bounded.h"
 
 #include "kelm/data/Cp1251.h"
+#include "kelm/data/MatrixWriter.h"
 #include "kelm/data/Scrambling.h"
 
 #include <QDir>
@@ -33,14 +34,14 @@ const QString kHugeCells =
 
 const QString kReport = Lines({"2", "    1    3", "    0    1", "Цель", "Первый", "Второй"});
 
-/// Plain bytes scrambled as the writing tool would; the fixture must be storable.
+/// Plain bytes scrambled as kelm-cli encode --raw would; the fixture must be storable.
 void WriteScrambled(const QString& path, const QByteArray& plain)
 {
-    ScrambleRefusal refusal;
-    const QByteArray scrambled = Scramble(plain, &refusal);
-    QVERIFY2(refusal.Offset < 0,
-             qPrintable(QStringLiteral("fixture cannot be scrambled at %1").arg(refusal.Offset)));
-    WriteBytes(path, scrambled);
+    const auto encoded = EncodeMatrixBytes(plain);
+    const auto* refusal = std::get_if<TTextRefusal>(&encoded);
+    QVERIFY2(!refusal, qPrintable(QStringLiteral("fixture cannot be scrambled at %1")
+                                      .arg(refusal ? refusal->Offset : -1)));
+    WriteBytes(path, std::get<QByteArray>(encoded));
 }
 
 /// A plain text as the bytes of a matrix file's text: Windows-1251, CR LF line breaks.

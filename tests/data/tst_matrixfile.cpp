@@ -2,6 +2,7 @@
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/MatrixFile.h"
+#include "kelm/data/MatrixWriter.h"
 #include "kelm/data/Scrambling.h"
 
 #include "TestFiles.h"
@@ -22,15 +23,14 @@ using namespace kelm;
 namespace
 {
 
-/// Writes the matrix file of a plain text (lines joined by CR LF) as the writing tool does.
-/// False when the key would not let the text read back, so that the fixture is no test.
+/// Writes the matrix file of a plain text (lines joined by CR LF) as kelm-cli encode does.
+/// False when the text would not read back, so that the fixture is no test.
 bool WriteFixture(const QString& path, const QStringList& lines)
 {
-    ScrambleRefusal refusal;
-    const QByteArray bytes = Scramble(ToCp1251(lines.join(QStringLiteral("\r\n"))), &refusal);
-    if (refusal.Offset >= 0)
+    const auto encoded = EncodeMatrixBytes(ToCp1251(lines.join(QStringLiteral("\r\n"))));
+    if (!std::holds_alternative<QByteArray>(encoded))
         return false;
-    test::WriteBytes(path, bytes);
+    test::WriteBytes(path, std::get<QByteArray>(encoded));
     return true;
 }
 

@@ -2,8 +2,6 @@
 // The two-level hierarchy command over folders of matrix files.
 #include "TestFiles.h"
 #include "kelm/analysis/Priorities.h"
-#include "kelm/data/Cp1251.h"
-#include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/LinesHost.h"
 
@@ -46,18 +44,7 @@ QString MatrixText(const Rows& rows, const QString& goal, const QStringList& nam
 QString WriteMatrix(const QString& path, const Rows& rows, const QString& goal = QString(),
                     const QStringList& names = {})
 {
-    const QString text = MatrixText(rows, goal, names);
-    kelm::ScrambleRefusal refusal;
-    kelm::Scramble(kelm::ToCp1251(QString(text).replace(u'\n', QStringLiteral("\r\n"))), &refusal);
-    if (refusal.Offset >= 0) {
-        QTest::qFail(qPrintable(QStringLiteral("fixture %1 cannot be scrambled at line %2, "
-                                               "column %3")
-                                    .arg(path)
-                                    .arg(refusal.Line)
-                                    .arg(refusal.Column)),
-                     __FILE__, __LINE__);
-    }
-    return kelm::test::WriteMatrixFile(path, text);
+    return kelm::test::WriteMatrixFile(path, MatrixText(rows, goal, names));
 }
 
 /// Upper triangles; the lower cells are left at 0 for the completion to fill.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestFiles.h"
 
-#include "kelm/data/Cp1251.h"
-#include "kelm/data/Scrambling.h"
+#include "kelm/data/MatrixWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,17 +28,13 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 QString WriteMatrixFile(const QString& path, const QString& plainText)
 {
-    QString text = plainText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    ScrambleRefusal refusal;
-    const QByteArray scrambled = Scramble(ToCp1251(text), &refusal);
-    if (refusal.Offset >= 0) {
-        // The key would turn this byte into NUL, CR or LF: the fixture cannot be written.
-        qFatal("fixture %s: byte at line %d, column %d cannot be scrambled", qPrintable(path),
-               refusal.Line, refusal.Column);
+    const auto encoded = EncodeMatrixText(plainText);
+    if (const auto* refusal = std::get_if<TTextRefusal>(&encoded)) {
+        // The character would not read back as written: the fixture cannot be written.
+        qFatal("fixture %s: the character at line %d, column %d cannot be stored", qPrintable(path),
+               refusal->Line, refusal->Column);
     }
-    WriteBytes(path, scrambled);
+    WriteBytes(path, std::get<QByteArray>(encoded));
     return path;
 }
 

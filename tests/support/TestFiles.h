@@ -14,8 +14,8 @@ QString SamplesDir();
 /// Writes bytes to path (creating its folder); fails the test on error.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
-/// Writes a matrix file as the writing tool does: the UTF-8 plain text converted to
-/// Windows-1251, its line breaks as CR LF, scrambled with the key. Returns path.
+/// Writes a matrix file as kelm-cli encode does (EncodeMatrixText); a text that would not
+/// read back stops the test. Returns path.
 QString WriteMatrixFile(const QString& path, const QString& plainText);
 
 /// Lines of a plain text joined with "\n" - shorthand for building fixtures in tests.

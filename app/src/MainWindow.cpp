@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -161,6 +162,8 @@ void TForm1::CreateWindowMenu()
     button->setPopupMode(QToolButton::InstantPopup);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    button->setToolTip(QStringLiteral("Меню окна"));
+    button->setAccessibleName(QStringLiteral("Меню окна"));
 
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("WindowMenu"));
@@ -185,6 +188,10 @@ void TForm1::CreateWindowMenu()
     });
     button->setMenu(menu);
     menuBar()->setCornerWidget(button, Qt::TopLeftCorner);
+    // Alt+Space opens it, as it opens the system menu of a window where there is one.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    shortcut->setObjectName(QStringLiteral("WindowMenuShortcut"));
+    connect(shortcut, &QShortcut::activated, button, &QToolButton::showMenu);
 }
 
 void TForm1::FormCreate()
@@ -192,6 +199,10 @@ void TForm1::FormCreate()
     state_.HierarchyFiles.clear();
     mmOpen->menuAction()->setEnabled(false);
     mmGroup->menuAction()->setEnabled(false);
+    // The empty pane says how to begin; a placeholder is no part of the pane's text.
+    meResults->setPlaceholderText(QStringLiteral(
+        "Меню Matrix и Hierarchy станут доступны, когда вы выберете «О программе» в меню окна "
+        "(кнопка слева в строке меню, Alt+Пробел) и нажмёте OK."));
 }
 
 void TForm1::FormClose()
@@ -227,6 +238,9 @@ void TForm1::EnableAnalysisMenus()
     mmOpen->menuAction()->setEnabled(true);
     mmGroup->menuAction()->setEnabled(true);
     tools_->Enable();
+    meResults->setPlaceholderText(QStringLiteral(
+        "Выберите Summary или Detailed в меню Matrix (одна матрица) или Hierarchy (папка "
+        "иерархии)."));
 }
 
 void TForm1::WMSysCommand(int commandId)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 #include <stdexcept>
@@ -123,6 +124,39 @@ private slots:
                                        "О программе"}));
         QCOMPARE(ids, (QList<int>{0xF120, 0xF020, 0xF030, 0xF060, 0, 1025}));
         QCOMPARE(TForm1::AboutCommandId, 1025);
+    }
+
+    void gettingStarted()
+    {
+        auto* button = form->findChild<QToolButton*>("WindowMenuButton");
+        auto* menu = form->findChild<QMenu*>("WindowMenu");
+        QCOMPARE(button->toolTip(), QStringLiteral("Меню окна"));
+        QCOMPARE(button->accessibleName(), QStringLiteral("Меню окна"));
+
+        // Alt+Space opens the window menu wherever the focus is, the pane included.
+        form->activateWindow();
+        Pane()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        bool shown = false;
+        // The menu runs its own event loop until it closes.
+        QTimer::singleShot(100, menu, [&] {
+            shown = menu->isVisible() && QApplication::activePopupWidget() == menu;
+            menu->close();
+        });
+        QTest::keyClick(Pane(), Qt::Key_Space, Qt::AltModifier);
+        QTRY_VERIFY(shown);
+        QVERIFY(Pane()->toPlainText().isEmpty());
+
+        // The empty pane tells how to begin; the hint is no part of its text.
+        const QString hint = Pane()->placeholderText();
+        for (const char* word : {"Matrix", "Hierarchy", "«О программе»", "меню окна", "OK"})
+            QVERIFY2(hint.contains(QString::fromUtf8(word)), word);
+        QVERIFY(Pane()->toPlainText().isEmpty());
+        QVERIFY(form->PaneLines().isEmpty());
+        ChooseAboutEntry();
+        QTest::mouseClick(OKButton(), Qt::LeftButton);
+        QVERIFY(AnalysisMenusEnabled());
+        QVERIFY(!Pane()->placeholderText().contains(QStringLiteral("О программе")));
     }
 
     void standardWindowCommands()

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/app/Pictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -17,16 +23,75 @@ const QColor Accent(0xe0, 0x7b, 0x1a);
 const QColor Paper(0xfb, 0xfb, 0xf7);
 const QColor Sky(0x3d, 0x7c, 0xc9);
 
-/// Draws on a transparent square pixmap in a coordinate system of 18 x 18 units.
-QPixmap Draw(int size, const std::function<void(QPainter&)>& paint)
+/// Draws on a transparent square pixmap in a coordinate system of units x units.
+QPixmap Draw(int size, const std::function<void(QPainter&)>& paint, qreal units = 18)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 18.0, size / 18.0);
+    painter.scale(size / units, size / units);
     paint(painter);
     return pixmap;
+}
+
+/// A menu picture drawn for the pixel size each request asks for: at a device pixel ratio of
+/// 2 an 18 x 18 picture is drawn on 36 x 36 pixels instead of being scaled up blurred. Its
+/// logical size stays side x side (a larger request gets that size).
+class TPictureEngine : public QIconEngine
+{
+public:
+    TPictureEngine(int side, std::function<void(QPainter&)> paint)
+        : side_(side), paint_(std::move(paint))
+    {
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({side_, size.width(), size.height()});
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1);
+    }
+
+    /// size is in device pixels: the logical size asked for times scale.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const int pixels = std::min({qRound(side_ * scale), size.width(), size.height()});
+        QPixmap pixmap = Draw(std::max(pixels, 1), paint_, side_);
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1;
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(side_, side_)};
+    }
+
+    QIconEngine* clone() const override { return new TPictureEngine(*this); }
+
+private:
+    int side_;
+    std::function<void(QPainter&)> paint_;
+};
+
+QIcon Picture(int side, std::function<void(QPainter&)> paint)
+{
+    return QIcon(new TPictureEngine(side, std::move(paint)));
 }
 
 void DrawPage(QPainter& p)
@@ -92,7 +157,7 @@ QIcon ProgramIcon()
 
 QIcon MatrixPicture()
 {
-    return QIcon(Draw(18, [](QPainter& p) {
+    return Picture(18, [](QPainter& p) {
         p.setPen(QPen(Ink, 1));
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
@@ -100,17 +165,17 @@ QIcon MatrixPicture()
                 p.drawRect(QRectF(1.5 + 5 * column, 1.5 + 5 * row, 5, 5));
             }
         }
-    }));
+    });
 }
 
 QIcon HierarchyPicture()
 {
-    return QIcon(Draw(18, [](QPainter& p) { DrawTree(p, 2.2); }));
+    return Picture(18, [](QPainter& p) { DrawTree(p, 2.2); });
 }
 
 QIcon SummaryPicture()
 {
-    return QIcon(Draw(18, [](QPainter& p) {
+    return Picture(18, [](QPainter& p) {
         DrawPage(p);
         p.setPen(Qt::NoPen);
         p.setBrush(Accent);
@@ -118,12 +183,12 @@ QIcon SummaryPicture()
         p.setBrush(Sky);
         p.drawRect(QRectF(5.5, 10, 5, 1.6));
         p.drawRect(QRectF(5.5, 13, 3, 1.6));
-    }));
+    });
 }
 
 QIcon DetailedPicture()
 {
-    return QIcon(Draw(18, [](QPainter& p) {
+    return Picture(18, [](QPainter& p) {
         DrawPage(p);
         p.setPen(QPen(Ink, 0.8));
         for (qreal y = 4.5; y < 15.5; y += 2)
@@ -131,33 +196,29 @@ QIcon DetailedPicture()
         p.setPen(Qt::NoPen);
         p.setBrush(Accent);
         p.drawRect(QRectF(5.5, 12, 2.5, 2.5));
-    }));
+    });
 }
 
 QIcon SavePicture()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Ink, 1));
-    p.setBrush(Sky);
-    QPainterPath disk;
-    disk.moveTo(1.5, 1.5);
-    disk.lineTo(12.5, 1.5);
-    disk.lineTo(14.5, 3.5);
-    disk.lineTo(14.5, 14.5);
-    disk.lineTo(1.5, 14.5);
-    disk.closeSubpath();
-    p.drawPath(disk);
-    p.setBrush(Paper);
-    p.drawRect(QRectF(4.5, 1.5, 7, 4.5));
-    p.drawRect(QRectF(3.5, 8.5, 9, 6));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Ink);
-    p.drawRect(QRectF(9, 2.5, 1.5, 2.5));
-    p.end();
-    return QIcon(pixmap);
+    return Picture(16, [](QPainter& p) {
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(Sky);
+        QPainterPath disk;
+        disk.moveTo(1.5, 1.5);
+        disk.lineTo(12.5, 1.5);
+        disk.lineTo(14.5, 3.5);
+        disk.lineTo(14.5, 14.5);
+        disk.lineTo(1.5, 14.5);
+        disk.closeSubpath();
+        p.drawPath(disk);
+        p.setBrush(Paper);
+        p.drawRect(QRectF(4.5, 1.5, 7, 4.5));
+        p.drawRect(QRectF(3.5, 8.5, 9, 6));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Ink);
+        p.drawRect(QRectF(9, 2.5, 1.5, 2.5));
+    });
 }
 
 } // namespace kelm

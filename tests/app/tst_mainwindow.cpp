@@ -126,6 +126,27 @@ private slots:
         QCOMPARE(TForm1::AboutCommandId, 1025);
     }
 
+    void picturesForThePixelRatio()
+    {
+        // At a device pixel ratio of 2 a picture is drawn on twice the pixels, not scaled up.
+        for (const char* name : {"mmOpen", "mmSummary", "mmDetailed", "mmGroup",
+                                 "mmOpenAnalysisShot", "OpenAnalysis1", "mmSave"}) {
+            const QIcon icon = Action(name)->icon();
+            const int side = QStringLiteral("mmSave") == QLatin1String(name) ? 16 : 18;
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QPixmap sharp = icon.pixmap(QSize(side, side), 2.0, mode);
+                QCOMPARE(sharp.size(), QSize(2 * side, 2 * side));
+                QCOMPARE(sharp.devicePixelRatio(), 2.0);
+                QCOMPARE(sharp.deviceIndependentSize(), QSizeF(side, side));
+                const QImage scaledUp = icon.pixmap(QSize(side, side), 1.0, mode)
+                                            .toImage()
+                                            .scaled(2 * side, 2 * side)
+                                            .convertToFormat(QImage::Format_ARGB32);
+                QVERIFY2(sharp.toImage().convertToFormat(QImage::Format_ARGB32) != scaledUp, name);
+            }
+        }
+    }
+
     void gettingStarted()
     {
         auto* button = form->findChild<QToolButton*>("WindowMenuButton");

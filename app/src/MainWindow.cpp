@@ -7,6 +7,7 @@
 
 #include "AnalysisSource.h"
 #include "EditorItems.h"
+#include "FileDialogs.h"
 #include "MenuStyle.h"
 #include "ResultsPane.h"
 #include "ToolsMenu.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     OpenDialog->setNameFilter(QStringLiteral("CRY Files (*.cry)"));
     OpenDialog->setSizeGripEnabled(true);
+    TidyFileDialog(*OpenDialog, true);
 
     SaveDialog = new QFileDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
@@ -87,6 +89,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     SaveDialog->setNameFilter(QStringLiteral("RTF-файлы (*.rtf)"));
     SaveDialog->setDefaultSuffix(QString());
     SaveDialog->setSizeGripEnabled(true);
+    TidyFileDialog(*SaveDialog, false);
 
     CreateMenus();
     CreateWindowMenu();

@@ -5,12 +5,18 @@
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +149,58 @@ private slots:
         form->mmSaveClick();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Hierarchy AHP.rtf"));
         QCOMPARE(QFileInfo(proposed).absolutePath(), form->ProgramFolder() + "Results");
+    }
+
+    void openDialogStartsClean()
+    {
+        // The name typed key by key brings up the completer's popup; Enter opens the file.
+        QAbstractItemView* popup = nullptr;
+        guard.Expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            auto* list = dialog->findChild<QListView*>("listView");
+            QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+            edit->setFocus();
+            QTest::keyClicks(edit, "Supplie");
+            popup = edit->completer() ? edit->completer()->popup() : nullptr;
+            QTRY_VERIFY(popup && popup->isVisible());
+            QTest::keyClicks(edit, "r.cry");
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        form->mmSummaryClick();
+        guard.Verify();
+        QCOMPARE(form->State().ResultName, QStringLiteral("Supplier"));
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
+
+        // Shown again, the dialog selects nothing and offers no name to open.
+        bool selectsNothing = false, nameEmpty = false, openDisabled = false;
+        guard.Expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            auto* list = dialog->findChild<QListView*>("listView");
+            QTest::qWait(200);
+            selectsNothing = !list->selectionModel()->hasSelection();
+            nameEmpty = dialog->findChild<QLineEdit*>("fileNameEdit")->text().isEmpty();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+            openDisabled = !buttons->button(QDialogButtonBox::Open)->isEnabled();
+            dialog->reject();
+        });
+        form->mmSummaryClick();
+        QVERIFY(selectsNothing);
+        QVERIFY(nameEmpty);
+        QVERIFY(openDisabled);
     }
 
     void errorOfACommandShowsItsMessage()

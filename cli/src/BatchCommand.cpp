@@ -5,14 +5,11 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/Results.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +60,7 @@ Outcome Analyse(const QString& input, const BatchOptions& options)
         const size_t width =
             (options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader()).size() + 1;
         CsvRow row(width);
-        row[0] = CsvText(input);
+        row[0] = CsvText(PathText(input));
         row[1] = CsvText(*error);
         return Outcome{CsvRecord(row), true};
     }
@@ -80,21 +77,22 @@ QStringList Inputs(const QStringList& arguments, bool hierarchy)
 {
     QStringList inputs;
     for (const QString& argument : arguments) {
-        if (hierarchy || !QFileInfo(argument).isDir()) {
+        if (hierarchy || KindOf(argument) != PathKind::Folder) {
             inputs.append(argument);
             continue;
         }
-        // Names only: a listing that keeps every entry's details would grow with the folder.
-        QStringList names;
-        for (QDirIterator it(argument, QDir::Files | QDir::Hidden); it.hasNext();) {
-            const QString name = it.nextFileInfo().fileName();
-            if (name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
-                names.append(name);
-        }
-        // The case-sensitive listing first, as QDir::Name sorts it.
-        std::sort(names.begin(), names.end());
         const QString prefix =
             argument.endsWith(QLatin1Char('/')) ? argument : argument + QLatin1Char('/');
+        // Names only, by their bytes: a name that is not UTF-8 must neither drop out nor
+        // change, and a listing that kept every entry's details would grow with the folder.
+        QStringList names;
+        for (const QString& name : FolderNames(argument)) {
+            if (name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive) &&
+                KindOf(prefix + name) == PathKind::File)
+                names.append(name);
+        }
+        // The case-sensitive listing first, as the hierarchy command sorts it.
+        std::sort(names.begin(), names.end());
         for (const QString& name : InNameOrder(names))
             inputs.append(prefix + name);
     }

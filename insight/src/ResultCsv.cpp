@@ -57,9 +57,9 @@ std::vector<CsvRow> MatrixCsvRows(const TMatrixDocument& document)
     std::vector<CsvRow> rows;
     rows.reserve(size_t(analysis.Order));
     for (int item = 1; item <= analysis.Order; ++item) {
-        CsvRow row{CsvText(document.File),     Int(analysis.Order),
-                   CsvText(document.Goal),     Int(item),
-                   CsvText(ObjectLabel(item)), CsvText(document.Names.value(item - 1))};
+        CsvRow row{CsvText(PathText(document.File)), Int(analysis.Order),
+                   CsvText(document.Goal),           Int(item),
+                   CsvText(ObjectLabel(item)),       CsvText(document.Names.value(item - 1))};
         if (analysis.Converged) {
             row.push_back(ShortestNumber(analysis.Priorities[size_t(item - 1)]));
             row.push_back(Int(ranks[size_t(item - 1)]));
@@ -83,7 +83,7 @@ std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy)
     std::vector<CsvRow> rows;
     if (!hierarchy.Analysed)
         return rows;
-    const std::string folder = CsvText(hierarchy.Folder);
+    const std::string folder = CsvText(PathText(hierarchy.Folder));
     const std::vector<std::string> figures = Figures(hierarchy.Matrices.front().Analysis);
     const std::vector<int> criterionRanks = RanksOf(RankOrder(hierarchy.CriteriaWeights));
     for (size_t k = 0; k < hierarchy.CriteriaWeights.size(); ++k) {

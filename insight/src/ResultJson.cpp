@@ -67,6 +67,14 @@ std::string Line(const JsonWriter& json)
 
 } // namespace
 
+QString PathText(QString path)
+{
+    for (QChar& c : path)
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            c = QChar(0xFFFD);
+    return path;
+}
+
 std::string MatrixJson(const TMatrixDocument& document)
 {
     const TMatrixAnalysis& analysis = document.Analysis;
@@ -74,7 +82,7 @@ std::string MatrixJson(const TMatrixDocument& document)
     json.BeginObject()
         .Member("kelm", 1)
         .Member("command", "matrix")
-        .Member("file", document.File)
+        .Member("file", PathText(document.File))
         .Member("goal", document.Goal)
         .Member("order", analysis.Order)
         .Key("names")
@@ -105,7 +113,7 @@ std::string HierarchyJson(const THierarchy& hierarchy)
     json.BeginObject()
         .Member("kelm", 1)
         .Member("command", "hierarchy")
-        .Member("folder", hierarchy.Folder)
+        .Member("folder", PathText(hierarchy.Folder))
         .Key("goal");
     if (hierarchy.Analysed)
         json.String(hierarchy.Goal);
@@ -120,7 +128,7 @@ std::string HierarchyJson(const THierarchy& hierarchy)
     json.EndArray().Key("matrices").BeginArray();
     for (const THierarchyMatrix& matrix : hierarchy.Matrices) {
         const TMatrixAnalysis& analysis = matrix.Analysis;
-        json.BeginObject().Member("file", matrix.File);
+        json.BeginObject().Member("file", PathText(matrix.File));
         if (matrix.Criterion == 0)
             json.Member("role", "criteria");
         else
@@ -153,7 +161,7 @@ std::string ErrorJson(bool hierarchy, const QString& input, const QString& messa
     json.BeginObject()
         .Member("kelm", 1)
         .Member("command", hierarchy ? "hierarchy" : "matrix")
-        .Member(hierarchy ? "folder" : "file", input)
+        .Member(hierarchy ? "folder" : "file", PathText(input))
         .Member("error", message)
         .EndObject();
     return Line(json);

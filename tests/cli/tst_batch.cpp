@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace kelm;
 using test::RunCli;
@@ -162,6 +165,29 @@ private slots:
         QCOMPARE(lines[0], "folder,error,level,item,label,name,priority,rank,lambda_max,ci,cr");
         QVERIFY(lines[1].contains(",,criterion,1,"));
         QVERIFY(lines[8].startsWith((folder_ + QStringLiteral(",\"Matrix file ")).toUtf8()));
+    }
+
+    /// A name that is not UTF-8 is listed and read by its bytes, and shows as U+FFFD.
+    void nameThatIsNotUtf8()
+    {
+        const QString folder = dir_.filePath(QStringLiteral("cp1251"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray bytes = ReadAll(good_);
+        // Qt's own removal of the temporary folder cannot name it: removed here.
+        const QByteArray name = folder.toUtf8() + "/\xD6\xE5\xED\xE0.cry";
+        const auto remove = qScopeGuard([&] { std::remove(name.constData()); });
+        FILE* file = std::fopen(name.constData(), "wb");
+        QVERIFY(file);
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file),
+                 size_t(bytes.size()));
+        std::fclose(file);
+        const test::CliResult result = RunCli({QStringLiteral("batch"), Dot, folder});
+        QCOMPARE(result.ExitCode, 0);
+        QVERIFY(result.Out.startsWith(
+            QStringLiteral("{\"kelm\": 1, \"command\": \"matrix\", \"file\": "
+                           "\"%1/\uFFFD\uFFFD\uFFFD\uFFFD.cry\", \"goal\": \"Цель 4\"")
+                .arg(folder)
+                .toUtf8()));
     }
 
     void usageErrors_data()

@@ -19,6 +19,10 @@ namespace kelm
 
 using CsvRow = std::vector<std::string>;
 
+/// A path as the results write it: the bytes of a name that are not UTF-8 (held as lone
+/// surrogates, see kelm/data/NativePath.h) show as U+FFFD, the rest exactly.
+QString PathText(QString path);
+
 /// The JSON object of one matrix file, ended by "\n".
 std::string MatrixJson(const TMatrixDocument& document);
 /// The JSON object of one hierarchy, ended by "\n".

@@ -98,15 +98,20 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         // Nothing reaches stdout unless the whole result was computed.
         std::string text;
         const bool json = format == QLatin1String("json");
+        THierarchy folder;
         const std::optional<QString> error = RunCommand([&] {
-            if (hierarchy)
-                text = json ? HierarchyResultJson(path, separator)
-                            : HierarchyResultCsv(path, separator);
-            else
+            if (hierarchy) {
+                folder = LoadHierarchy(path, separator);
+                text = json ? HierarchyJson(folder)
+                            : CsvTable(HierarchyCsvHeader(), HierarchyCsvRows(folder));
+            } else {
                 text = json ? MatrixResultJson(path, separator) : MatrixResultCsv(path, separator);
+            }
         });
         if (error)
             return CommandError(*error);
+        if (hierarchy && !folder.Analysed)
+            Write(stderr, FewEntriesNote(folder.Folder, folder.EntryCount));
         Write(stdout, QByteArray::fromStdString(text));
         return 0;
     }

@@ -293,6 +293,20 @@ private slots:
         CompareRanking(report, json[QStringLiteral("ranking")].toArray());
     }
 
+    /// A folder of fewer than three entries: the empty result, and the note of the text run.
+    void smallHierarchyFolder()
+    {
+        const QString folder = dir_.filePath(QStringLiteral("small"));
+        test::WriteMatrixFile(folder + QStringLiteral("/0.cry"), QStringLiteral("1"));
+        const test::CliResult text = RunCli({QStringLiteral("hierarchy"), Dot, folder});
+        const test::CliResult json =
+            RunCli({QStringLiteral("hierarchy"), QStringLiteral("--format=json"), Dot, folder});
+        QCOMPARE(json.ExitCode, 0);
+        QVERIFY(json.Out.contains("\"matrices\": [], \"criteria_weights\": null"));
+        QVERIFY(text.Err.contains("note"));
+        QCOMPARE(json.Err, text.Err);
+    }
+
     void csvRowsInItemOrder()
     {
         const QString file = Matrix(QStringLiteral("quoted.cry"),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "JudgementGridModel.h"
 
+#include "kelm/app/MatrixSaving.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>

@@ -50,20 +50,6 @@ QString Short(double value, QChar separator)
     return text.replace(QLatin1Char('.'), separator);
 }
 
-/// Whether x written in a field of five characters (at most `decimals` decimals) reads back
-/// as check(x) within 1e-12 relative.
-template <typename Check> bool FitsField(double x, int maxDecimals, Check check)
-{
-    for (int decimals = 0; decimals <= maxDecimals; ++decimals) {
-        const QString text = QLocale::c().toString(x, 'f', decimals);
-        if (text.size() > 5)
-            return false;
-        if (check(QLocale::c().toDouble(text)))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QStringList SaatyScaleTexts()
@@ -104,26 +90,6 @@ QString JudgementText(double value, QChar separator)
     if (value > 0 && value < 1)
         return QStringLiteral("1/") + Short(1 / value, separator);
     return Short(value, separator);
-}
-
-std::optional<QString> JudgementProblem(double value)
-{
-    if (!std::isfinite(value) || value <= 0)
-        return QStringLiteral("суждение должно быть положительным числом");
-    if (value >= 1) {
-        if (FitsField(value, 4, [&](double read) { return Near(read, value, 1e-12); }))
-            return std::nullopt;
-        return value > 99999 ? QStringLiteral("число больше 99999 не помещается в пять знаков")
-                             : QStringLiteral("число не помещается в пять знаков");
-    }
-    // A judgement 1/k is stored as k/10 and read back as 1/(10 * field).
-    const double k = 1 / value;
-    if (k >= 10 || !FitsField(k / 10, 3, [&](double read) {
-            return read > 0 && read < 1 && Near(1 / (10 * read), value, 1e-12);
-        }))
-        return QStringLiteral("суждение 1/k записывается как k/10 в пять знаков: нужно k < 10 "
-                              "с двумя знаками после запятой самое большее");
-    return std::nullopt;
 }
 
 QString DeviationText(const TRuleDeviation& deviation, QChar separator)

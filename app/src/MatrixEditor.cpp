@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelm
 {
 
@@ -465,6 +467,25 @@ bool TMatrixEditor::WriteTo(const QString& path)
 {
     if (readOnly_)
         return false;
+    // A matrix file holds reciprocal judgements only: cells kept as an opened file gave them
+    // are written in the canonical form once the user agrees.
+    const std::vector<TRuleDeviation> deviations = matrix_.Deviations();
+    if (std::any_of(deviations.begin(), deviations.end(), [](const TRuleDeviation& d) {
+            return d.What == TRuleDeviation::NotReciprocal || d.What == TRuleDeviation::Diagonal;
+        })) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Запись матрицы"),
+                        QStringLiteral("Часть клеток нарушает правила обратной симметрии (они в "
+                                       "списке отличий). Файл матрицы хранит суждение один раз, "
+                                       "над диагональю: привести эти клетки к обратно-"
+                                       "симметричной форме и записать?"),
+                        QMessageBox::Yes | QMessageBox::Cancel, this);
+        box.setObjectName(QStringLiteral("NormaliseBeforeSaveBox"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Привести и записать"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        if (box.exec() != QMessageBox::Yes)
+            return false;
+        Normalise();
+    }
     const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(matrix_, separator_);
     if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
         if (refusal->Item >= 0)

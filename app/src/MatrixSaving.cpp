@@ -2,9 +2,8 @@
 #include "kelm/app/MatrixSaving.h"
 
 #include "kelm/data/Completion.h"
-#include "kelm/data/Cp1251.h"
 #include "kelm/data/MatrixFile.h"
-#include "kelm/data/Scrambling.h"
+#include "kelm/data/MatrixWriter.h"
 
 #include <QLocale>
 
@@ -14,66 +13,104 @@ namespace kelm
 namespace
 {
 
-QString Field(double x, QChar separator)
+QString CharacterText(char32_t character)
 {
-    QString text;
-    for (int decimals = 0; decimals <= 4; ++decimals) {
-        text = QLocale::c().toString(x, 'f', decimals);
-        if (QLocale::c().toDouble(text) == x || text.size() >= 5)
-            break;
-    }
-    text.replace(QLatin1Char('.'), separator);
-    return text.rightJustified(5, QLatin1Char(' '));
+    return QString::fromUcs4(&character, 1);
+}
+
+/// The change that makes a character storable: a Latin letter in the other case (the key
+/// clashes with lowercase Latin letters only), otherwise another character.
+QString Suggestion(char32_t character)
+{
+    const QString text = CharacterText(character);
+    if (text.size() == 1 && text.at(0).isLower() && text.at(0).toUpper() != text.at(0))
+        return QStringLiteral("Напишите эту букву заглавной: «%1».").arg(text.at(0).toUpper());
+    return QStringLiteral("Замените этот символ другим или удалите его.");
+}
+
+QString CellName(const TMatrixRefusal& refusal)
+{
+    return QStringLiteral("Суждение (%1, %2)").arg(refusal.Row).arg(refusal.Column);
 }
 
 } // namespace
 
-TSaveRefusal NameRefusal(const TJudgementMatrix& matrix, int item, int column)
+TSaveRefusal DescribeRefusal(const TJudgementMatrix& matrix, const TMatrixRefusal& refusal)
 {
-    const QString text = item < 0 ? matrix.Goal() : matrix.Names().value(item);
-    // Columns count Windows-1251 bytes, one per character.
-    const QChar character = column >= 1 && column <= text.size() ? text.at(column - 1) : QChar();
-    const QString what = item < 0 ? QStringLiteral("Цель «%1»").arg(text)
-                                  : QStringLiteral("Название %1 «%2»").arg(item + 1).arg(text);
-    QString suggestion;
-    if (character.isLower() && character.toUpper() != character)
-        suggestion = QStringLiteral("Напишите эту букву заглавной: «%1».").arg(character.toUpper());
-    else
-        suggestion = QStringLiteral("Замените или удалите этот символ.");
-    return TSaveRefusal{
-        QStringLiteral("%1 нельзя записать в файл матрицы: символ «%2» (позиция %3) ключ "
-                       "шифрования превращает в NUL, CR или LF при любом выравнивании строки, "
-                       "и файл не прочитался бы так, как записан. %4")
-            .arg(what, QString(character))
-            .arg(column)
-            .arg(suggestion),
-        item};
+    const int item = refusal.Item - 1;
+    const QString text = refusal.Item == 0 ? matrix.Goal() : matrix.Names().value(item);
+    const QString what = refusal.Item == 0
+                             ? QStringLiteral("Цель «%1»").arg(text)
+                             : QStringLiteral("Название O.%1 «%2»").arg(refusal.Item).arg(text);
+    const QString character = CharacterText(refusal.Character);
+    const auto named = [&](const QString& why) {
+        return TSaveRefusal{
+            QStringLiteral("%1 нельзя записать в файл матрицы: символ «%2» (позиция %3) %4 %5")
+                .arg(what, character)
+                .arg(refusal.Column)
+                .arg(why, Suggestion(refusal.Character)),
+            item};
+    };
+    switch (refusal.Reason) {
+    case MatrixRefusalReason::NoAlignment:
+        return named(QStringLiteral("ключ шифрования превращает в NUL, CR или LF при любом "
+                                    "выравнивании строки, и файл не прочитался бы так, как "
+                                    "записан."));
+    case MatrixRefusalReason::NotInCodePage:
+        return named(QStringLiteral("не входит в кодовую страницу Windows-1251."));
+    case MatrixRefusalReason::LineBreak:
+        return named(QStringLiteral("разорвал бы строку файла."));
+    case MatrixRefusalReason::LineTooLong:
+        return {QStringLiteral("%1 длиннее строки, которую читает программа (4096 байт). "
+                               "Сократите его.")
+                    .arg(what),
+                item};
+    case MatrixRefusalReason::NotReciprocal:
+        return {CellName(refusal) + QStringLiteral(" и его пара не взаимно обратны."), -1};
+    case MatrixRefusalReason::NotAJudgement:
+        return {CellName(refusal) + QStringLiteral(" - не суждение: нужно число не меньше 1 "
+                                                   "или 1/k с 1 < k < 10, на диагонали 1."),
+                -1};
+    case MatrixRefusalReason::CannotHold:
+        return {CellName(refusal) + QStringLiteral(" не помещается в пять знаков поля."), -1};
+    case MatrixRefusalReason::FieldClash:
+        return {
+            CellName(refusal) +
+                QStringLiteral(" нельзя записать с десятичным разделителем «%1».").arg(character),
+            -1};
+    case MatrixRefusalReason::OrderTooLarge:
+        return {QStringLiteral("Порядок %1 слишком велик для строки файла.").arg(matrix.Order()),
+                -1};
+    case MatrixRefusalReason::Shape:
+        break;
+    }
+    return {
+        QStringLiteral("Матрица порядка %1 не записывается: неверная форма.").arg(matrix.Order()),
+        -1};
+}
+
+std::optional<QString> JudgementProblem(double value)
+{
+    if (!(value > 0) || value > 1e300)
+        return QStringLiteral("суждение должно быть положительным числом");
+    // The writer's own rules decide, on the smallest matrix that holds the judgement.
+    const auto encoded = EncodeMatrix({{1, value}, {1 / value, 1}}, QString(),
+                                      {QString(), QString()}, QLatin1Char('.'));
+    const auto* refusal = std::get_if<TMatrixRefusal>(&encoded);
+    if (!refusal)
+        return std::nullopt;
+    if (refusal->Reason == MatrixRefusalReason::CannotHold)
+        return QStringLiteral("число не помещается в пять знаков поля файла");
+    return QStringLiteral("в файл записываются числа не меньше 1 и дроби 1/k с 1 < k < 10");
 }
 
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
                                                         QChar separator)
 {
-    const int n = matrix.Order();
-    QStringList lines{QString::number(n)};
-    for (int i = 0; i < n; ++i) {
-        QString line;
-        for (int j = 0; j < n; ++j) {
-            const double v = matrix.Value(i, j);
-            if (j >= i)
-                line += Field(v >= 1 ? v : 1 / (10 * v), separator);
-            else if (matrix.Value(j, i) < 1 || v == 1 / matrix.Value(j, i))
-                line += QStringLiteral("    0");
-            else
-                line += Field(v, separator);
-        }
-        lines << line;
-    }
-    lines << matrix.Goal() << matrix.Names();
-    ScrambleRefusal refusal;
-    const QByteArray bytes = Scramble(ToCp1251(lines.join(QStringLiteral("\r\n"))), &refusal);
-    if (refusal.Offset >= 0)
-        return NameRefusal(matrix, refusal.Line - n - 3, refusal.Column);
-    return bytes;
+    auto encoded = EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), separator);
+    if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
+        return DescribeRefusal(matrix, *refusal);
+    return std::get<QByteArray>(std::move(encoded));
 }
 
 TJudgementMatrix ReadJudgements(const QString& path, QChar separator)

@@ -94,6 +94,11 @@ private:
     /// Types text on a cell as the user does: the first key opens the cell's editor.
     void Type(QTableView* view, int row, int column, const QString& text)
     {
+        // A message box may have taken the activation.
+        if (!view->window()->isActiveWindow()) {
+            view->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        }
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, column));
         Keys(view, text.left(1));
@@ -280,7 +285,10 @@ private slots:
         QVERIFY(!editor->Save());
         guard.Verify();
         QVERIFY(!QFile::exists(path));
-        QVERIFY2(message.contains(unstorable), qPrintable(message));
+        QVERIFY2(message.contains("O.2 «" + unstorable + "»"), qPrintable(message));
+        QVERIFY2(message.contains("символ «" + unstorable.left(1) + "»"), qPrintable(message));
+        QVERIFY2(message.contains("заглавной: «" + unstorable.left(1).toUpper() + "»"),
+                 qPrintable(message));
         QVERIFY(editor->IsModified());
         QCOMPARE(Cell(0, 1), QStringLiteral("5"));
         QCOMPARE(editor->Matrix().Names().at(1), unstorable);
@@ -310,10 +318,17 @@ private slots:
         QVERIFY2(lines[2].startsWith("(2, 2) = 2: на диагонали"), qPrintable(lines[2]));
         QVERIFY(!editor->IsModified());
 
-        // Saved untouched, the values stay as the file gave them.
+        // A file holds reciprocal judgements only: saving asks first, and a cancel keeps the
+        // values as the file gave them, unwritten.
+        const QByteArray before = kelm::ReadFileBytes(path);
         AnswerSave(path);
-        QVERIFY(editor->SaveAs());
-        QCOMPARE(ReadCompleted(path, '.').RawMatrix, editor->Matrix().Matrix());
+        guard.Expect([](QWidget* widget) {
+            qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Cancel)->click();
+        });
+        QVERIFY(!editor->SaveAs());
+        guard.Verify();
+        QCOMPARE(kelm::ReadFileBytes(path), before);
+        QCOMPARE(editor->Matrix().Value(1, 0), 0.333);
 
         // An edited pair is written in the canonical form; the rest only after normalising.
         Type(Grid(), 0, 1, "4");
@@ -323,6 +338,7 @@ private slots:
         QCOMPARE(editor->Matrix().Value(1, 1), 1.0);
         QCOMPARE(list->count(), 1); // 2.7 is still the user's judgement
         QVERIFY(editor->Save());
+        QVERIFY(!editor->IsModified());
         const kelm::TMatrixFile file = ReadCompleted(path, '.');
         QVERIFY(kelm::IsReciprocal(file.RawMatrix, 3));
         QCOMPARE(file.RawMatrix[0][2], 2.7);

@@ -24,10 +24,6 @@ std::optional<double> ParseJudgement(const QString& text, QChar separator);
 /// A judgement as the grid shows it: "3", "2,5", or "1/k" for a value below 1; six
 /// significant digits at most.
 QString JudgementText(double value, QChar separator);
-/// Why value cannot be stored as a judgement in a matrix file, or nullopt when it can: a
-/// value of at least 1 must fit five characters, a value below 1 must be 1/k with k < 10
-/// (stored as k/10) and read back within 1e-12 relative.
-std::optional<QString> JudgementProblem(double value);
 
 /// A cell of an opened matrix that does not follow the reciprocal rules.
 struct TRuleDeviation {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "kelm/app/JudgementMatrix.h"
+#include "kelm/data/MatrixWriter.h"
 
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace kelm
@@ -19,9 +21,13 @@ struct TSaveRefusal {
     int Item = -1;
 };
 
-/// The refusal for a goal (item -1) or name whose character at the 1-based column cannot be
-/// stored: which text, which character, why, and the change that makes it storable.
-TSaveRefusal NameRefusal(const TJudgementMatrix& matrix, int item, int column);
+/// The writer's refusal in the user's words: for a goal or name, which text, which character
+/// and why, and the change that makes it storable; for a cell, which one and why.
+TSaveRefusal DescribeRefusal(const TJudgementMatrix& matrix, const TMatrixRefusal& refusal);
+
+/// Why value cannot be stored as the upper judgement of a matrix file, as the writer
+/// decides it, or nullopt when it can.
+std::optional<QString> JudgementProblem(double value);
 
 /// The bytes of the matrix file that reads back as matrix: order, completed judgements,
 /// goal and names, the fields written with separator.

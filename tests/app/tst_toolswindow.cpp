@@ -6,10 +6,14 @@
 #include "kelm/app/MainWindow.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -347,8 +351,24 @@ private slots:
         QVERIFY(WindowState() == before);
     }
 
+    void errorsReachTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a number") << "  0.9"
+                                      << "  0,9"
+                                      << "'  0,9' is not a valid floating point value.";
+        QTest::newRow("not positive") << "    3"
+                                      << "   -3"
+                                      << "Judgement (1, 2) is not positive.";
+    }
+
     void errorsReachTheErrorBox()
     {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
         QFile supplier(kelm::test::SamplesDir() + "/Supplier.txt");
         QVERIFY(supplier.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(supplier.readAll());
@@ -358,16 +378,51 @@ private slots:
         const TWindowState before = WindowState();
         // The file is read again: now it breaks.
         QString broken = text;
-        broken.replace("  0.9", "  0,9");
+        broken.replace(from, to);
         kelm::test::WriteMatrixFile(path, broken);
         QString shown, caption;
         ExpectErrorBox(shown, caption);
         Action("mmMethods")->trigger();
         guard.Verify();
         QCOMPARE(caption, QStringLiteral("KELM.matrix"));
-        QCOMPARE(shown, QStringLiteral("'  0,9' is not a valid floating point value."));
+        QCOMPARE(shown, message);
         QVERIFY(!AnalysisWindow());
         QVERIFY(WindowState() == before);
+    }
+
+    void busyWhileComputing()
+    {
+        // The window is shown at the end of the computation, still under the busy cursor.
+        struct TShowWatcher : QObject {
+            std::optional<Qt::CursorShape> Cursor;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show && watched->objectName() == "AnalysisWindow")
+                    Cursor = QApplication::overrideCursor()
+                                 ? std::optional(QApplication::overrideCursor()->shape())
+                                 : std::optional<Qt::CursorShape>(Qt::ArrowCursor);
+                return false;
+            }
+        } watcher;
+        qApp->installEventFilter(&watcher);
+        Answer(dir.filePath("Car/Цена.cry"));
+        Action("mmSensitivity")->trigger();
+        qApp->removeEventFilter(&watcher);
+        QCOMPARE(watcher.Cursor, std::optional(Qt::WaitCursor));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void aSmallFolderIsLeftUnanalysed()
+    {
+        QVERIFY(QDir().mkpath(dir.filePath("small")));
+        for (const char* name : {"Criteria.cry", "Only.cry"})
+            QVERIFY(QFile::copy(dir.filePath("Supplier.cry"), dir.filePath("small/") + name));
+        Answer(dir.filePath("small/Only.cry"));
+        Action("mmSensitivity")->trigger();
+        QVERIFY(AnalysisWindow() && AnalysisWindow()->isVisible());
+        auto* summary = AnalysisWindow()->findChild<QLabel*>("SensitivitySummary");
+        QCOMPARE(summary->text(),
+                 QStringLiteral("В папке меньше трёх файлов: иерархия не анализируется."));
     }
 };
 

@@ -375,6 +375,11 @@ private slots:
         auto* button = tab->findChild<QPushButton*>("SavePictureButton");
         QVERIFY(chart && button);
 
+        // A cancelled dialog writes nothing.
+        form->DialogAnswer = [](QFileDialog&) -> std::optional<QString> { return std::nullopt; };
+        button->click();
+        QVERIFY(QDir(dir.path()).entryList({"chart.*"}).isEmpty());
+
         QString filters;
         const QString png = dir.filePath("chart.png");
         form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {

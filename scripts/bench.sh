@@ -64,6 +64,9 @@ measure "kelm-cli methods, 15x15" "$runs" "$bin/kelm-cli" methods "$work/m15.cry
 measure "kelm-cli diagnose, 15x15" "$runs" "$bin/kelm-cli" diagnose "$work/m15.cry"
 measure "kelm-cli diagnose --all-values, 15x15" "$runs" "$bin/kelm-cli" diagnose --all-values \
     "$work/m15.cry"
+measure "kelm-cli sensitivity --curves, 9x15" "$runs" "$bin/kelm-cli" sensitivity --curves "$work/h9x15"
+measure "kelm-cli sensitivity --curves --format=json, 9x15" "$runs" "$bin/kelm-cli" sensitivity \
+    --curves --format=json "$work/h9x15"
 measure "kelm-cli matrix, 820x820, Detailed" 3 "$bin/kelm-cli" matrix --detailed "$work/m820.cry"
 QT_QPA_PLATFORM=offscreen measure "window start-up to first frame, offscreen" "$runs" \
     "$bin/kelm-startup-probe"

@@ -23,6 +23,7 @@ void RegisterInsightBenchmarks();
 void RegisterAnalysisWindowBenchmarks();
 /// The program's main window of the window benchmarks, shown on the offscreen platform.
 TForm1& Window();
+void RegisterSensitivityBenchmarks();
 /// Closes the window of the pane benchmarks; it must go before the application object.
 void ReleaseWindow();
 
@@ -34,6 +35,7 @@ inline void RegisterAll()
     RegisterPaneBenchmarks();
     RegisterInsightBenchmarks();
     RegisterAnalysisWindowBenchmarks();
+    RegisterSensitivityBenchmarks();
 }
 
 } // namespace kelm::bench

@@ -37,17 +37,13 @@ void CheckSizes(const std::vector<long double>& weights,
         Raise(PlatformError::RangeCheck);
 }
 
-/// The crossing of two lines y = r + x s, when it lies in [0, 1]. The quotient is formed only
-/// then, so no near-parallel pair can overflow.
+/// The crossing of two lines y = r + x s, when it lies in [0, 1].
 std::optional<long double> CrossingOf(long double numerator, long double denominator)
 {
     if (denominator == 0)
         return std::nullopt;
-    if (numerator != 0 && (std::signbit(numerator) != std::signbit(denominator) ||
-                           std::fabs(numerator) > std::fabs(denominator)))
-        return std::nullopt;
     const long double x = numerator / denominator;
-    if (x < 0 || x > 1)
+    if (!(x >= 0 && x <= 1))
         return std::nullopt;
     return Unsigned0(x);
 }
@@ -232,11 +228,8 @@ MostCriticalPerformance(const std::vector<long double>& weights,
                 const long double denominator = gap + weights[k] * (local[j][k] - a + 1);
                 if (denominator == 0 || a == 0)
                     continue;
-                // Tau <= a_ik <= 1 is checked before the division can overflow.
-                if (std::fabs(gap) > std::fabs(denominator) * std::fabs(a))
-                    continue;
                 const long double tau = Unsigned0(gap / denominator);
-                if (!(tau >= 0 && tau <= a))
+                if (!(tau >= 0 && tau <= a)) // also an overflow to infinity
                     continue;
                 const long double percent = Unsigned0(Divide(100 * tau, a));
                 if (!best || std::fabs(percent) < smallest) {

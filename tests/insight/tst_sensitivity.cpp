@@ -5,6 +5,7 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Sensitivity.h"
+#include "kelm/insight/SensitivityReport.h"
 
 #include "TestFiles.h"
 
@@ -338,6 +339,42 @@ private slots:
             }
         }
         QVERIFY(Analyse(in).Criteria[0].Curve.empty());
+    }
+
+    void writersSayWhatCannotBeVaried()
+    {
+        THierarchy h;
+        h.Analysed = true;
+        h.Goal = QStringLiteral("Цель");
+        h.Criteria = QStringList{QStringLiteral("Всё"), QStringLiteral("Ничего")};
+        h.Objects = QStringList{QStringLiteral("A"), QStringLiteral("B")};
+        h.CriteriaWeights = {1, 0};
+        h.LocalPriorities = {{0.6L, 0.3L}, {0.4L, 0.7L}};
+        h.Overall = Synthesise(h.LocalPriorities, h.CriteriaWeights);
+        h.Ranking = RankOrder(h.Overall);
+        const TSensitivity s = AnalyseSensitivity(h, {true, 2});
+
+        const QStringList text = SensitivityText(h, s, QLatin1Char(','));
+        QVERIFY(text.contains(QStringLiteral("Вес критерия равен 1, веса остальных равны 0: "
+                                             "менять его, сохраняя их пропорции, нельзя.")));
+        QVERIFY(text.contains(QStringLiteral("Вес критерия равен 1: кривых нет")));
+        QVERIFY(
+            text.contains(QStringLiteral("  К.1  O.1-O.2           -         -      нет         "
+                                         "-         -         -")));
+        QVERIFY(text.contains(QStringLiteral("  К.2  O.1-O.2     -0,5000         -       да    "
+                                             "0,3333    0,3333         -")));
+
+        const std::string json = SensitivityJson(h, s);
+        for (const char* part :
+             {"{\"criterion\": 1, \"weight\": 1, \"top_stays\": null, \"ranking_stays\": null, "
+              "\"crossings\": []}",
+              "{\"criterion\": 1, \"i\": 1, \"j\": 2, \"delta\": null, \"delta_percent\": null, "
+              "\"feasible\": false, \"new_weight\": null, \"weight_change\": null, "
+              "\"weight_change_percent\": null, \"top_pair\": true}",
+              "{\"criterion\": 1, \"criticality\": null, \"sensitivity\": 0, \"tie\": false}",
+              "{\"criterion\": 1, \"points\": null}", "\"percent_top\": null"})
+            QVERIFY2(json.find(part) != std::string::npos, part);
+        QCOMPARE(SensitivityCsv(h, s).substr(0, 28), std::string("criterion,x,O.1,O.2\n2,0,0.6,"));
     }
 
     void inputsOfDifferentSizesAreRefused()

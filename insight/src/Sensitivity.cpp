@@ -103,6 +103,7 @@ void AddReversals(TCriterionSensitivity& result, const std::vector<long double>&
                   const std::vector<int>& ranking)
 {
     const long double w = result.Weight;
+    result.Reversals.reserve(ranking.size() * (ranking.size() - (ranking.empty() ? 0 : 1)) / 2);
     for (size_t p = 0; p < ranking.size(); ++p) {
         for (size_t q = p + 1; q < ranking.size(); ++q) {
             TReversal row;

@@ -4,6 +4,7 @@
 #include "kelm/data/Completion.h"
 #include "kelm/data/MatrixFile.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kelm
@@ -11,9 +12,11 @@ namespace kelm
 
 void RequirePositive(const TReal2DArray& matrix, int order)
 {
-    for (int i = 0; i < order; ++i)
-        for (int j = 0; j < order; ++j)
-            if (!(matrix[size_t(i)][size_t(j)] > 0))
+    // Only the cells that exist: a matrix of the wrong shape is the analysis' error.
+    const size_t n = std::min(size_t(std::max(order, 0)), matrix.size());
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < std::min(n, matrix[i].size()); ++j)
+            if (!(matrix[i][j] > 0))
                 throw std::runtime_error(QStringLiteral("Judgement (%1, %2) is not positive")
                                              .arg(i + 1)
                                              .arg(j + 1)
@@ -35,7 +38,15 @@ TMatrixDocument LoadPositiveMatrix(const QString& path, QChar separator, const E
 
 THierarchy LoadPositiveHierarchy(const QString& path, QChar separator, const EigenSolver& solver)
 {
-    THierarchy hierarchy = LoadHierarchy(path, separator, solver);
+    // The command hands every completed matrix to the decomposition before any arithmetic
+    // on it, so the check stands there: a negative cell is named before a figure of its
+    // matrix can fail.
+    const EigenSolver checked = [&solver](const TReal2DArray& a, int n, TReal1DArray& wr,
+                                          TReal1DArray& wi, TReal2DArray& vl, TReal2DArray& vr) {
+        RequirePositive(a, n);
+        return (solver ? solver : EigenSolver(AlglibEigenSolver))(a, n, wr, wi, vl, vr);
+    };
+    THierarchy hierarchy = LoadHierarchy(path, separator, checked);
     for (const THierarchyMatrix& matrix : hierarchy.Matrices)
         RequirePositive(matrix.Analysis.Matrix, matrix.Analysis.Order);
     return hierarchy;

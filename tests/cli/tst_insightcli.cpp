@@ -243,6 +243,27 @@ private slots:
         }
     }
 
+    void negativeInHierarchy()
+    {
+        QTemporaryDir folder;
+        const QStringList criteria{"2", "    1    2", "    0    1", "Цель", "K1", "K2"};
+        const QStringList objects{
+            "3", "    1    2    3", "    0    1    2", "    0    0    1", "K", "A", "B", "C"};
+        QStringList negative = objects;
+        negative[2] = QStringLiteral("    0    1   -2");
+        kelm::test::WriteMatrixFile(folder.filePath(QStringLiteral("0.cry")),
+                                    kelm::test::Lines(criteria));
+        kelm::test::WriteMatrixFile(folder.filePath(QStringLiteral("1.cry")),
+                                    kelm::test::Lines(objects));
+        kelm::test::WriteMatrixFile(folder.filePath(QStringLiteral("2.cry")),
+                                    kelm::test::Lines(negative));
+        for (const char* command : {"methods", "diagnose"}) {
+            const auto result = RunCli({QLatin1String(command), folder.path()});
+            QCOMPARE(result.ExitCode, 1);
+            QCOMPARE(LastLine(result.Err), QStringLiteral("Judgement (2, 3) is not positive."));
+        }
+    }
+
     void notReciprocal()
     {
         const QString file =

@@ -21,7 +21,7 @@ void RequirePositive(const TReal2DArray& matrix, int order);
 TMatrixDocument LoadPositiveMatrix(const QString& path, QChar separator,
                                    const EigenSolver& solver = AlglibEigenSolver);
 
-/// LoadHierarchy with every matrix checked by RequirePositive.
+/// LoadHierarchy with every matrix checked by RequirePositive as the command reaches it.
 THierarchy LoadPositiveHierarchy(const QString& path, QChar separator,
                                  const EigenSolver& solver = AlglibEigenSolver);
 

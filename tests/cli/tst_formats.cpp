@@ -333,6 +333,21 @@ private slots:
         QVERIFY(lines[5].endsWith(QStringLiteral(",4,,,")));
     }
 
+    /// The separator says how the fields read; the numbers are written with "." always.
+    void separatorReadsTheFieldsOnly()
+    {
+        const QString file =
+            Matrix(QStringLiteral("comma.cry"),
+                   {QStringLiteral("2"), QStringLiteral("    1  0,5"), QStringLiteral("    0    1"),
+                    QStringLiteral("Цель"), QStringLiteral("А"), QStringLiteral("Б")});
+        const test::CliResult result =
+            RunCli({QStringLiteral("matrix"), QStringLiteral("--format=json"),
+                    QStringLiteral("--decimal-separator=,"), file});
+        QCOMPARE(result.ExitCode, 0);
+        QVERIFY(result.Out.contains("\"matrix\": [[1, 0.2], [5, 1]]"));
+        QVERIFY(result.Out.contains("\"lambda_max\": 2, \"priorities\": [0.1666"));
+    }
+
     /// A failure prints nothing on stdout, its message last on stderr, exit 1.
     void errorsLeaveStdoutEmpty_data()
     {

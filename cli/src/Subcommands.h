@@ -18,6 +18,7 @@ int RunMatrix(const QStringList& arguments);
 int RunHierarchy(const QStringList& arguments);
 int RunSensitivity(const QStringList& arguments);
 int RunBatch(const QStringList& arguments);
+int RunWrite(const QStringList& arguments);
 int RunEncode(const QStringList& arguments);
 int RunDecode(const QStringList& arguments);
 int RunMethods(const QStringList& arguments);

@@ -38,6 +38,7 @@ const Subcommand Subcommands[] = {
      "  kelm-cli batch [--hierarchy] [--format=json|csv] [--jobs=N] [--decimal-separator=C]\n"
      "                 FILE|DIR ...\n",
      RunBatch},
+    {"write", "  kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT\n", RunWrite},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
 };
@@ -77,6 +78,11 @@ const char Help[] =
     "           input gives its error and the run goes on (exit status 1)\n"
     "  --hierarchy            each argument is a hierarchy PATH instead\n"
     "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
+    "write      write the matrix file OUT from JUDGEMENTS.json, UTF-8:\n"
+    "           {\"goal\": \"...\", \"names\": [\"...\", ...], \"matrix\": [[...], ...]}, the "
+    "full\n"
+    "           judgement matrix (a_ii = 1, a_ji = 1/a_ij, each upper value at least 1 or 1/k\n"
+    "           with 1 < k < 10); what would not read back is refused, OUT left as it was\n"
     "encode     scramble the UTF-8 text PLAIN into the matrix file OUT\n"
     "decode     print the unscrambled text of a matrix file as UTF-8\n"
     "  --raw                  take or give the Windows-1251 bytes unconverted\n"

@@ -13,11 +13,13 @@
 namespace kelm
 {
 
-TGroupedBarChart::TGroupedBarChart(QWidget* parent) : QChartView(parent)
+// The view is given its chart at construction: a chart set later replaces the view's own,
+// which the view then no longer owns.
+TGroupedBarChart::TGroupedBarChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("BarChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     categories_ = new QBarCategoryAxis(chart);
@@ -25,7 +27,6 @@ TGroupedBarChart::TGroupedBarChart(QWidget* parent) : QChartView(parent)
     values_->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(categories_, Qt::AlignBottom);
     chart->addAxis(values_, Qt::AlignLeft);
-    setChart(chart);
 }
 
 void TGroupedBarChart::SetData(const QString& title, const QStringList& categories,

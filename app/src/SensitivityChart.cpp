@@ -15,11 +15,13 @@
 namespace kelm
 {
 
-TSensitivityChart::TSensitivityChart(QWidget* parent) : QChartView(parent)
+// The view is given its chart at construction: a chart set later replaces the view's own,
+// which the view then no longer owns.
+TSensitivityChart::TSensitivityChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("SensitivityChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignRight);
     weights_ = new QValueAxis(chart);
@@ -32,7 +34,6 @@ TSensitivityChart::TSensitivityChart(QWidget* parent) : QChartView(parent)
     priorities_->setTitleText(QStringLiteral("Итоговый приоритет"));
     chart->addAxis(weights_, Qt::AlignBottom);
     chart->addAxis(priorities_, Qt::AlignLeft);
-    setChart(chart);
 }
 
 void TSensitivityChart::AddInterval(const char* name, const QString& label,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "TestFiles.h"
 #include "UiFixture.h"
 
 #include "kelm/app/AboutBox.h"
@@ -11,12 +12,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -305,6 +308,49 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder->filePath("missing")));
         QCOMPARE(form->PaneLines(), QStringList{"A"});
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void characterOutsideWindows1251StopsSave_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("new file") << "new.rtf";
+        QTest::newRow("existing file") << "old.rtf";
+    }
+
+    void characterOutsideWindows1251StopsSave()
+    {
+        // A character typed into the pane that Windows-1251 cannot hold was saved as "?".
+        QFETCH(QString, target);
+        form->AppendLine("Итог");
+        QCoreApplication::processEvents(); // the pane inserts appended lines from the event loop
+        QCOMPARE(Pane()->toPlainText(), QStringLiteral("Итог"));
+        Pane()->moveCursor(QTextCursor::End);
+        QTest::keyClick(Pane(), Qt::Key_Return);
+        // Typed as one key event carrying the text, as a keyboard layout or an input method
+        // delivers it.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        QStringLiteral("готово \u2713 и \U0001F600"));
+        QApplication::sendEvent(Pane(), &typed);
+        const QString path = folder->filePath(target);
+        if (target == "old.rtf")
+            kelm::test::WriteBytes(path, "old contents");
+        AnswerWith(path);
+        ExpectErrorBox();
+        Save();
+        QCOMPARE(errorText, QStringLiteral("KELM.matrix: Символ \"\u2713\" (U+2713) в строке 2, "
+                                           "столбце 8 нельзя сохранить в кодировке Windows-1251."));
+        QCOMPARE(Contents(path),
+                 target == "old.rtf" ? QByteArray("old contents") : QByteArray("<missing>"));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 target == "old.rtf" ? 1 : 0);
+        QCOMPARE(form->PaneLines(),
+                 (QStringList{"Итог", QStringLiteral("готово \u2713 и \U0001F600")}));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // Without the character the same pane saves.
+        Pane()->setPlainText("Итог\nготово");
+        Save();
+        QCOMPARE(Contents(path), QByteArray::fromHex("C8F2EEE30D0AE3EEF2EEE2EE0D0A"));
     }
 
     void failedWriteKeepsExistingFile()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/AboutBox.h"
+#include "kelm/app/OuterSize.h"
 #include "kelm/app/Pictures.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -94,9 +94,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     CreateMenus();
     CreateWindowMenu();
 
-    resize(693, 658);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // 693 x 658 is the window's size with its frame when not maximized, centred.
+    KeepOuterSize(*this, QSize(693, 658));
 
     FormCreate();
 }

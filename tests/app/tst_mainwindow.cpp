@@ -3,6 +3,7 @@
 
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
+#include "kelm/app/OuterSize.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,8 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -124,6 +127,49 @@ private slots:
                                        "О программе"}));
         QCOMPARE(ids, (QList<int>{0xF120, 0xF020, 0xF030, 0xF060, 0, 1025}));
         QCOMPARE(TForm1::AboutCommandId, 1025);
+    }
+
+    void outerSizeWhenNotMaximized_data()
+    {
+        QTest::addColumn<QMargins>("frame");
+        QTest::newRow("no frame") << QMargins();
+        QTest::newRow("a title bar and borders") << QMargins(4, 30, 4, 4);
+    }
+
+    void outerSizeWhenNotMaximized()
+    {
+        // 693 x 658 is the size with the frame; the frame may be reported only after the
+        // window is shown.
+        QFETCH(QMargins, frame);
+        QWidget window;
+        QMargins reported;
+        kelm::KeepOuterSize(window, QSize(693, 658), [&] { return reported; });
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showNormal();
+        QTRY_COMPARE(window.size(), QSize(693, 658));
+        reported = frame;
+        // The window system reports its frame, which moves the window's contents.
+        QMoveEvent framed(window.pos(), window.pos());
+        QApplication::sendEvent(&window, &framed);
+        const QSize client(693 - frame.left() - frame.right(), 658 - frame.top() - frame.bottom());
+        QTRY_COMPARE(window.size(), client);
+        const QRect available = window.screen()->availableGeometry();
+        QCOMPARE(window.pos(), available.center() - QRect(QPoint(), QSize(693, 658)).center());
+
+        // A size the user chose stays through maximizing and restoring.
+        window.resize(500, 400);
+        window.showMaximized();
+        window.showNormal();
+        QTRY_COMPARE(window.size(), QSize(500, 400));
+    }
+
+    void mainWindowOuterSize()
+    {
+        // Offscreen windows have no frame: the outer size is the client size.
+        form->showMaximized();
+        form->showNormal();
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(693, 658));
     }
 
     void picturesForThePixelRatio()

@@ -98,8 +98,10 @@ void TMatrixEditor::BuildWidgets()
     // Typing "3" or "1/3" on a cell starts its editor with what is typed.
     gridView_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
-    gridView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    gridView_->horizontalHeader()->setMinimumSectionSize(44);
+    // Fixed widths: measuring every cell's text again on each edit would cost more than
+    // the figures themselves.
+    gridView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    gridView_->horizontalHeader()->setDefaultSectionSize(52);
     gridView_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     scalePicker_ = new QComboBox(this);

@@ -21,6 +21,7 @@ void RegisterReportBenchmarks();
 void RegisterPaneBenchmarks();
 void RegisterInsightBenchmarks();
 void RegisterAnalysisWindowBenchmarks();
+void RegisterEditorBenchmarks();
 /// The program's main window of the window benchmarks, shown on the offscreen platform.
 TForm1& Window();
 void RegisterSensitivityBenchmarks();
@@ -36,6 +37,7 @@ inline void RegisterAll()
     RegisterInsightBenchmarks();
     RegisterAnalysisWindowBenchmarks();
     RegisterSensitivityBenchmarks();
+    RegisterEditorBenchmarks();
 }
 
 } // namespace kelm::bench

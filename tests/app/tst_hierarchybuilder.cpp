@@ -8,6 +8,7 @@
 #include "kelm/app/MatrixEditor.h"
 #include "kelm/data/MatrixFile.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDir>
@@ -171,6 +172,26 @@ private slots:
         QCOMPARE(fromEditor.value(3), QStringLiteral(" O.1     1     4   1/5"));
     }
 
+    void mainWindowWaitsForAnEditorsUnsavedChanges()
+    {
+        Action("mmNewMatrix")->trigger();
+        auto* editor = OpenWindow<TMatrixEditor>();
+        QVERIFY(editor);
+        Judge(editor, {{0, 1, "7"}});
+        guard.Expect([](QWidget* widget) {
+            qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Cancel)->click();
+        });
+        QVERIFY(!form->close());
+        guard.Verify();
+        QVERIFY(form->isVisible());
+        QVERIFY(editor->isVisible());
+        guard.Expect([](QWidget* widget) {
+            qobject_cast<QMessageBox*>(widget)->button(QMessageBox::Discard)->click();
+        });
+        QVERIFY(form->close());
+        guard.Verify();
+    }
+
     void builtFolderGivesTheReportOfHandWrittenFiles()
     {
         const QString built = dir.filePath("built");
@@ -221,8 +242,8 @@ private slots:
             (QStringList{"0 Критерии.cry", "1 Цена.cry", "2 Безопасность.cry", "3 Комфорт.cry"}));
         QCOMPARE(kelm::ReadMatrixFile(folder + "/0 Критерии.cry").Names.at(1),
                  QStringLiteral("Безопасность"));
-        for (const QString& entry : {"1 Цена.cry", "2 Безопасность.cry", "3 Комфорт.cry"})
-            QCOMPARE(kelm::ReadMatrixFile(folder + "/" + entry).Names.at(2),
+        for (const char* entry : {"1 Цена.cry", "2 Безопасность.cry", "3 Комфорт.cry"})
+            QCOMPARE(kelm::ReadMatrixFile(folder + "/" + QString::fromUtf8(entry)).Names.at(2),
                      QStringLiteral("Хёндэ"));
         // Only the names moved: the figures stay.
         QStringList after = HierarchyReport(folder);

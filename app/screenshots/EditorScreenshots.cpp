@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// Takes the README's pictures of the matrix editor and the hierarchy builder, opened from
+// the Tools menu on the samples in the program's Data folder, as PNG files in the folder
+// given. Run it on a real X server (scripts/screenshots.sh starts one under Xvfb).
+#include "kelm/app/HierarchyBuilder.h"
+#include "kelm/app/MainWindow.h"
+#include "kelm/app/MatrixEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTableView>
+#include <QTest>
+
+#include <cstdio>
+
+namespace
+{
+
+template <typename T> T* Shown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+bool Shoot(QWidget& window, const QString& path)
+{
+    QTest::qWait(300);
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kelm::ApplicationTitle());
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kelm-editor-screenshots FOLDER\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.absolutePath());
+
+    kelm::TForm1 form;
+    form.show();
+    const QString data = form.ProgramFolder() + QStringLiteral("Data/");
+    const auto item = [&form](const char* name) {
+        return form.findChild<QAction*>(QLatin1String(name));
+    };
+
+    // The Supplier sample with one judgement made worse, so that the editor points at it.
+    form.DialogAnswer = [data](QFileDialog&) -> std::optional<QString> {
+        return data + QStringLiteral("Supplier.cry");
+    };
+    item("mmEditMatrix")->trigger();
+    auto* editor = Shown<kelm::TMatrixEditor>();
+    if (!editor)
+        return 1;
+    editor->resize(1180, 520);
+    QAbstractItemModel* grid = editor->findChild<QTableView*>(QStringLiteral("GridView"))->model();
+    grid->setData(grid->index(0, 1), QStringLiteral("1/2"), Qt::EditRole);
+    bool written = Shoot(*editor, out.filePath(QStringLiteral("editor-matrix.png")));
+    editor->hide();
+
+    item("mmNewHierarchy")->trigger();
+    auto* builder = Shown<kelm::THierarchyBuilder>();
+    if (!builder)
+        return 1;
+    builder->OpenFolder(data + QStringLiteral("Car"));
+    builder->resize(980, 440);
+    written &= Shoot(*builder, out.filePath(QStringLiteral("editor-hierarchy.png")));
+    return written ? 0 : 1;
+}

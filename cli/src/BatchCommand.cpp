@@ -11,6 +11,8 @@
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -151,6 +153,9 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
             write(k, Analyse(inputs[qsizetype(k)], options));
         return;
     }
+    // Qt caches the program's path on first use without a lock; the hierarchy command asks
+    // for it, so it is asked here before any worker can.
+    QCoreApplication::applicationDirPath();
     const size_t window = size_t(jobs) * 8;
     struct Slot {
         Outcome Result;

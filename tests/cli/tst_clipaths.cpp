@@ -177,6 +177,12 @@ private slots:
         WriteMatrixFile(Path("two/b.cry"), Lines({"1", "    1", "Ц", "А"}));
         const BoundedResult result = RunBounded({"hierarchy", path});
         QCOMPARE(result.ExitCode, exitCode);
+        if (exitCode != 0) {
+            // The insight library's hierarchy loader takes the same rule.
+            const BoundedResult json = RunBounded({"hierarchy", "--format=json", path});
+            QCOMPARE(json.ExitCode, 1);
+            QCOMPARE(json.Err, result.Err);
+        }
         QCOMPARE(result.Out, QByteArray());
         QByteArray err = result.Err;
         QVERIFY(err.endsWith('\n'));

@@ -59,29 +59,27 @@ QString FolderOf(const QString& chosen)
             .toStdString());
 }
 
-void AppendMatrixBlock(const TCommandState& state, IHost& host, int position)
+void AppendMatrixBlock(const TCommandState& state, const TReportWriter& out, int position)
 {
     const int n = state.MatrixOrder;
-    const QChar separator = host.DecimalSeparator();
     const QString label = position == 0 ? QStringLiteral("K.") : QStringLiteral("O.");
 
-    host.AppendLine(QString());
+    out.Line(QString());
     if (position == 0) {
-        host.AppendLine(QStringLiteral("         Матрица [Критерии-Критерии].  Число  объектов %1")
-                            .arg(FormatInt(n, 0)));
+        out.Line(QStringLiteral("         Матрица [Критерии-Критерии].  Число  объектов %1")
+                     .arg(FormatInt(n, 0)));
     } else {
-        host.AppendLine(
-            QStringLiteral("         Матрица [Объекты-Критерий.%1].  Число  объектов %2.")
-                .arg(FormatInt(position, 0), FormatInt(n, 0)));
+        out.Line(QStringLiteral("         Матрица [Объекты-Критерий.%1].  Число  объектов %2.")
+                     .arg(FormatInt(position, 0), FormatInt(n, 0)));
     }
     QString header = QStringLiteral("       ") + label + QLatin1Char('1');
     for (int k = 2; k <= n; ++k)
         header += QStringLiteral("    ") + label + FormatInt(k, 0);
-    host.AppendLine(header);
+    out.Line(header);
     for (int i = 1; i <= n; ++i) {
         QString row = label + FormatInt(i, 0);
-        row += FixedLine(state.JudgementMatrix[i - 1], separator);
-        host.AppendLine(row);
+        row += out.FixedLine(state.JudgementMatrix[i - 1]);
+        out.Line(row);
     }
 }
 
@@ -104,7 +102,8 @@ void mmGroupClick(TCommandState& state, IHost& host)
     // A wrong key is told before anything else, also where no entry would be read.
     ScrambleKey();
     state.BaseFolder = host.ProgramFolder();
-    TMatrixTextReader reader(SeparatorByte(host.DecimalSeparator()));
+    const TReportWriter out(host);
+    TMatrixTextReader reader(SeparatorByte(out.Separator()));
 
     // The bracket is declared first so that it closes last: the end steps, and an error,
     // restore the normal cursor before the pane is repainted.
@@ -151,7 +150,7 @@ void mmGroupClick(TCommandState& state, IHost& host)
                 const QString goal = reader.ReadGoal(n);
                 state.ItemNames = QStringList{goal} + reader.ReadNames(n);
                 state.CriteriaNameCount = n;
-                host.AppendLine(QStringLiteral("       Цель анализа - ") + goal);
+                out.Line(QStringLiteral("       Цель анализа - ") + goal);
             }
             if (p == 1) {
                 state.ItemNames =
@@ -159,10 +158,10 @@ void mmGroupClick(TCommandState& state, IHost& host)
             }
             CompleteJudgementMatrix(state.JudgementMatrix, n);
             if (state.DetailedReport)
-                AppendMatrixBlock(state, host, p);
-            AnalyseHierarchyMatrix(state, host, p);
+                AppendMatrixBlock(state, out, p);
+            AnalyseHierarchyMatrix(state, out, p);
         }
-        WriteHierarchySynthesis(state, host);
+        WriteHierarchySynthesis(state, out);
     }
     busy.reset();
     bracket.reset();
@@ -171,16 +170,20 @@ void mmGroupClick(TCommandState& state, IHost& host)
 
 void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position)
 {
+    AnalyseHierarchyMatrix(state, TReportWriter(host), position);
+}
+
+void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int position)
+{
     const int n = state.MatrixOrder;
-    const QChar separator = host.DecimalSeparator();
     const TPriorityResult result = ComputePriorities(state, state.DetailedReport);
     if (!result.Converged) {
-        host.AppendLine(QStringLiteral("Алгоритм не сошелся!!!"));
+        out.Line(QStringLiteral("Алгоритм не сошелся!!!"));
         return;
     }
 
     if (state.DetailedReport)
-        WriteAnalysisLines(state, result, true, false, host, separator);
+        WriteAnalysisLines(state, result, true, false, out);
 
     // The command keeps the orders to the sizes of the weights; this guards callers that
     // prepare the state themselves.

@@ -14,20 +14,22 @@ namespace kelm
 
 void WriteHierarchySynthesis(TCommandState& state, IHost& host)
 {
+    WriteHierarchySynthesis(state, TReportWriter(host));
+}
+
+void WriteHierarchySynthesis(TCommandState& state, const TReportWriter& out)
+{
     const int criteria = state.CriteriaCount;
     const int objects = state.ObjectCount;
     const int ranked = state.MatrixOrder;
-    const QChar separator = host.DecimalSeparator();
-    const auto fixed = [separator](long double value) {
-        return FormatFixed(value, 7, 3, separator);
-    };
+    const auto fixed = [&out](long double value) { return out.Fixed(value, 7, 3); };
 
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Главный вектор матрицы (Критерии-Критерии)]"));
+    out.Line(QString());
+    out.Line(QStringLiteral("[Главный вектор матрицы (Критерии-Критерии)]"));
     QString header = QStringLiteral("    К.1");
     for (int k = 2; k <= criteria; ++k)
         header += QStringLiteral("    К.") + FormatInt(k, 0);
-    host.AppendLine(header + QStringLiteral("    Max     OC"));
+    out.Line(header + QStringLiteral("    Max     OC"));
     QString values;
     for (int k = 0; k <= criteria; ++k)
         values += fixed(state.CriteriaWeights[k]);
@@ -36,22 +38,22 @@ void WriteHierarchySynthesis(TCommandState& state, IHost& host)
         values += fixed(
             Finite(ConsistencyRatioOf(Finite(ConsistencyIndexOf(lambda, criteria)), criteria)));
     }
-    host.AppendLine(values);
+    out.Line(values);
 
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Главные векторы матриц (Объекты-Критерий)]"));
+    out.Line(QString());
+    out.Line(QStringLiteral("[Главные векторы матриц (Объекты-Критерий)]"));
     header = QStringLiteral("       К.1");
     for (int k = 2; k <= criteria; ++k)
         header += QStringLiteral("    К.") + FormatInt(k, 0);
-    host.AppendLine(header);
+    out.Line(header);
     for (int i = 1; i <= objects; ++i) {
         QString row = ItemLabel(i);
-        row += FixedLine(state.ObjectWeights[i - 1], separator);
-        host.AppendLine(row);
+        row += out.FixedLine(state.ObjectWeights[i - 1]);
+        out.Line(row);
     }
     QString lambdas = QStringLiteral("Max");
-    lambdas += FixedLine(state.ObjectWeights[objects], separator);
-    host.AppendLine(lambdas);
+    lambdas += out.FixedLine(state.ObjectWeights[objects]);
+    out.Line(lambdas);
     if (objects < 16) {
         QString ratios = QStringLiteral(" OC");
         for (int c = 0; c < criteria; ++c) {
@@ -59,13 +61,13 @@ void WriteHierarchySynthesis(TCommandState& state, IHost& host)
             ratios += fixed(
                 Finite(ConsistencyRatioOf(Finite(ConsistencyIndexOf(lambda, objects)), objects)));
         }
-        host.AppendLine(ratios);
-        host.AppendLine(QStringLiteral("(Если ОС<=0.1 - отношение согласованности приемлемо)"));
+        out.Line(ratios);
+        out.Line(QStringLiteral("(Если ОС<=0.1 - отношение согласованности приемлемо)"));
     }
 
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Общая оценка объектов - приоритеты альтернатив]"));
-    host.AppendLine(LabelLine(ranked));
+    out.Line(QString());
+    out.Line(QStringLiteral("[Общая оценка объектов - приоритеты альтернатив]"));
+    out.Line(LabelLine(ranked));
     state.RankItems.resize(std::max(ranked, 0));
     QString overall;
     for (int i = 1; i <= objects; ++i) {
@@ -78,18 +80,18 @@ void WriteHierarchySynthesis(TCommandState& state, IHost& host)
         if (i <= ranked)
             state.RankItems[i - 1] = TRankItem{static_cast<long double>(i - 1), priority};
     }
-    host.AppendLine(overall);
-    host.AppendLine(QString());
+    out.Line(overall);
+    out.Line(QString());
 
     SortRankItems(0, ranked - 1, state.RankItems);
-    WriteRanking(state.RankItems, host, separator);
+    WriteRanking(state.RankItems, out);
 
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Критерии оценки]"));
-    WriteNameList(state.ItemNames, 1, state.CriteriaNameCount, host);
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Объекты оценки]"));
-    WriteNameList(state.ItemNames, state.CriteriaNameCount + 1, objects, host);
+    out.Line(QString());
+    out.Line(QStringLiteral("[Критерии оценки]"));
+    WriteNameList(state.ItemNames, 1, state.CriteriaNameCount, out);
+    out.Line(QString());
+    out.Line(QStringLiteral("[Объекты оценки]"));
+    WriteNameList(state.ItemNames, state.CriteriaNameCount + 1, objects, out);
 }
 
 } // namespace kelm

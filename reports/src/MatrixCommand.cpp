@@ -21,26 +21,26 @@ namespace
 /// The Detailed table of the completed matrix. A cell below 1 shows as "1/" and the nearest
 /// whole reciprocal (halves to even), computed in extended precision and printed with all
 /// its digits; the column heading "О.1" has a Cyrillic О.
-void WriteMatrixTable(const TCommandState& state, IHost& host, QChar separator)
+void WriteMatrixTable(const TCommandState& state, const TReportWriter& out)
 {
     const int n = state.MatrixOrder;
-    host.AppendLine(QStringLiteral("[Матрица выборов. Число  объектов ") + FormatInt(n, 0) +
-                    QLatin1Char(']'));
+    out.Line(QStringLiteral("[Матрица выборов. Число  объектов ") + FormatInt(n, 0) +
+             QLatin1Char(']'));
     QString heading = QStringLiteral("       О.1");
     for (int k = 2; k <= n; ++k)
         heading += PadLeft(ItemLabel(k), 6);
-    host.AppendLine(heading);
+    out.Line(heading);
     for (int i = 0; i < n; ++i) {
         QString row = PadLeft(ItemLabel(i + 1), 4);
         for (double cell : state.JudgementMatrix[static_cast<size_t>(i)]) {
             if (cell >= 1) {
-                row += FormatFixed(cell, 6, 0, separator);
+                row += out.Fixed(cell, 6, 0);
             } else {
                 const long double reciprocal = std::nearbyint(Divide(1.0L, cell));
                 row += QStringLiteral("   1/") + FormatWhole(reciprocal);
             }
         }
-        host.AppendLine(row);
+        out.Line(row);
     }
 }
 
@@ -64,46 +64,50 @@ void mmOpenClick(TCommandState& state, IHost& host)
         BusyCursor busy(host);
         host.ClearPane();
         state.ResultName = ResultNameOf(*chosen);
-        const QChar separator = host.DecimalSeparator();
-        TMatrixFile file = ReadMatrixFile(*chosen, SeparatorByte(separator));
+        const TReportWriter out(host);
+        TMatrixFile file = ReadMatrixFile(*chosen, SeparatorByte(out.Separator()));
         state.MatrixOrder = file.Order;
         state.JudgementMatrix = std::move(file.RawMatrix);
         state.ItemNames = QStringList{file.Goal} + file.Names;
-        host.AppendLine(QStringLiteral("       Цель анализа (или критерий оценки) - ") +
-                        state.ItemNames[0]);
+        out.Line(QStringLiteral("       Цель анализа (или критерий оценки) - ") +
+                 state.ItemNames[0]);
         CompleteJudgementMatrix(state.JudgementMatrix, state.MatrixOrder);
         if (state.DetailedReport)
-            WriteMatrixTable(state, host, separator);
+            WriteMatrixTable(state, out);
         host.SetCaption(QStringLiteral("KELM.AHP - Анализ данных из файла \"") +
                         DisplayPath(state.ResultName) + QStringLiteral("\"  Nо = ") +
                         FormatInt(state.MatrixOrder, 0));
-        mmAnalysisClick(state, host);
+        WriteMatrixAnalysis(state, out);
     }
     host.EnableSave();
 }
 
 void mmAnalysisClick(TCommandState& state, IHost& host)
 {
-    UpdateBracket bracket(host);
-    const QChar sep = host.DecimalSeparator();
+    WriteMatrixAnalysis(state, TReportWriter(host));
+}
+
+void WriteMatrixAnalysis(TCommandState& state, const TReportWriter& out)
+{
+    UpdateBracket bracket(out.Host());
     const bool detailed = state.DetailedReport;
     const int n = state.MatrixOrder;
     const TPriorityResult result = ComputePriorities(state, true);
 
     if (!result.Converged) {
-        host.AppendLine(QStringLiteral("Алгоритм не сошелся!!!"));
+        out.Line(QStringLiteral("Алгоритм не сошелся!!!"));
     } else {
-        WriteAnalysisLines(state, result, detailed, true, host, sep);
-        host.AppendLine(QString());
+        WriteAnalysisLines(state, result, detailed, true, out);
+        out.Line(QString());
         state.RankItems.assign(result.Priorities.size(), TRankItem{});
         for (size_t i = 0; i < result.Priorities.size(); ++i)
             state.RankItems[i] = TRankItem{static_cast<long double>(i), result.Priorities[i]};
         SortRankItems(0, n - 1, state.RankItems);
-        WriteRanking(state.RankItems, host, sep);
+        WriteRanking(state.RankItems, out);
     }
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Критерии (или объекты) оценки]"));
-    WriteNameList(state.ItemNames, 1, n, host);
+    out.Line(QString());
+    out.Line(QStringLiteral("[Критерии (или объекты) оценки]"));
+    WriteNameList(state.ItemNames, 1, n, out);
 }
 
 } // namespace kelm

@@ -11,39 +11,6 @@ QString ItemLabel(int number)
     return QStringLiteral("O.") + FormatInt(number, 0);
 }
 
-namespace
-{
-
-template <typename Values> QString JoinFixed(const Values& values, QChar separator)
-{
-    QString line;
-    line.reserve(static_cast<qsizetype>(values.size()) * 7);
-    for (const auto value : values)
-        line += FormatFixed(value, 7, 3, separator);
-    return line;
-}
-
-} // namespace
-
-QString FixedLine(const std::vector<double>& values, QChar separator)
-{
-    return JoinFixed(values, separator);
-}
-
-QString FixedLine(const std::vector<long double>& values, QChar separator)
-{
-    return JoinFixed(values, separator);
-}
-
-QString ColumnLine(const TReal2DArray& matrix, int column, QChar separator)
-{
-    QString line;
-    line.reserve(static_cast<qsizetype>(matrix.size()) * 7);
-    for (const auto& row : matrix)
-        line += FormatFixed(row[static_cast<size_t>(column)], 7, 3, separator);
-    return line;
-}
-
 QString LabelLine(int count)
 {
     QString line;
@@ -52,68 +19,66 @@ QString LabelLine(int count)
     return line;
 }
 
-void WriteRanking(const TRankItems& sorted, IHost& host, QChar separator)
+void WriteRanking(const TRankItems& sorted, const TReportWriter& out)
 {
-    host.AppendLine(QStringLiteral("[Сортированный вектор приоритетов]"));
+    out.Line(QStringLiteral("[Сортированный вектор приоритетов]"));
     const int count = static_cast<int>(sorted.size());
     QString ranks = QStringLiteral("Ранг  1");
     for (int k = 2; k <= count; ++k)
         ranks += FormatInt(k, 7);
-    host.AppendLine(ranks);
+    out.Line(ranks);
     QString labels;
     QString values;
     for (int k = count - 1; k >= 0; --k) {
         labels += PadLeft(ItemLabel(RankIndex(sorted[static_cast<size_t>(k)]) + 1), 7);
-        values += FormatFixed(sorted[static_cast<size_t>(k)].Value, 7, 3, separator);
+        values += out.Fixed(sorted[static_cast<size_t>(k)].Value, 7, 3);
     }
-    host.AppendLine(labels);
-    host.AppendLine(values);
+    out.Line(labels);
+    out.Line(values);
 }
 
 void WriteAnalysisLines(const TAnalysisState& state, const TPriorityResult& result, bool detailed,
-                        bool withLabels, IHost& host, QChar separator)
+                        bool withLabels, const TReportWriter& out)
 {
     const int n = state.MatrixOrder;
     if (detailed) {
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Собственные числа матрицы]"));
-        host.AppendLine(FixedLine(state.EigenRe, separator));
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Собственные векторы матрицы]"));
+        out.Line(QString());
+        out.Line(QStringLiteral("[Собственные числа матрицы]"));
+        out.Line(out.FixedLine(state.EigenRe));
+        out.Line(QString());
+        out.Line(QStringLiteral("[Собственные векторы матрицы]"));
         for (int j = 0; j < n; ++j)
-            host.AppendLine(ColumnLine(state.EigenVectors, j, separator));
+            out.Line(out.ColumnLine(state.EigenVectors, j));
     }
-    host.AppendLine(QString());
-    host.AppendLine(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
-    host.AppendLine(FormatFixed(result.LambdaMax, 7, 3, separator));
+    out.Line(QString());
+    out.Line(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
+    out.Line(out.Fixed(result.LambdaMax, 7, 3));
     if (detailed) {
-        host.AppendLine(QString());
-        host.AppendLine(QStringLiteral("[Главный вектор матрицы]"));
-        host.AppendLine(ColumnLine(state.EigenVectors, result.PrincipalColumn, separator));
-        host.AppendLine(QString());
+        out.Line(QString());
+        out.Line(QStringLiteral("[Главный вектор матрицы]"));
+        out.Line(out.ColumnLine(state.EigenVectors, result.PrincipalColumn));
+        out.Line(QString());
     }
-    host.AppendLine(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
+    out.Line(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
     if (withLabels)
-        host.AppendLine(LabelLine(n));
-    host.AppendLine(FixedLine(result.Priorities, separator));
-    host.AppendLine(QString());
+        out.Line(LabelLine(n));
+    out.Line(out.FixedLine(result.Priorities));
+    out.Line(QString());
     if (detailed) {
-        host.AppendLine(QStringLiteral("[Индекс согласованности]"));
-        host.AppendLine(QStringLiteral("ИС = ") +
-                        FormatFixed(result.ConsistencyIndex, 5, 3, separator));
+        out.Line(QStringLiteral("[Индекс согласованности]"));
+        out.Line(QStringLiteral("ИС = ") + out.Fixed(result.ConsistencyIndex, 5, 3));
     }
     if (n < 16) {
-        host.AppendLine(QStringLiteral("[Отношение согласованности]"));
-        host.AppendLine(QStringLiteral("ОС = ") +
-                        FormatFixed(result.ConsistencyRatio, 5, 3, separator) +
-                        QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
+        out.Line(QStringLiteral("[Отношение согласованности]"));
+        out.Line(QStringLiteral("ОС = ") + out.Fixed(result.ConsistencyRatio, 5, 3) +
+                 QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
     }
 }
 
-void WriteNameList(const QStringList& names, int first, int count, IHost& host)
+void WriteNameList(const QStringList& names, int first, int count, const TReportWriter& out)
 {
     for (int k = 1; k <= count; ++k)
-        host.AppendLine(FormatInt(k, 2) + QStringLiteral(". ") + names.value(first + k - 1));
+        out.Line(FormatInt(k, 2) + QStringLiteral(". ") + names.value(first + k - 1));
 }
 
 } // namespace kelm

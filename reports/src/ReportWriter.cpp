@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "ReportWriter.h"
+
+#include "kelm/reports/NumberFormat.h"
+
+namespace kelm
+{
+
+namespace
+{
+
+template <typename Values> QString JoinFixed(const Values& values, QChar separator)
+{
+    QString line;
+    line.reserve(static_cast<qsizetype>(values.size()) * 7);
+    for (const auto value : values)
+        line += FormatFixed(value, 7, 3, separator);
+    return line;
+}
+
+} // namespace
+
+TReportWriter::TReportWriter(IHost& host) : host_(host), separator_(host.DecimalSeparator()) {}
+
+QString TReportWriter::Fixed(long double value, int width, int decimals) const
+{
+    return FormatFixed(value, width, decimals, separator_);
+}
+
+QString TReportWriter::FixedLine(const std::vector<double>& values) const
+{
+    return JoinFixed(values, separator_);
+}
+
+QString TReportWriter::FixedLine(const std::vector<long double>& values) const
+{
+    return JoinFixed(values, separator_);
+}
+
+QString TReportWriter::ColumnLine(const TReal2DArray& matrix, int column) const
+{
+    QString line;
+    line.reserve(static_cast<qsizetype>(matrix.size()) * 7);
+    for (const auto& row : matrix)
+        line += FormatFixed(row[static_cast<size_t>(column)], 7, 3, separator_);
+    return line;
+}
+
+} // namespace kelm

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/analysis/Types.h"
+#include "kelm/reports/Host.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kelm
+{
+
+/// What the report code writes through: the host's pane, with the decimal separator that the
+/// host gives once per command and the number formatter bound to it.
+class TReportWriter
+{
+public:
+    explicit TReportWriter(IHost& host);
+
+    IHost& Host() const { return host_; }
+    QChar Separator() const { return separator_; }
+
+    /// Appends a line to the pane.
+    void Line(const QString& line) const { host_.AppendLine(line); }
+
+    /// value as "%width.decimals f" with the separator (see FormatFixed).
+    QString Fixed(long double value, int width, int decimals) const;
+    /// The values, each "%7.3f", on one line.
+    QString FixedLine(const std::vector<double>& values) const;
+    QString FixedLine(const std::vector<long double>& values) const;
+    /// Column j of a matrix, rows 0 to the last, each "%7.3f".
+    QString ColumnLine(const TReal2DArray& matrix, int column) const;
+
+private:
+    IHost& host_;
+    QChar separator_;
+};
+
+} // namespace kelm

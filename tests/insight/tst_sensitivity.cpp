@@ -101,6 +101,22 @@ Input Random(int criteria, int objects, unsigned seed)
     return Make(weights, local);
 }
 
+/// A hierarchy of the given figures, named as the writers need it.
+THierarchy HierarchyOf(const Input& in, const QStringList& criteria)
+{
+    THierarchy h;
+    h.Analysed = true;
+    h.Goal = QStringLiteral("Цель");
+    h.Criteria = criteria;
+    for (size_t i = 1; i <= in.Overall.size(); ++i)
+        h.Objects << QString::number(i);
+    h.CriteriaWeights = in.Weights;
+    h.LocalPriorities = in.Local;
+    h.Overall = in.Overall;
+    h.Ranking = in.Ranking;
+    return h;
+}
+
 constexpr long double Equal = 1e-12L;
 constexpr long double Beyond = 1e-7L;
 
@@ -298,6 +314,10 @@ private slots:
         }
         QCOMPARE(s.Performance->Criterion, 1);
         QCOMPARE(s.Performance->Tau, 0.0L);
+        const std::string json =
+            SensitivityJson(HierarchyOf(in, {QStringLiteral("К1"), QStringLiteral("К2")}), s);
+        QVERIFY(json.find("{\"criterion\": 2, \"criticality\": 0, \"sensitivity\": null, "
+                          "\"tie\": true}") != std::string::npos);
         QCOMPARE(s.Performance->I, s.Top);
     }
 
@@ -343,15 +363,8 @@ private slots:
 
     void writersSayWhatCannotBeVaried()
     {
-        THierarchy h;
-        h.Analysed = true;
-        h.Goal = QStringLiteral("Цель");
-        h.Criteria = QStringList{QStringLiteral("Всё"), QStringLiteral("Ничего")};
-        h.Objects = QStringList{QStringLiteral("A"), QStringLiteral("B")};
-        h.CriteriaWeights = {1, 0};
-        h.LocalPriorities = {{0.6L, 0.3L}, {0.4L, 0.7L}};
-        h.Overall = Synthesise(h.LocalPriorities, h.CriteriaWeights);
-        h.Ranking = RankOrder(h.Overall);
+        const THierarchy h = HierarchyOf(Make({1, 0}, {{0.6L, 0.3L}, {0.4L, 0.7L}}),
+                                         {QStringLiteral("Всё"), QStringLiteral("Ничего")});
         const TSensitivity s = AnalyseSensitivity(h, {true, 2});
 
         const QStringList text = SensitivityText(h, s, QLatin1Char(','));

@@ -38,6 +38,8 @@ namespace kelm
 namespace
 {
 
+constexpr int MinimumColumnWidth = 52;
+
 /// The limit of CR below which the reports call the consistency acceptable.
 constexpr long double AcceptableRatio = 0.1L;
 
@@ -98,10 +100,8 @@ void TMatrixEditor::BuildWidgets()
     // Typing "3" or "1/3" on a cell starts its editor with what is typed.
     gridView_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
-    // Fixed widths: measuring every cell's text again on each edit would cost more than
-    // the figures themselves.
     gridView_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    gridView_->horizontalHeader()->setDefaultSectionSize(52);
+    gridView_->horizontalHeader()->setDefaultSectionSize(MinimumColumnWidth);
     gridView_->setContextMenuPolicy(Qt::CustomContextMenu);
 
     scalePicker_ = new QComboBox(this);
@@ -219,6 +219,7 @@ void TMatrixEditor::BuildWidgets()
         matrix_.SetOrder(order);
         gridModel_->Reset();
         namesModel_->Reset();
+        FitColumns();
         Changed();
     });
     connect(namesModel_, &TItemNamesModel::Renamed, this, [this](int item) {
@@ -279,6 +280,7 @@ void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& pat
             .arg(TJudgementMatrix::MaxOrder));
     entryMessage_->clear();
     loading_ = false;
+    FitColumns();
     ShowDeviations();
     Refresh();
     UpdateCaption();
@@ -305,6 +307,16 @@ void TMatrixEditor::SetNames(const QStringList& names)
     namesModel_->Reset();
     emit gridModel_->headerDataChanged(Qt::Vertical, 0, matrix_.Order() - 1);
     Refresh();
+}
+
+void TMatrixEditor::FitColumns()
+{
+    // Measured once per matrix: on every edit it would cost more than the figures.
+    gridView_->resizeColumnsToContents();
+    for (int column = 0; column < matrix_.Order(); ++column) {
+        if (gridView_->columnWidth(column) < MinimumColumnWidth)
+            gridView_->setColumnWidth(column, MinimumColumnWidth);
+    }
 }
 
 void TMatrixEditor::Changed()
@@ -392,6 +404,8 @@ void TMatrixEditor::Refresh()
         applyButton_->setText(
             QStringLiteral("Применить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
+        if (!worst.Changes)
+            worstLabel_->setText(worstLabel_->text() + QStringLiteral(" (как сейчас)"));
     } else {
         gridModel_->SetHighlight(std::nullopt);
         worstLabel_->setText(QStringLiteral("Несогласованных суждений нет."));

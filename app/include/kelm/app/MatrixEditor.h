@@ -84,6 +84,7 @@ protected:
 
 private:
     void BuildWidgets();
+    void FitColumns();
     void Changed();
     void Refresh();
     void ShowDeviations();

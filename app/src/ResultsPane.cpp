@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "ResultsPane.h"
+#include "BlankWrapping.h"
 
 #include <QMetaObject>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace kelm
 {
@@ -113,12 +116,20 @@ void TResultsPane::InsertLines(const QString& text)
     cursor.movePosition(QTextCursor::End);
     if (hasLines_ || !doc->isEmpty())
         cursor.insertBlock();
-    cursor.insertText(text);
+    cursor.insertText(WrapOnlyAtBlanks(text));
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
     inserting_ = false;
     hasLines_ = true;
     endsWithAppendedLine_ = true;
+}
+
+QMimeData* TResultsPane::createMimeDataFromSelection() const
+{
+    // What is copied is the text as Save writes it.
+    auto* data = new QMimeData;
+    data->setText(WithoutJoiners(textCursor().selection().toPlainText()));
+    return data;
 }
 
 QStringList TResultsPane::Lines() const
@@ -131,7 +142,7 @@ QStringList TResultsPane::Lines() const
     } else {
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
             // A line break typed inside a paragraph (Shift+Enter) is a line break of the file.
-            lines += block.text().split(QChar::LineSeparator);
+            lines += WithoutJoiners(block.text()).split(QChar::LineSeparator);
         }
     }
     if (updateDepth_ == 0 && !pendingLines_.isEmpty()) {

@@ -11,7 +11,8 @@ namespace kelm
 /// writes. Appended lines are inserted in batches: inside an update bracket when it closes,
 /// outside one when the event loop next runs. A command runs to its end before the loop
 /// runs, so one insertion takes all the lines it appends in one go; inserting each line on
-/// its own makes a large report slow to show.
+/// its own makes a large report slow to show. Appended lines wrap on screen only at blanks,
+/// never inside an item label or a number.
 class TResultsPane : public QPlainTextEdit
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     /// update bracket they are the lines the pane showed when the bracket opened; outside
     /// one, the lines not yet inserted are counted as if they were.
     QStringList Lines() const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     /// Appends text (lines joined by "\n") as new lines at the end of the document.

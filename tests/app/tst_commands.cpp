@@ -6,7 +6,9 @@
 #include "kelm/app/MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QClipboard>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDirIterator>
@@ -16,9 +18,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -149,6 +155,67 @@ private slots:
         form->mmSaveClick();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Hierarchy AHP.rtf"));
         QCOMPARE(QFileInfo(proposed).absolutePath(), form->ProgramFolder() + "Results");
+    }
+
+    void longTablesWrapOnlyAtBlanks()
+    {
+        // A Detailed report of order 15: its table rows are far wider than the pane, and
+        // labels from O.10 on hold a point that Qt's line breaking would break after.
+        QStringList plain{"15"};
+        for (int i = 0; i < 15; ++i) {
+            QString row;
+            for (int j = 0; j < 15; ++j)
+                row += j < i ? "    0" : j == i ? "    1" : (i + j) % 3 ? "  0.5" : "    3";
+            plain << row;
+        }
+        plain << "Цель - выбор/оценка";
+        for (int k = 1; k <= 15; ++k)
+            plain << QStringLiteral("Объект-%1/вариант").arg(k);
+        const QString file =
+            kelm::test::WriteMatrixFile(dir.filePath("order15.cry"), kelm::test::Lines(plain));
+        Answer(file);
+        Action("mmDetailed")->trigger();
+        const QStringList expected = CliPane({"matrix", "--detailed", file});
+        QCOMPARE(form->PaneLines(), expected);
+
+        auto* pane = form->findChild<QPlainTextEdit*>("meResults");
+        const QFontMetrics metrics(pane->font());
+        int checkedBreaks = 0;
+        for (int columns = 9; columns <= 61; columns += 4) {
+            form->resize(columns * metrics.horizontalAdvance(u'0') + 60, 500);
+            QCoreApplication::processEvents();
+            QTextDocument* document = pane->document();
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                document->documentLayout()->blockBoundingRect(block); // lays the block out
+                const QString text = block.text();
+                QTextLayout* layout = block.layout();
+                for (int k = 1; k < layout->lineCount(); ++k) {
+                    qsizetype before = layout->lineAt(k).textStart() - 1;
+                    while (before > 0 && text[before] == QChar(0x200D))
+                        --before;
+                    // Only a word longer than the whole line may break where it must.
+                    const qsizetype wordStart = text.lastIndexOf(u' ', before) + 1;
+                    qsizetype wordEnd = text.indexOf(u' ', before);
+                    if (wordEnd < 0)
+                        wordEnd = text.size();
+                    const QString word = text.mid(wordStart, wordEnd - wordStart);
+                    if (word.size() - word.count(QChar(0x200D)) > columns)
+                        continue;
+                    QVERIFY2(text[before] == u' ',
+                             qPrintable(QStringLiteral("%1 columns: line broken at \"%2|%3\"")
+                                            .arg(columns)
+                                            .arg(text.mid(0, before + 1).right(8),
+                                                 text.mid(layout->lineAt(k).textStart(), 8))));
+                    ++checkedBreaks;
+                }
+            }
+        }
+        QVERIFY(checkedBreaks > 100);
+
+        // Copied or saved, the text is the report as kelm-cli prints it.
+        pane->selectAll();
+        pane->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected.join(u'\n'));
     }
 
     void openDialogStartsClean()

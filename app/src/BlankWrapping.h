@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace kelm
+{
+
+/// Text for the results pane that wraps only at blanks. Qt breaks lines wherever Unicode
+/// allows, which splits an item label after its point ("O." at the end of a line, "12" on
+/// the next); a zero width joiner after such a place forbids the break. The joiner shows
+/// nothing and adds no cursor position; it is no part of the pane's lines.
+QString WrapOnlyAtBlanks(const QString& text);
+
+/// The pane's text without the joiners that WrapOnlyAtBlanks adds.
+QString WithoutJoiners(QString text);
+
+} // namespace kelm

@@ -94,7 +94,7 @@ class LineBuilder
 public:
     LineBuilder(const QByteArray& key, QByteArray& text,
                 std::vector<std::pair<qsizetype, qsizetype>>& lines)
-        : key_(key), text_(text), lines_(lines)
+        : key_(key.constData()), text_(text), lines_(lines)
     {
         StartLine();
     }
@@ -104,6 +104,17 @@ public:
     bool Feed(QByteArrayView bytes)
     {
         for (const char b : bytes) {
+            // The common byte, inline: neither a line break nor NUL on either side.
+            if (b != '\r' && b != '\n' && b != '\0' && !skipLineFeed_ && !heldCr_) {
+                const char plain = char(b ^ key_[keyPosition_]);
+                if (plain != '\0' && plain != '\r') {
+                    if (++keyPosition_ == KeyLength)
+                        keyPosition_ = 0;
+                    ++offset_;
+                    Append(plain);
+                    continue;
+                }
+            }
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
                 if (b == '\n')
@@ -137,7 +148,7 @@ private:
     bool Plain(char scrambled)
     {
         const char plain = char(scrambled ^ key_[keyPosition_]);
-        if (++keyPosition_ == key_.size())
+        if (++keyPosition_ == KeyLength)
             keyPosition_ = 0;
         ++offset_;
         if (plain == '\0')
@@ -168,16 +179,15 @@ private:
 
     void Append(char c)
     {
-        if (keep_ && length_ < TMatrixTextReader::MaxLineLength) {
-            text_ += c;
-            ++length_;
-        }
+        if (length_ < TMatrixTextReader::MaxLineLength)
+            line_[length_++] = c;
     }
 
     void EndLine()
     {
         if (!keep_)
             return;
+        text_.append(line_, length_);
         lines_.emplace_back(start_, length_);
         if (index_ == 0)
             lastNeeded_ = LastNeededLine(QByteArrayView(text_).sliced(start_, length_));
@@ -202,10 +212,12 @@ private:
         return 2 * qint64(*order) + 1;
     }
 
-    const QByteArray& key_;
+    static constexpr int KeyLength = 6;
+    const char* key_;
+    char line_[TMatrixTextReader::MaxLineLength];
     QByteArray& text_;
     std::vector<std::pair<qsizetype, qsizetype>>& lines_;
-    qsizetype keyPosition_ = 0;
+    int keyPosition_ = 0;
     qint64 offset_ = 0; ///< plain bytes so far
     bool skipLineFeed_ = false;
     bool heldCr_ = false;

@@ -112,6 +112,12 @@ void TToolsMenu::Export(bool json)
         const std::optional<TAnalysisSource> source = Source(false);
         if (!source)
             return;
+        // The source is read before the save dialog, so that a broken file is told at once.
+        QByteArray text;
+        {
+            BusyCursor busy(host_);
+            text = ExportText(*source, json, host_.DecimalSeparator());
+        }
         const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
         exportDialog_->setWindowTitle(json ? QStringLiteral("Экспорт JSON")
                                            : QStringLiteral("Экспорт CSV"));
@@ -129,8 +135,7 @@ void TToolsMenu::Export(bool json)
         const std::optional<QString> target = runDialog_(*exportDialog_);
         if (!target)
             return;
-        BusyCursor busy(host_);
-        SaveBytes(*target, ExportText(*source, json, host_.DecimalSeparator()));
+        SaveBytes(*target, text);
     });
 }
 

@@ -356,12 +356,13 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("exportFails");
         QTest::newRow("not a number") << "  0.9"
                                       << "  0,9"
-                                      << "'  0,9' is not a valid floating point value.";
+                                      << "'  0,9' is not a valid floating point value." << true;
         QTest::newRow("not positive") << "    3"
                                       << "   -3"
-                                      << "Judgement (1, 2) is not positive.";
+                                      << "Judgement (1, 2) is not positive." << false;
     }
 
     void errorsReachTheErrorBox()
@@ -369,6 +370,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, message);
+        QFETCH(bool, exportFails);
         QFile supplier(kelm::test::SamplesDir() + "/Supplier.txt");
         QVERIFY(supplier.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(supplier.readAll());
@@ -387,6 +389,17 @@ private slots:
         QCOMPARE(caption, QStringLiteral("KELM.matrix"));
         QCOMPARE(shown, message);
         QVERIFY(!AnalysisWindow());
+        QVERIFY(WindowState() == before);
+
+        // The exports (which take any judgement, as the Matrix command does) read the file
+        // before they ask where to write.
+        if (!exportFails)
+            return;
+        ExpectErrorBox(shown, caption);
+        dialogs = 0;
+        Action("mmExportJson")->trigger();
+        guard.Verify();
+        QCOMPARE(dialogs, 0);
         QVERIFY(WindowState() == before);
     }
 

@@ -224,6 +224,18 @@ private slots:
         builder->findChild<QAction*>("AnalyseHierarchyDetailed")->trigger();
         QCOMPARE(form->PaneLines(), expected);
         QCOMPARE(form->windowTitle(), QStringLiteral("KELM.AHP - Анализ 2-х уровневой иерархии"));
+
+        // The hand-written folder opens into a builder; saved, its files take the builder's
+        // names and say the same.
+        auto* reopened = new THierarchyBuilder('.');
+        reopened->OpenFolder(hand + "/a.cry");
+        QCOMPARE(reopened->Draft().Objects(), (QStringList{"Лада", "Шкода", "Киа", "Рено"}));
+        QVERIFY(reopened->Save());
+        QCOMPARE(
+            QDir(hand).entryList(QDir::Files),
+            (QStringList{"0 Критерии.cry", "1 Цена.cry", "2 Надёжность.cry", "3 Комфорт.cry"}));
+        QCOMPARE(HierarchyReport(hand), expected);
+        delete reopened;
     }
 
     void renamingUpdatesEveryFile()

@@ -21,9 +21,14 @@ namespace
 QString HierarchyFolder(const QString& path)
 {
     const QString resolved = CanonicalPath(path);
-    if (resolved.isEmpty() || KindOf(resolved) == PathKind::Folder)
+    switch (KindOf(resolved)) {
+    case PathKind::Missing:
+        return {}; // the command fails on its own
+    case PathKind::Folder:
         return resolved;
-    return ParentOf(resolved);
+    default:
+        return ParentOf(resolved);
+    }
 }
 
 /// Why --output may not be written where it points, if it may not: over the matrix file

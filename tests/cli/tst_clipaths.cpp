@@ -151,6 +151,10 @@ private slots:
         QTest::newRow("missing folder with a separator")
             << "/missing/dir/" << 1 << "Cannot open file /missing/dir/.";
         QTest::newRow("empty path") << "" << 1 << "Cannot open file ";
+        // Not taken for a clash with a hierarchy folder that is not there.
+        QTest::newRow("missing folder with --output beside it")
+            << "--output=" + Path("r.rtf") + "\n" + missing << 1
+            << QStringLiteral("Cannot open file %1.").arg(missing);
         QTest::newRow("a file as a folder")
             << Path("two/a.cry/") << 1
             << QStringLiteral("Cannot open file %1.").arg(Path("two/a.cry/"));
@@ -175,11 +179,13 @@ private slots:
         QDir().mkpath(Path("none"));
         WriteMatrixFile(Path("two/a.cry"), Lines({"1", "    1", "Ц", "А"}));
         WriteMatrixFile(Path("two/b.cry"), Lines({"1", "    1", "Ц", "А"}));
-        const BoundedResult result = RunBounded({"hierarchy", path});
+        // A row may put options before the path, one argument a line.
+        const BoundedResult result = RunBounded(QStringList{"hierarchy"} + path.split('\n'));
         QCOMPARE(result.ExitCode, exitCode);
         if (exitCode != 0) {
             // The insight library's hierarchy loader takes the same rule.
-            const BoundedResult json = RunBounded({"hierarchy", "--format=json", path});
+            const BoundedResult json =
+                RunBounded({"hierarchy", "--format=json", path.split('\n').last()});
             QCOMPARE(json.ExitCode, 1);
             QCOMPARE(json.Err, result.Err);
         }

@@ -285,7 +285,7 @@ void THierarchyBuilder::UpdateEditors()
         if (!it.value())
             continue;
         const TJudgementMatrix matrix = draft_.EntryMatrix(it.key());
-        it.value()->SetNames(matrix.Names());
+        it.value()->SetNames(matrix.Goal(), matrix.Names());
     }
 }
 

@@ -300,8 +300,10 @@ void TMatrixEditor::SetFilePath(const QString& path)
     UpdateCaption();
 }
 
-void TMatrixEditor::SetNames(const QStringList& names)
+void TMatrixEditor::SetNames(const QString& goal, const QStringList& names)
 {
+    matrix_.SetGoal(goal);
+    goalEdit_->setText(goal);
     for (int item = 0; item < matrix_.Order(); ++item)
         matrix_.SetName(item, names.value(item));
     namesModel_->Reset();

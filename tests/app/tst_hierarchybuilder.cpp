@@ -244,6 +244,8 @@ private slots:
         THierarchyBuilder* builder = BuildCars(folder);
         QVERIFY(builder);
         const QStringList before = HierarchyReport(folder);
+        TMatrixEditor* open = builder->EditEntry(2);
+        QVERIFY(open);
         Name(builder, "CriteriaView", 1, QStringLiteral("Безопасность"));
         Name(builder, "ObjectsView", 2, QStringLiteral("Хёндэ"));
         QVERIFY(builder->IsModified());

@@ -50,8 +50,8 @@ public:
     void LockStructure(bool locked);
     /// The file that Save writes from now on, as when the file was renamed elsewhere.
     void SetFilePath(const QString& path);
-    /// Replaces the names, as a rename elsewhere does; not an edit of the user's.
-    void SetNames(const QStringList& names);
+    /// Replaces the goal and the names, as a rename elsewhere does; not an edit of the user's.
+    void SetNames(const QString& goal, const QStringList& names);
 
     /// Answers the save dialog in place of the user when set (nullopt: cancel).
     std::function<std::optional<QString>(QFileDialog& dialog)> DialogAnswer;

@@ -36,15 +36,11 @@ TSensitivityChart::TSensitivityChart(QWidget* parent) : QChartView(new QChart, p
     chart->addAxis(priorities_, Qt::AlignLeft);
 }
 
-void TSensitivityChart::AddInterval(const char* name, const QString& label,
-                                    const std::pair<double, double>& range, double top,
-                                    const QColor& colour)
+QAreaSeries* TSensitivityChart::AddInterval(const char* name, const QString& label,
+                                            const QColor& colour)
 {
-    auto* upper = new QLineSeries;
-    upper->append(range.first, top);
-    upper->append(range.second, top);
-    auto* area = new QAreaSeries(upper);
-    upper->setParent(area);
+    auto* area = new QAreaSeries(new QLineSeries);
+    area->upperSeries()->setParent(area);
     area->setObjectName(QLatin1String(name));
     area->setName(label);
     area->setColor(colour);
@@ -52,13 +48,62 @@ void TSensitivityChart::AddInterval(const char* name, const QString& label,
     chart()->addSeries(area);
     area->attachAxis(weights_);
     area->attachAxis(priorities_);
+    return area;
+}
+
+void TSensitivityChart::Build(const QStringList& names)
+{
+    // The series are made once for a set of objects: switching the criterion only moves
+    // their points, which spares the chart its legend and theme work.
+    QChart* chart = this->chart();
+    chart->removeAllSeries();
+    curves_.clear();
+    names_ = names;
+
+    // The intervals are drawn first, under the curves.
+    rankingStays_ = AddInterval("RankingStays", QStringLiteral("Ранжирование сохраняется"),
+                                QColor(120, 200, 120, 70));
+    topStays_ = AddInterval("TopStays", QStringLiteral("Первое место сохраняется"),
+                            QColor(90, 150, 230, 50));
+    for (const QString& name : names) {
+        auto* line = new QLineSeries;
+        line->setObjectName(QStringLiteral("Curve"));
+        line->setName(name);
+        chart->addSeries(line);
+        line->attachAxis(weights_);
+        line->attachAxis(priorities_);
+        curves_.push_back(line);
+    }
+
+    marker_ = new QLineSeries;
+    marker_->setObjectName(QStringLiteral("Marker"));
+    marker_->setName(QStringLiteral("Текущий вес"));
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(2);
+    marker_->setPen(pen);
+    chart->addSeries(marker_);
+    marker_->attachAxis(weights_);
+    marker_->attachAxis(priorities_);
+
+    crossings_ = new QScatterSeries;
+    crossings_->setObjectName(QStringLiteral("Crossings"));
+    crossings_->setName(QStringLiteral("Пересечения"));
+    crossings_->setMarkerSize(9);
+    crossings_->setColor(Qt::red);
+    chart->addSeries(crossings_);
+    crossings_->attachAxis(weights_);
+    crossings_->attachAxis(priorities_);
 }
 
 void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
 {
-    QChart* chart = this->chart();
-    chart->removeAllSeries();
-    chart->setTitle(plot.Title);
+    QStringList names;
+    for (const auto& curve : plot.Curves)
+        names << curve.first;
+    if (names != names_ || curves_.empty())
+        Build(names);
+    chart()->setTitle(plot.Title);
 
     double highest = 0;
     for (const auto& curve : plot.Curves)
@@ -69,48 +114,23 @@ void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
     // The marker and the shaded intervals span the whole height drawn.
     const double top = priorities_->max();
 
-    // The intervals are drawn first, under the curves.
-    if (plot.RankingStays)
-        AddInterval("RankingStays", QStringLiteral("Ранжирование сохраняется"), *plot.RankingStays,
-                    top, QColor(120, 200, 120, 70));
-    if (plot.TopStays)
-        AddInterval("TopStays", QStringLiteral("Первое место сохраняется"), *plot.TopStays, top,
-                    QColor(90, 150, 230, 50));
-
-    for (const auto& [name, points] : plot.Curves) {
-        auto* line = new QLineSeries;
-        line->setObjectName(QStringLiteral("Curve"));
-        line->setName(name);
-        line->append(QList<QPointF>(points.begin(), points.end()));
-        chart->addSeries(line);
-        line->attachAxis(weights_);
-        line->attachAxis(priorities_);
+    const auto interval = [top](QAreaSeries* area,
+                                const std::optional<std::pair<double, double>>& range) {
+        if (range)
+            area->upperSeries()->replace({QPointF(range->first, top), QPointF(range->second, top)});
+        else
+            area->upperSeries()->clear();
+        area->setVisible(range.has_value());
+    };
+    interval(rankingStays_, plot.RankingStays);
+    interval(topStays_, plot.TopStays);
+    for (size_t i = 0; i < curves_.size(); ++i) {
+        const std::vector<QPointF>& points = plot.Curves[i].second;
+        curves_[i]->replace(QList<QPointF>(points.begin(), points.end()));
     }
-
-    auto* marker = new QLineSeries;
-    marker->setObjectName(QStringLiteral("Marker"));
-    marker->setName(QStringLiteral("Текущий вес"));
-    marker->append(plot.Weight, 0.0);
-    marker->append(plot.Weight, top);
-    QPen pen(Qt::black);
-    pen.setStyle(Qt::DashLine);
-    pen.setWidth(2);
-    marker->setPen(pen);
-    chart->addSeries(marker);
-    marker->attachAxis(weights_);
-    marker->attachAxis(priorities_);
-
-    if (!plot.Crossings.empty()) {
-        auto* crossings = new QScatterSeries;
-        crossings->setObjectName(QStringLiteral("Crossings"));
-        crossings->setName(QStringLiteral("Пересечения"));
-        crossings->setMarkerSize(9);
-        crossings->setColor(Qt::red);
-        crossings->append(QList<QPointF>(plot.Crossings.begin(), plot.Crossings.end()));
-        chart->addSeries(crossings);
-        crossings->attachAxis(weights_);
-        crossings->attachAxis(priorities_);
-    }
+    marker_->replace({QPointF(plot.Weight, 0.0), QPointF(plot.Weight, top)});
+    crossings_->replace(QList<QPointF>(plot.Crossings.begin(), plot.Crossings.end()));
+    crossings_->setVisible(!plot.Crossings.empty());
 }
 
 } // namespace kelm

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+class QAreaSeries;
+class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace kelm
@@ -40,11 +43,18 @@ public:
     void SetPlot(const TSensitivityPlot& plot);
 
 private:
-    void AddInterval(const char* name, const QString& label, const std::pair<double, double>& range,
-                     double top, const QColor& colour);
+    /// Makes the series for the objects named.
+    void Build(const QStringList& names);
+    QAreaSeries* AddInterval(const char* name, const QString& label, const QColor& colour);
 
     QValueAxis* weights_ = nullptr;
     QValueAxis* priorities_ = nullptr;
+    QStringList names_;
+    std::vector<QLineSeries*> curves_;
+    QAreaSeries* rankingStays_ = nullptr;
+    QAreaSeries* topStays_ = nullptr;
+    QLineSeries* marker_ = nullptr;
+    QScatterSeries* crossings_ = nullptr;
 };
 
 } // namespace kelm

@@ -34,7 +34,6 @@ QLabel* AddSummary(QBoxLayout& layout, const char* name)
     summary->setObjectName(QLatin1String(name));
     summary->setWordWrap(true);
     summary->setTextFormat(Qt::PlainText);
-    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout.addWidget(summary);
     return summary;
 }

@@ -15,6 +15,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -363,6 +364,18 @@ private slots:
             QCOMPARE(marker->count(), 2);
             QCOMPARE(marker->at(0).x(), double(criterion.Weight));
             QCOMPARE(marker->at(1).x(), double(criterion.Weight));
+
+            // The interval in which the top object stays is shaded over its whole range.
+            QAreaSeries* top = nullptr;
+            for (QAbstractSeries* series : chart->chart()->series())
+                if (series->objectName() == "TopStays")
+                    top = qobject_cast<QAreaSeries*>(series);
+            QVERIFY(top);
+            QCOMPARE(top->isVisible(), criterion.TopStays.has_value());
+            if (criterion.TopStays) {
+                QCOMPARE(top->upperSeries()->at(0).x(), double(criterion.TopStays->Lo));
+                QCOMPARE(top->upperSeries()->at(1).x(), double(criterion.TopStays->Hi));
+            }
         }
     }
 

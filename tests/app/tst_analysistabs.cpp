@@ -300,6 +300,31 @@ private slots:
                                                              Text(model, 1, 1), Text(model, 1, 2)));
     }
 
+    void numbersTakeTheUsersSeparator()
+    {
+        // A window whose user writes decimal commas, over a file written with them.
+        struct TCommaForm : TForm1 {
+            QChar DecimalSeparator() const override { return ','; }
+        };
+        form = std::make_unique<TCommaForm>();
+        form->show();
+        QFile source(kelm::test::SamplesDir() + "/Supplier.txt");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace("0.", "0,");
+        const QString comma = kelm::test::WriteMatrixFile(dir.filePath("comma.cry"), text);
+        Run("mmSummary", comma);
+        Action("mmMethods")->trigger();
+        const QAbstractItemModel* priorities = Model(Tab("MethodsTab"), "PrioritiesTable");
+        QCOMPARE(Text(priorities, 0, 2), QStringLiteral("0,1782"));
+        Action("mmDiagnosis")->trigger();
+        const QAbstractItemModel* judgements = Model(Tab("DiagnosisTab"), "JudgementTable");
+        QStringList cells;
+        for (int r = 0; r < judgements->rowCount(); ++r)
+            cells << Text(judgements, r, 8);
+        QVERIFY2(cells.contains("0,3"), qPrintable(cells.join(' ')));
+    }
+
     void sensitivityShowsTheLibrarysFigures()
     {
         Run("OpenAnalysis1", dir.filePath("Car/Цена.cry"));

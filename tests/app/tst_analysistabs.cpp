@@ -21,7 +21,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -69,16 +68,6 @@ private:
         return model->index(row, column).data().toString();
     }
 
-    QString EncodeSample(const QString& relative)
-    {
-        QFile file(kelm::test::SamplesDir() + "/" + relative);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QString target = dir.filePath(relative);
-        target.replace(".txt", ".cry");
-        return kelm::test::WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
-    }
-
     void Run(const char* command, const QString& file)
     {
         form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
@@ -105,12 +94,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(!EncodeSample("Supplier.txt").isEmpty());
-        QDirIterator car(kelm::test::SamplesDir() + "/Car", {"*.txt"}, QDir::Files);
-        while (car.hasNext()) {
-            car.next();
-            QVERIFY(!EncodeSample("Car/" + car.fileName()).isEmpty());
-        }
+        const QStringList failed = kelm::test::EncodeSamples(dir.path());
+        QVERIFY2(failed.isEmpty(), qPrintable("cannot encode " + failed.join(", ")));
     }
 
     void init()

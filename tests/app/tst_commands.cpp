@@ -11,7 +11,6 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QDialogButtonBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -43,18 +42,6 @@ private:
 
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
 
-    /// The sample sources, encoded into the scratch folder as the build encodes them.
-    QString EncodeSample(const QString& relative)
-    {
-        const QString source = kelm::test::SamplesDir() + "/" + relative;
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QString target = dir.filePath(relative);
-        target.replace(".txt", ".cry");
-        return kelm::test::WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
-    }
-
     void Answer(const QString& path)
     {
         form->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
@@ -73,12 +60,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(!EncodeSample("Supplier.txt").isEmpty());
-        QDirIterator car(kelm::test::SamplesDir() + "/Car", {"*.txt"}, QDir::Files);
-        while (car.hasNext()) {
-            car.next();
-            QVERIFY(!EncodeSample("Car/" + car.fileName()).isEmpty());
-        }
+        const QStringList failed = kelm::test::EncodeSamples(dir.path());
+        QVERIFY2(failed.isEmpty(), qPrintable("cannot encode " + failed.join(", ")));
     }
 
     void init()

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
-#include <QDirIterator>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -44,16 +43,6 @@ private:
     {
         QWidget* window = AnalysisWindow();
         return window ? window->findChild<QTabWidget*>("AnalysisTabs") : nullptr;
-    }
-
-    QString EncodeSample(const QString& relative)
-    {
-        QFile file(kelm::test::SamplesDir() + "/" + relative);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QString target = dir.filePath(relative);
-        target.replace(".txt", ".cry");
-        return kelm::test::WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
     }
 
     /// Answers every open dialog with path, counting the dialogs.
@@ -96,12 +85,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(!EncodeSample("Supplier.txt").isEmpty());
-        QDirIterator car(kelm::test::SamplesDir() + "/Car", {"*.txt"}, QDir::Files);
-        while (car.hasNext()) {
-            car.next();
-            QVERIFY(!EncodeSample("Car/" + car.fileName()).isEmpty());
-        }
+        const QStringList failed = kelm::test::EncodeSamples(dir.path());
+        QVERIFY2(failed.isEmpty(), qPrintable("cannot encode " + failed.join(", ")));
     }
 
     void init()

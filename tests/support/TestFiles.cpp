@@ -4,6 +4,7 @@
 #include "kelm/data/MatrixWriter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -36,6 +37,31 @@ QString WriteMatrixFile(const QString& path, const QString& plainText)
     }
     WriteBytes(path, std::get<QByteArray>(encoded));
     return path;
+}
+
+QString EncodeSample(const QString& folder, const QString& relative)
+{
+    QFile file(SamplesDir() + QLatin1Char('/') + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString target = QDir(folder).filePath(relative);
+    target.replace(QLatin1String(".txt"), QLatin1String(".cry"));
+    return WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
+}
+
+QStringList EncodeSamples(const QString& folder)
+{
+    QStringList samples{QStringLiteral("Supplier.txt")};
+    QDirIterator car(SamplesDir() + QStringLiteral("/Car"), {QStringLiteral("*.txt")}, QDir::Files);
+    while (car.hasNext()) {
+        car.next();
+        samples << QStringLiteral("Car/") + car.fileName();
+    }
+    QStringList failed;
+    for (const QString& sample : samples)
+        if (EncodeSample(folder, sample).isEmpty())
+            failed << sample;
+    return failed;
 }
 
 QString Lines(const QStringList& lines)

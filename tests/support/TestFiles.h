@@ -18,6 +18,15 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 /// read back stops the test. Returns path.
 QString WriteMatrixFile(const QString& path, const QString& plainText);
 
+/// Encodes the plain source of a sample (relative to SamplesDir()) into folder under the
+/// same relative path with ".cry" for ".txt", as the build encodes it. Returns the path of
+/// the matrix file, or an empty string when the source cannot be read.
+QString EncodeSample(const QString& folder, const QString& relative);
+
+/// Encodes the Supplier sample and every Car sample into folder (see EncodeSample).
+/// Returns the samples that could not be encoded.
+QStringList EncodeSamples(const QString& folder);
+
 /// Lines of a plain text joined with "\n" - shorthand for building fixtures in tests.
 QString Lines(const QStringList& lines);
 

@@ -2,6 +2,7 @@
 // Takes the README's pictures of the matrix editor and the hierarchy builder, opened from
 // the Tools menu on the samples in the program's Data folder, as PNG files in the folder
 // given. Run it on a real X server (scripts/screenshots.sh starts one under Xvfb).
+#include "ScreenshotSupport.h"
 #include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
@@ -11,9 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTableView>
-#include <QTest>
-
-#include <cstdio>
 
 namespace
 {
@@ -27,29 +25,19 @@ template <typename T> T* Shown()
     return nullptr;
 }
 
-bool Shoot(QWidget& window, const QString& path)
-{
-    QTest::qWait(300);
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
 } // namespace
+
+using kelm::screenshots::Shoot;
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(kelm::ApplicationTitle());
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelm-editor-screenshots FOLDER\n");
+    const std::optional<QDir> folder =
+        kelm::screenshots::OutputFolder(argc, argv, "kelm-editor-screenshots");
+    if (!folder)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.absolutePath());
+    const QDir& out = *folder;
 
     kelm::TForm1 form;
     form.show();
@@ -69,7 +57,7 @@ int main(int argc, char** argv)
     editor->resize(1180, 520);
     QAbstractItemModel* grid = editor->findChild<QTableView*>(QStringLiteral("GridView"))->model();
     grid->setData(grid->index(0, 1), QStringLiteral("1/2"), Qt::EditRole);
-    bool written = Shoot(*editor, out.filePath(QStringLiteral("editor-matrix.png")));
+    bool written = Shoot(*editor, out.filePath(QStringLiteral("editor-matrix.png")), 300);
     editor->hide();
 
     item("mmNewHierarchy")->trigger();
@@ -78,6 +66,6 @@ int main(int argc, char** argv)
         return 1;
     builder->OpenFolder(data + QStringLiteral("Car"));
     builder->resize(980, 440);
-    written &= Shoot(*builder, out.filePath(QStringLiteral("editor-hierarchy.png")));
+    written &= Shoot(*builder, out.filePath(QStringLiteral("editor-hierarchy.png")), 300);
     return written ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // Takes the README's pictures of the analysis window: each tab for the samples in the
 // program's Data folder, written as PNG files into the folder given. Run it on a real X
 // server (scripts/screenshots.sh starts one under Xvfb).
+#include "ScreenshotSupport.h"
 #include "kelm/app/MainWindow.h"
 
 #include <QAction>
@@ -11,9 +12,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTest>
-
-#include <cstdio>
 
 namespace
 {
@@ -25,29 +23,19 @@ QAction* Item(const QWidget& window, const char* name)
     return window.findChild<QAction*>(QLatin1String(name));
 }
 
-bool Shoot(QWidget& window, const QString& path)
-{
-    QTest::qWait(200);
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
 } // namespace
+
+using kelm::screenshots::Shoot;
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(kelm::ApplicationTitle());
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelm-screenshots FOLDER\n");
+    const std::optional<QDir> folder =
+        kelm::screenshots::OutputFolder(argc, argv, "kelm-screenshots");
+    if (!folder)
         return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    QDir().mkpath(out.absolutePath());
+    const QDir& out = *folder;
 
     kelm::TForm1 form;
     form.resize(900, 700);
@@ -65,16 +53,16 @@ int main(int argc, char** argv)
     if (!window)
         return 1;
     window->resize(1100, 780);
-    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")));
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")), 200);
 
     // The diagnosis of the matrix whose best revision changes the overall ranking.
     Item(form, "mmDiagnosis")->trigger();
     if (auto* selector = window->findChild<QComboBox*>(QStringLiteral("DiagnosisMatrixSelector")))
         selector->setCurrentIndex(2);
-    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-diagnosis.png")));
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-diagnosis.png")), 200);
 
     run("mmDetailed", data + QStringLiteral("Supplier.cry"));
     Item(form, "mmMethods")->trigger();
-    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-methods.png")));
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-methods.png")), 200);
     return written ? 0 : 1;
 }

@@ -5,8 +5,9 @@
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
 
+#include "FileDialogs.h"
+
 #include <QAction>
-#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 
@@ -41,9 +42,7 @@ TMatrixEditor* TEditorItems::CreateEditor()
     editor->DialogAnswer = [form](QFileDialog& dialog) -> std::optional<QString> {
         if (form->DialogAnswer)
             return form->DialogAnswer(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+        return RunFileDialog(dialog);
     };
     editor->Analyse = [form](const QString& path, bool detailed) {
         form->AnalyseMatrixFile(path, detailed);
@@ -83,9 +82,7 @@ THierarchyBuilder* TEditorItems::NewHierarchy()
     builder->DialogAnswer = [form](QFileDialog& dialog) -> std::optional<QString> {
         if (form->DialogAnswer)
             return form->DialogAnswer(dialog);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+        return RunFileDialog(dialog);
     };
     builder->Analyse = [form](const QString& folder, bool detailed) {
         form->AnalyseHierarchyFolder(folder, detailed);

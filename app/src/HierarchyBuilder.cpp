@@ -2,7 +2,10 @@
 #include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MatrixEditor.h"
 
+#include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
+
+#include "FileDialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,6 +46,17 @@ QTableView* NamesView(QStringListModel* model, const char* name, QWidget* parent
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     return view;
+}
+
+/// Whether two folders are one, by their bytes (an empty path is no folder).
+bool SameFolder(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && (AbsolutePath(a) == AbsolutePath(b) || SameEntry(a, b));
+}
+
+QString EntryPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 } // namespace
@@ -222,19 +236,22 @@ void THierarchyBuilder::Load(const THierarchyDraft& draft, const QString& folder
 void THierarchyBuilder::OpenFolder(const QString& path)
 {
     THierarchyDraft draft = THierarchyDraft::ReadFolder(path, separator_);
-    const QFileInfo info(path);
-    QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    const QString absolute = AbsolutePath(path);
+    const QString folder =
+        KindOf(absolute) == PathKind::Folder
+            ? (absolute.size() > 1 && absolute.endsWith(QLatin1Char('/')) ? absolute.chopped(1)
+                                                                          : absolute)
+            : ParentOf(absolute);
     if (!CloseEditors())
         return;
-    Load(draft, QDir::toNativeSeparators(folder));
+    Load(draft, folder);
     // The files keep the names they had until the next save writes the builder's names.
-    written_ = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot);
+    written_ = FolderNames(folder);
 }
 
 void THierarchyBuilder::ChooseAndOpen()
 {
-    QFileDialog dialog(this, QStringLiteral("Открыть папку иерархии: любой файл папки"));
+    TFileDialog dialog(this, QStringLiteral("Открыть папку иерархии: любой файл папки"));
     dialog.setObjectName(QStringLiteral("HierarchyOpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -273,8 +290,8 @@ void THierarchyBuilder::ShowEntries()
 
 void THierarchyBuilder::UpdateCaption()
 {
-    const QString name =
-        folder_.isEmpty() ? QStringLiteral("Новая иерархия") : QFileInfo(folder_).fileName();
+    const QString name = folder_.isEmpty() ? QStringLiteral("Новая иерархия")
+                                           : DisplayPath(QFileInfo(folder_).fileName());
     setWindowTitle(name + QStringLiteral("[*] - KELM.AHP - Иерархия"));
     setWindowModified(modified_);
 }
@@ -308,36 +325,34 @@ bool THierarchyBuilder::Save()
 
 bool THierarchyBuilder::SaveAs()
 {
-    QFileDialog dialog(this, QStringLiteral("Папка для файлов иерархии"));
+    TFileDialog dialog(this, QStringLiteral("Папка для файлов иерархии"));
     dialog.setObjectName(QStringLiteral("HierarchyFolderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(folder_.isEmpty() ? StartFolder : QFileInfo(folder_).absolutePath());
+    dialog.setDirectory(folder_.isEmpty() ? StartFolder : ParentOf(folder_));
     const std::optional<QString> chosen = RunDialog(dialog);
     if (!chosen)
         return false;
     // The command reads every entry of the folder: it must hold this hierarchy alone.
-    const QDir dir(*chosen);
-    const QStringList present =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    const bool same = !folder_.isEmpty() && QDir(*chosen) == QDir(folder_);
+    const QString folder = AbsolutePath(*chosen);
+    const QStringList present = FolderNames(folder);
+    const bool same = SameFolder(folder, folder_);
     for (const QString& entry : present) {
         if (!(same && written_.contains(entry))) {
             ShowMessage(QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
                                        "папки, поэтому иерархии нужна своя папка: выберите "
                                        "пустую или создайте новую.")
-                            .arg(QDir::toNativeSeparators(*chosen)));
+                            .arg(DisplayPath(folder)));
             return false;
         }
     }
-    return WriteTo(QDir::toNativeSeparators(dir.absolutePath()));
+    return WriteTo(folder);
 }
 
 bool THierarchyBuilder::WriteTo(const QString& folder)
 {
-    const QStringList previous =
-        !folder_.isEmpty() && QDir(folder) == QDir(folder_) ? written_ : QStringList();
+    const QStringList previous = SameFolder(folder, folder_) ? written_ : QStringList();
     std::optional<TSaveRefusal> refusal;
     if (!Guarded([&] { refusal = draft_.WriteFolder(folder, separator_, previous); }))
         return false;
@@ -352,7 +367,7 @@ bool THierarchyBuilder::WriteTo(const QString& folder)
     // Renamed entries moved with their criteria.
     for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
         if (it.value())
-            it.value()->SetFilePath(QDir(folder_).filePath(draft_.EntryName(it.key())));
+            it.value()->SetFilePath(EntryPath(folder_, draft_.EntryName(it.key())));
     }
     return true;
 }
@@ -371,7 +386,7 @@ TMatrixEditor* THierarchyBuilder::EditEntry(int entry)
     }
     TMatrixEditor* editor = CreateEditor();
     editor->LockStructure(true);
-    editor->SetMatrix(draft_.EntryMatrix(entry), QDir(folder_).filePath(draft_.EntryName(entry)));
+    editor->SetMatrix(draft_.EntryMatrix(entry), EntryPath(folder_, draft_.EntryName(entry)));
     connect(editor, &TMatrixEditor::Saved, this,
             [this, entry, editor] { draft_.SetJudgements(entry, editor->Matrix()); });
     editors_.insert(entry, editor);
@@ -391,9 +406,7 @@ std::optional<QString> THierarchyBuilder::RunDialog(QFileDialog& dialog)
 {
     if (DialogAnswer)
         return DialogAnswer(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return RunFileDialog(dialog);
 }
 
 void THierarchyBuilder::ShowMessage(const QString& text)
@@ -425,7 +438,7 @@ void THierarchyBuilder::closeEvent(QCloseEvent* event)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Несохранённые изменения"),
                     folder_.isEmpty() ? QStringLiteral("Сохранить новую иерархию?")
                                       : QStringLiteral("Сохранить изменения иерархии в папке «%1»?")
-                                            .arg(QFileInfo(folder_).fileName()),
+                                            .arg(DisplayPath(QFileInfo(folder_).fileName())),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("UnsavedChangesBox"));
     box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));

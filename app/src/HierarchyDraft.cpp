@@ -2,18 +2,33 @@
 #include "kelm/app/HierarchyDraft.h"
 
 #include "kelm/data/FileWriter.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/insight/Hierarchy.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelm
 {
 
 namespace
 {
+
+/// Creates the folder and any missing folder above it, by their bytes. A failure is left to
+/// the writing of the first file, which tells it with its reason.
+void MakeFolders(const QString& folder)
+{
+    const QByteArray path = EncodePath(AbsolutePath(folder));
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.left(slash);
+        if (!part.isEmpty())
+            ::mkdir(part.constData(), 0777);
+        if (slash < 0)
+            break;
+    }
+}
 
 /// A criterion's name as part of a file name: characters that no file name may hold
 /// become "_", and a name left empty becomes "Критерий k".
@@ -109,7 +124,7 @@ THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator
     if (!hierarchy.Analysed)
         throw std::runtime_error(
             QStringLiteral("Папка %1 - не иерархия: в ней нет трёх файлов матриц")
-                .arg(QDir::toNativeSeparators(hierarchy.Folder))
+                .arg(DisplayPath(hierarchy.Folder))
                 .toStdString());
     const int criteria = hierarchy.EntryCount - 1;
     const int objects = int(hierarchy.Objects.size());
@@ -141,14 +156,14 @@ std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, 
         }
         files.push_back(std::get<QByteArray>(encoded));
     }
-    QDir().mkpath(folder);
-    const QDir dir(folder);
+    MakeFolders(folder);
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const QStringList names = EntryNames();
     for (int entry = 0; entry < EntryCount(); ++entry)
-        SaveBytes(dir.filePath(names[entry]), files[size_t(entry)]);
+        SaveBytes(prefix + names[entry], files[size_t(entry)]);
     for (const QString& old : previous) {
         if (!names.contains(old))
-            QFile::remove(dir.filePath(old));
+            ::unlink(EncodePath(prefix + old).constData());
     }
     return std::nullopt;
 }

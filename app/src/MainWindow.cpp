@@ -3,6 +3,7 @@
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/OuterSize.h"
 #include "kelm/app/Pictures.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
@@ -72,7 +73,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     meResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(meResults);
 
-    OpenDialog = new QFileDialog(this);
+    OpenDialog = new TFileDialog(this);
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -81,7 +82,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     OpenDialog->setSizeGripEnabled(true);
     TidyFileDialog(*OpenDialog, true);
 
-    SaveDialog = new QFileDialog(this);
+    SaveDialog = new TFileDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -330,8 +331,8 @@ void TForm1::RunAnalysis(bool hierarchy, const std::function<void()>& command)
         if (lastChosen_)
             tools_->Remember({TAnalysisSource::TKind::Matrix, *lastChosen_});
     } else if (!state_.HierarchyFiles.isEmpty()) {
-        const QString folder = QFileInfo(state_.HierarchyFiles.constFirst()).absolutePath();
-        tools_->Remember({TAnalysisSource::TKind::Hierarchy, QDir::toNativeSeparators(folder)});
+        const QString folder = ParentOf(AbsolutePath(state_.HierarchyFiles.constFirst()));
+        tools_->Remember({TAnalysisSource::TKind::Hierarchy, folder});
     }
 }
 
@@ -347,9 +348,7 @@ std::optional<QString> TForm1::ExecDialog(QFileDialog& dialog)
 {
     if (DialogAnswer)
         return DialogAnswer(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    return RunFileDialog(dialog);
 }
 
 std::optional<QString> TForm1::ChooseMatrixFile(const QString& title, const QString& initialFolder)
@@ -412,7 +411,8 @@ void TForm1::SetBusy(bool busy)
 
 void TForm1::SetCaption(const QString& caption)
 {
-    setWindowTitle(caption);
+    // A file's name is in the caption: shown, not its odd bytes.
+    setWindowTitle(DisplayPath(caption));
 }
 
 void TForm1::EnableSave()

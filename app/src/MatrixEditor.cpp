@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/app/MatrixEditor.h"
+#include "FileDialogs.h"
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
 #include "kelm/app/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/NumberFormat.h"
 
@@ -334,8 +336,8 @@ void TMatrixEditor::Changed()
 
 void TMatrixEditor::UpdateCaption()
 {
-    const QString file =
-        path_.isEmpty() ? QStringLiteral("Новая матрица") : QFileInfo(path_).fileName();
+    const QString file = path_.isEmpty() ? QStringLiteral("Новая матрица")
+                                         : DisplayPath(QFileInfo(path_).fileName());
     setWindowTitle(file + QStringLiteral("[*] - KELM.AHP - Редактор матрицы"));
     setWindowModified(modified_);
 }
@@ -457,7 +459,7 @@ bool TMatrixEditor::SaveAs()
 {
     if (readOnly_)
         return false;
-    QFileDialog dialog(this, QStringLiteral("Запись матрицы в файл"));
+    TFileDialog dialog(this, QStringLiteral("Запись матрицы в файл"));
     dialog.setObjectName(QStringLiteral("MatrixSaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -467,14 +469,14 @@ bool TMatrixEditor::SaveAs()
     if (path_.isEmpty()) {
         dialog.setDirectory(StartFolder);
     } else {
-        dialog.setDirectory(QFileInfo(path_).absolutePath());
+        dialog.setDirectory(ParentOf(AbsolutePath(path_)));
         dialog.selectFile(QFileInfo(path_).fileName());
     }
     std::optional<QString> chosen;
     if (DialogAnswer) {
         chosen = DialogAnswer(dialog);
-    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    } else {
+        chosen = RunFileDialog(dialog);
     }
     if (!chosen)
         return false;
@@ -545,10 +547,9 @@ void TMatrixEditor::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    const QString question =
-        path_.isEmpty()
-            ? QStringLiteral("Сохранить новую матрицу?")
-            : QStringLiteral("Сохранить изменения в «%1»?").arg(QFileInfo(path_).fileName());
+    const QString question = path_.isEmpty() ? QStringLiteral("Сохранить новую матрицу?")
+                                             : QStringLiteral("Сохранить изменения в «%1»?")
+                                                   .arg(DisplayPath(QFileInfo(path_).fileName()));
     QMessageBox box(QMessageBox::Question, QStringLiteral("Несохранённые изменения"), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("UnsavedChangesBox"));

@@ -2,8 +2,10 @@
 #include "ToolsMenu.h"
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
+#include "FileDialogs.h"
 
 #include "kelm/data/FileWriter.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/Host.h"
 
@@ -40,7 +42,7 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunne
     connect(AddItem("mmExportCsv", QStringLiteral("Экспорт CSV…")), &QAction::triggered, this,
             &TToolsMenu::ExportCsv);
 
-    exportDialog_ = new QFileDialog(&window);
+    exportDialog_ = new TFileDialog(&window);
     exportDialog_->setObjectName(QStringLiteral("ExportDialog"));
     exportDialog_->setOption(QFileDialog::DontUseNativeDialog);
     exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
@@ -78,8 +80,7 @@ std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
         return std::nullopt;
     if (!needsHierarchy)
         return TAnalysisSource{TAnalysisSource::TKind::Matrix, *chosen};
-    return TAnalysisSource{TAnalysisSource::TKind::Hierarchy,
-                           QDir::toNativeSeparators(QFileInfo(*chosen).absolutePath())};
+    return TAnalysisSource{TAnalysisSource::TKind::Hierarchy, ParentOf(AbsolutePath(*chosen))};
 }
 
 void TToolsMenu::ShowView(TView view)

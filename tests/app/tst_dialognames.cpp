@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+#include "TestFiles.h"
+#include "UiFixture.h"
+
+#include "kelm/app/MainWindow.h"
+#include "kelm/data/Cp1251.h"
+#include "kelm/data/NativePath.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+using kelm::DecodePath;
+using kelm::EncodePath;
+using kelm::TForm1;
+
+namespace
+{
+
+/// A name as a folder copied from Windows holds it: its Windows-1251 bytes.
+QString Cp1251Name(const QString& name)
+{
+    return DecodePath(kelm::ToCp1251(name));
+}
+
+/// The name as Qt's dialogs show and return it: the odd bytes decoded as U+FFFD.
+QString ShownName(const QString& name)
+{
+    return QString::fromUtf8(EncodePath(name));
+}
+
+void WriteByBytes(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(EncodePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+void RemoveTree(const QString& path)
+{
+    struct stat info {
+    };
+    if (::lstat(EncodePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        for (const QString& name : kelm::FolderNames(path))
+            RemoveTree(path + QLatin1Char('/') + name);
+        ::rmdir(EncodePath(path).constData());
+    } else {
+        ::unlink(EncodePath(path).constData());
+    }
+}
+
+} // namespace
+
+/// Files and folders whose names are not UTF-8, chosen in the window's file dialogs: Qt
+/// returns their names lossily, the commands still read the entries by their bytes.
+class TestDialogNames : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    kelm::test::ModalGuard guard;
+    QTemporaryDir dir;
+
+    /// The sample source encoded under its own name and, byte for byte, under its
+    /// Windows-1251 name.
+    void EncodeSample(const QString& source, const QString& utf8, const QString& cp1251)
+    {
+        QFile file(kelm::test::SamplesDir() + QLatin1Char('/') + source);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        kelm::test::WriteMatrixFile(utf8, QString::fromUtf8(file.readAll()));
+        QFile written(utf8);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        WriteByBytes(cp1251, written.readAll());
+    }
+
+    /// Runs a menu item whose dialog gets the name typed relative to the scratch folder.
+    QStringList PaneThroughDialog(const char* item, const QString& typed)
+    {
+        guard.Expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            dialog->setDirectory(dir.path());
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            edit->setFocus();
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible()) {
+                qWarning("the dialog refused %s", qPrintable(typed));
+                dialog->reject();
+            }
+        });
+        kelm::test::MenuAction(form.get(), item)->trigger();
+        guard.Verify();
+        return form->PaneLines();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        const QString supplier = QStringLiteral("Поставщик.cry");
+        EncodeSample("Supplier.txt", dir.filePath(supplier), dir.filePath(Cp1251Name(supplier)));
+        const QString car = QStringLiteral("Авто");
+        QVERIFY(::mkdir(EncodePath(dir.filePath(car)).constData(), 0700) == 0);
+        QVERIFY(::mkdir(EncodePath(dir.filePath(Cp1251Name(car))).constData(), 0700) == 0);
+        for (const QString& entry : {QStringLiteral("0 Критерии"), QStringLiteral("1 Цена"),
+                                     QStringLiteral("2 Надёжность"), QStringLiteral("3 Комфорт")}) {
+            const QString name = entry + QStringLiteral(".cry");
+            EncodeSample("Car/" + entry + ".txt", dir.filePath(car + '/' + name),
+                         dir.filePath(Cp1251Name(car) + '/' + Cp1251Name(name)));
+        }
+        // Two names that Qt shows alike ("�.cry"): the one of the lower bytes is meant.
+        EncodeSample("Supplier.txt", dir.filePath("Supplier.cry"),
+                     dir.filePath(DecodePath("\xCF.cry")));
+        EncodeSample("Car/1 Цена.txt", dir.filePath("Price.cry"),
+                     dir.filePath(DecodePath("\xD0.cry")));
+    }
+
+    void cleanupTestCase() { RemoveTree(dir.path()); }
+
+    void init()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        guard.Verify();
+        form.reset();
+    }
+
+    void windows1251Names_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("copy");
+        const QString car = QStringLiteral("Авто/");
+        const QString criteria = QStringLiteral("0 Критерии.cry");
+        QTest::newRow("matrix") << QByteArray("mmDetailed") << QStringLiteral("Поставщик.cry")
+                                << ShownName(Cp1251Name(QStringLiteral("Поставщик.cry")));
+        QTest::newRow("names shown alike")
+            << QByteArray("mmDetailed") << QStringLiteral("Supplier.cry")
+            << ShownName(DecodePath("\xD0.cry"));
+        QTest::newRow("hierarchy") << QByteArray("OpenAnalysis1") << car + criteria
+                                   << ShownName(Cp1251Name(car)) + ShownName(Cp1251Name(criteria));
+    }
+
+    void windows1251Names()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, original);
+        QFETCH(QString, copy);
+        QVERIFY(copy.contains(QChar(QChar::ReplacementCharacter)));
+        const QStringList expected = PaneThroughDialog(item.constData(), original);
+        QVERIFY(expected.size() > 10);
+        QCOMPARE(PaneThroughDialog(item.constData(), copy), expected);
+        // The caption shows the name, lossily, never the escaped bytes themselves.
+        const QString caption = form->windowTitle();
+        QVERIFY(std::none_of(caption.cbegin(), caption.cend(),
+                             [](QChar c) { return c.isSurrogate(); }));
+    }
+};
+
+KELM_UI_TEST_MAIN(TestDialogNames)
+#include "tst_dialognames.moc"

@@ -189,4 +189,18 @@ std::optional<QChar> SeparatorOption(const Arguments& parsed, QString* problem)
     return c;
 }
 
+std::optional<QString> FormatOption(const Arguments& parsed, const QStringList& formats,
+                                    QString* problem)
+{
+    const QString format = parsed.Value(QStringLiteral("--format")).value_or(formats.front());
+    if (formats.contains(format))
+        return format;
+    QString taken = formats.back();
+    if (formats.size() > 1)
+        taken = formats.first(formats.size() - 1).join(QStringLiteral(", ")) +
+                QStringLiteral(" or ") + taken;
+    *problem = QStringLiteral("--format takes ") + taken;
+    return std::nullopt;
+}
+
 } // namespace kelm::cli

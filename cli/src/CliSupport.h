@@ -68,4 +68,9 @@ std::optional<QString> ParseArguments(const QStringList& arguments, const QStrin
 /// *problem (usage error).
 std::optional<QChar> SeparatorOption(const Arguments& parsed, QString* problem);
 
+/// The value of --format: one of formats, the first when the option is absent; nullopt for
+/// any other, with "--format takes a, b or c" in *problem (usage error).
+std::optional<QString> FormatOption(const Arguments& parsed, const QStringList& formats,
+                                    QString* problem);
+
 } // namespace kelm::cli

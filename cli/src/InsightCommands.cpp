@@ -21,12 +21,12 @@ QStringList InsightValued()
 std::optional<QString> ParseInsightTarget(const char* command, const Arguments& parsed,
                                           InsightTarget& target)
 {
-    const QString format =
-        parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("text"));
-    if (format != QLatin1String("text") && format != QLatin1String("json"))
-        return QStringLiteral("--format takes text or json");
-    target.Json = format == QLatin1String("json");
     QString problem;
+    const std::optional<QString> format =
+        FormatOption(parsed, {QStringLiteral("text"), QStringLiteral("json")}, &problem);
+    if (!format)
+        return problem;
+    target.Json = *format == QLatin1String("json");
     const std::optional<QChar> separator = SeparatorOption(parsed, &problem);
     if (!problem.isEmpty())
         return problem;

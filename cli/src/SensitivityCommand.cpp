@@ -39,12 +39,12 @@ int RunSensitivity(const QStringList& arguments)
                             QStringLiteral("--format"), QStringLiteral("--decimal-separator")},
                            parsed))
         return UsageError(*problem);
-    const QString format =
-        parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("text"));
-    if (format != QLatin1String("text") && format != QLatin1String("json") &&
-        format != QLatin1String("csv"))
-        return UsageError(QStringLiteral("--format takes text, json or csv"));
     QString problem;
+    const std::optional<QString> formatOption = FormatOption(
+        parsed, {QStringLiteral("text"), QStringLiteral("json"), QStringLiteral("csv")}, &problem);
+    if (!formatOption)
+        return UsageError(problem);
+    const QString format = *formatOption;
     const std::optional<QChar> separatorOption = SeparatorOption(parsed, &problem);
     if (!problem.isEmpty())
         return UsageError(problem);

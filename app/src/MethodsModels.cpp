@@ -5,19 +5,6 @@
 namespace kelm
 {
 
-QString MethodName(PriorityMethod method)
-{
-    switch (method) {
-    case PriorityMethod::Eigenvector:
-        return QStringLiteral("Собственный вектор");
-    case PriorityMethod::GeometricMean:
-        return QStringLiteral("Среднее геометрическое");
-    case PriorityMethod::ColumnSums:
-        return QStringLiteral("Суммы столбцов");
-    }
-    return {};
-}
-
 void TMethodPrioritiesModel::Set(const TColumns& priorities, const QStringList& names)
 {
     size_t items = size_t(names.size());
@@ -34,7 +21,7 @@ void TMethodPrioritiesModel::Set(const TColumns& priorities, const QStringList& 
     }
     QStringList headers{QStringLiteral("Элемент"), QStringLiteral("Имя")};
     for (const PriorityMethod method : PriorityMethods)
-        headers << MethodName(method);
+        headers << MethodTitle(method);
     SetTable(headers, std::move(rows));
 }
 

@@ -5,6 +5,7 @@
 
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Methods.h"
+#include "kelm/insight/MethodsWriters.h"
 
 #include <QStringList>
 
@@ -13,9 +14,6 @@
 
 namespace kelm
 {
-
-/// The Russian names of the three priority methods, in their order.
-QString MethodName(PriorityMethod method);
 
 /// The items' priorities under the three methods side by side, one row per item.
 class TMethodPrioritiesModel : public TResultTableModel

@@ -64,8 +64,8 @@ void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsi
             continue;
         const TMethodResult& result = methods[method];
         columns[size_t(method)] = result.Priorities;
-        bars.emplace_back(MethodName(method), result.Priorities);
-        lines << MethodName(method) + QStringLiteral(": λ = ") +
+        bars.emplace_back(MethodTitle(method), result.Priorities);
+        lines << MethodTitle(method) + QStringLiteral(": λ = ") +
                      FormatFixed(result.Lambda, 0, 4, separator_) + QStringLiteral(", CI = ") +
                      FormatFixed(result.ConsistencyIndex, 0, 4, separator_) +
                      QStringLiteral(", ранжирование ") + RankingText(result.Ranking) +
@@ -118,9 +118,9 @@ void TMethodsTab::ShowMatrix(int index)
         columns[size_t(method)] = overall;
         if (!overall)
             continue;
-        bars.emplace_back(MethodName(method), *overall);
+        bars.emplace_back(MethodTitle(method), *overall);
         if (const auto& ranking = methods->OverallRanking[size_t(method)])
-            lines << MethodName(method) + QStringLiteral(": итоговое ранжирование ") +
+            lines << MethodTitle(method) + QStringLiteral(": итоговое ранжирование ") +
                          RankingText(*ranking);
     }
     if (!methods->Overall[0])

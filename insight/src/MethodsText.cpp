@@ -7,13 +7,6 @@
 namespace kelm
 {
 
-namespace
-{
-
-constexpr int LabelWidth = 8;
-constexpr int ColumnWidth = 17;
-constexpr int MeasureWidth = 44;
-
 QString MethodTitle(PriorityMethod method)
 {
     switch (method) {
@@ -26,6 +19,13 @@ QString MethodTitle(PriorityMethod method)
     }
     return {};
 }
+
+namespace
+{
+
+constexpr int LabelWidth = 8;
+constexpr int ColumnWidth = 17;
+constexpr int MeasureWidth = 44;
 
 QString ColumnHeads(ItemKind kind)
 {

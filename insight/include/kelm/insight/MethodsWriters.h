@@ -8,12 +8,16 @@
 #include "kelm/insight/Methods.h"
 
 #include <QChar>
+#include <QString>
 #include <QStringList>
 
 #include <string>
 
 namespace kelm
 {
+
+/// The method's Russian name, as the text reports and the analysis window title it.
+QString MethodTitle(PriorityMethod method);
 
 /// The text report of kelm-cli methods for one matrix file: Russian, fixed-pitch, numbers
 /// with the report formatter and the given decimal separator.

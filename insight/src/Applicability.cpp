@@ -28,12 +28,7 @@ TMatrixDocument LoadPositiveMatrix(const QString& path, QChar separator, const E
     TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
     CompleteJudgementMatrix(file.RawMatrix, file.Order);
     RequirePositive(file.RawMatrix, file.Order);
-    TMatrixDocument document;
-    document.File = path;
-    document.Goal = file.Goal;
-    document.Names = file.Names;
-    document.Analysis = AnalyseMatrix(file.RawMatrix, file.Order, solver);
-    return document;
+    return AnalyseMatrixFile(path, file, solver);
 }
 
 THierarchy LoadPositiveHierarchy(const QString& path, QChar separator, const EigenSolver& solver)

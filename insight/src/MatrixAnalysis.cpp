@@ -65,16 +65,22 @@ TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order, const Ei
     return analysis;
 }
 
-TMatrixDocument LoadMatrix(const QString& path, QChar separator, const EigenSolver& solver)
+TMatrixDocument AnalyseMatrixFile(const QString& path, const TMatrixFile& file,
+                                  const EigenSolver& solver)
 {
-    TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
-    CompleteJudgementMatrix(file.RawMatrix, file.Order);
     TMatrixDocument document;
     document.File = path;
     document.Goal = file.Goal;
     document.Names = file.Names;
     document.Analysis = AnalyseMatrix(file.RawMatrix, file.Order, solver);
     return document;
+}
+
+TMatrixDocument LoadMatrix(const QString& path, QChar separator, const EigenSolver& solver)
+{
+    TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
+    CompleteJudgementMatrix(file.RawMatrix, file.Order);
+    return AnalyseMatrixFile(path, file, solver);
 }
 
 } // namespace kelm

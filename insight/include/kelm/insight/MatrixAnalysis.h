@@ -14,6 +14,8 @@
 namespace kelm
 {
 
+struct TMatrixFile;
+
 /// The eigen analysis of one completed matrix as the reports compute it, kept as values.
 struct TMatrixAnalysis {
     int Order = 0;
@@ -56,6 +58,10 @@ struct TMatrixDocument {
     QStringList Names;
     TMatrixAnalysis Analysis;
 };
+
+/// The document of a matrix file already read and completed: its goal, names and analysis.
+TMatrixDocument AnalyseMatrixFile(const QString& path, const TMatrixFile& file,
+                                  const EigenSolver& solver);
 
 /// Reads a matrix file with the given decimal separator, completes it and analyses it, with
 /// the errors of the Matrix command.

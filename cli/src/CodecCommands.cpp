@@ -7,6 +7,7 @@
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
 #include "kelm/reports/Commands.h"
 
@@ -27,7 +28,8 @@ QString Hex(uint value, int width)
 }
 
 /// Why encode refuses a text, as "PLAIN: line L, column C: problem". Every piece goes in
-/// with one arg() call, so that a path holding "%1" stays as it is.
+/// with one arg() call, so that a path holding "%1" stays as it is; the path is shown so
+/// that a line break in it cannot split the message.
 QString RefusalMessage(const QString& path, const TTextRefusal& refusal, bool raw)
 {
     const QString character = QString::fromUcs4(&refusal.Character, 1);
@@ -55,7 +57,8 @@ QString RefusalMessage(const QString& path, const TTextRefusal& refusal, bool ra
         break;
     }
     return QStringLiteral("%1: line %2, column %3: %4")
-        .arg(path, QString::number(refusal.Line), QString::number(refusal.Column), problem);
+        .arg(DisplayPath(path), QString::number(refusal.Line), QString::number(refusal.Column),
+             problem);
 }
 
 void Encode(const Arguments& options)
@@ -72,7 +75,7 @@ void Encode(const Arguments& options)
         const QString text = decoder(source);
         if (decoder.hasError())
             throw std::runtime_error(
-                QStringLiteral("%1 is not UTF-8 text").arg(plainPath).toStdString());
+                QStringLiteral("%1 is not UTF-8 text").arg(DisplayPath(plainPath)).toStdString());
         encoded = EncodeMatrixText(text);
     }
     if (const auto* refusal = std::get_if<TTextRefusal>(&encoded))

@@ -259,6 +259,29 @@ private slots:
         QCOMPARE(LastLine(result.Err), plain + QStringLiteral(": ") + problem);
     }
 
+    void encodeRefusalShowsAPathOnOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("outside Windows-1251")
+            << QByteArray("1\nΩ")
+            << ": line 2, column 1: the character 'Ω' (U+03A9) is not in Windows-1251.";
+        QTest::newRow("not UTF-8") << QByteArray("1\n\xFF") << " is not UTF-8 text.";
+    }
+    void encodeRefusalShowsAPathOnOneLine()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, problem);
+        // A line break in the path must not split the message: it is shown as "\n".
+        const QString plain = Path(QStringLiteral("line\nbreak.txt"));
+        test::WriteBytes(plain, source);
+        const test::CliResult result =
+            RunCli(EncodeArguments(plain, Path(QStringLiteral("break.cry")), false));
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(LastLine(result.Err), dir_.path() + QStringLiteral("/line\\nbreak.txt") + problem);
+        QVERIFY(!QFile::exists(Path(QStringLiteral("break.cry"))));
+    }
+
     void filesThatCannotBeRead_data()
     {
         QTest::addColumn<QStringList>("arguments");

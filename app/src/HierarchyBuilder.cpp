@@ -182,26 +182,24 @@ void THierarchyBuilder::BuildWidgets()
     };
     counted(criteriaSpin_, true);
     counted(objectsSpin_, false);
-    connect(criteriaModel_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& first) {
-                if (loading_)
-                    return;
-                QString name = first.data().toString();
-                name.replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\r'), QLatin1Char(' '));
-                draft_.RenameCriterion(first.row(), name);
-                Changed();
-            });
-    connect(objectsModel_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& first) {
-                if (loading_)
-                    return;
-                QString name = first.data().toString();
-                name.replace(QLatin1Char('\n'), QLatin1Char(' '))
-                    .replace(QLatin1Char('\r'), QLatin1Char(' '));
-                draft_.RenameObject(first.row(), name);
-                Changed();
-            });
+    // A name holds no line break: one typed into it becomes a blank.
+    const auto renamed = [this](QAbstractItemModel* model, bool criteria) {
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this, criteria](const QModelIndex& first) {
+                    if (loading_)
+                        return;
+                    QString name = first.data().toString();
+                    name.replace(QLatin1Char('\n'), QLatin1Char(' '))
+                        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+                    if (criteria)
+                        draft_.RenameCriterion(first.row(), name);
+                    else
+                        draft_.RenameObject(first.row(), name);
+                    Changed();
+                });
+    };
+    renamed(criteriaModel_, true);
+    renamed(objectsModel_, false);
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (entriesList_->currentRow() >= 0)
             EditEntry(entriesList_->currentRow());

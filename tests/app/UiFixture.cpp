@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "UiFixture.h"
 
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -10,6 +13,27 @@
 
 namespace kelm::test
 {
+
+void OpenMainWindow(std::unique_ptr<TForm1>& form, std::unique_ptr<TAboutBox>* about)
+{
+    form = std::make_unique<TForm1>();
+    if (about) {
+        *about = std::make_unique<TAboutBox>();
+        form->SetAboutBox(about->get());
+    }
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
+                     std::unique_ptr<TAboutBox>* about)
+{
+    guard.Verify();
+    if (about)
+        about->reset();
+    form.reset();
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
 
 QAction* MenuAction(const QWidget* window, const char* name)
 {

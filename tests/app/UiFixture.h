@@ -9,9 +9,16 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QWidget;
+
+namespace kelm
+{
+class TAboutBox;
+class TForm1;
+} // namespace kelm
 
 namespace kelm::test
 {
@@ -40,6 +47,14 @@ private:
     QList<std::function<void(QWidget*)>> handlers_;
     QList<QWidget*> handling_;
 };
+
+/// Shows a new main window in form and waits until it is on screen. With about, the window
+/// gets a new About box, so that the Tools menu waits for it as at the program's start.
+void OpenMainWindow(std::unique_ptr<TForm1>& form, std::unique_ptr<TAboutBox>* about = nullptr);
+/// Checks the test's dialogs, closes the About box (when given) and the window, and checks
+/// that no busy cursor is left behind.
+void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
+                     std::unique_ptr<TAboutBox>* about = nullptr);
 
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);

@@ -98,19 +98,9 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable("cannot encode " + failed.join(", ")));
     }
 
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { kelm::test::OpenMainWindow(form); }
 
-    void cleanup()
-    {
-        guard.Verify();
-        form.reset();
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-    }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form); }
 
     /// The judgement table against the diagnosis: its order, figures and best revision.
     static void CompareJudgements(const QAbstractItemModel* model, const kelm::TDiagnosis& expected)

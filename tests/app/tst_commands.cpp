@@ -64,19 +64,9 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable("cannot encode " + failed.join(", ")));
     }
 
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { kelm::test::OpenMainWindow(form); }
 
-    void cleanup()
-    {
-        guard.Verify();
-        form.reset();
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-    }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form); }
 
     void commandsMatchTheCli_data()
     {

@@ -52,22 +52,9 @@ private:
     void ChooseAboutEntry() { Action("AboutEntry")->trigger(); }
 
 private slots:
-    void init()
-    {
-        form = std::make_unique<TForm1>();
-        about = std::make_unique<TAboutBox>();
-        form->SetAboutBox(about.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { kelm::test::OpenMainWindow(form, &about); }
 
-    void cleanup()
-    {
-        guard.Verify();
-        about.reset();
-        form.reset();
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-    }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form, &about); }
 
     void startUpState()
     {

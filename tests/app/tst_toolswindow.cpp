@@ -92,20 +92,10 @@ private slots:
     void init()
     {
         dialogs = 0;
-        form = std::make_unique<TForm1>();
-        about = std::make_unique<kelm::TAboutBox>();
-        form->SetAboutBox(about.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        kelm::test::OpenMainWindow(form, &about);
     }
 
-    void cleanup()
-    {
-        guard.Verify();
-        about.reset();
-        form.reset();
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-    }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form, &about); }
 
     void toolsWaitForTheAboutBox()
     {

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "UiFixture.h"
 
+#include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/NativePath.h"
@@ -23,6 +24,7 @@
 using kelm::DecodePath;
 using kelm::EncodePath;
 using kelm::TForm1;
+using kelm::THierarchyBuilder;
 
 namespace
 {
@@ -85,10 +87,23 @@ private:
         WriteByBytes(cp1251, written.readAll());
     }
 
-    /// Runs a menu item whose dialog gets the name typed relative to the scratch folder.
-    QStringList PaneThroughDialog(const char* item, const QString& typed)
+    /// The Car sample in a folder of the scratch folder, its entries under their
+    /// Windows-1251 names where cp1251.
+    void EncodeCar(const QString& folder, bool cp1251)
     {
-        guard.Expect([&](QWidget* widget) {
+        QVERIFY(::mkdir(EncodePath(dir.filePath(folder)).constData(), 0700) == 0);
+        for (const QString& entry : {QStringLiteral("0 Критерии"), QStringLiteral("1 Цена"),
+                                     QStringLiteral("2 Надёжность"), QStringLiteral("3 Комфорт")}) {
+            const QString name = entry + QStringLiteral(".cry");
+            EncodeSample("Car/" + entry + ".txt", dir.filePath("Car.cry"),
+                         dir.filePath(folder + '/' + (cp1251 ? Cp1251Name(name) : name)));
+        }
+    }
+
+    /// The next file dialog gets the name typed relative to the scratch folder, and Enter.
+    void ExpectTyped(const QString& typed)
+    {
+        guard.Expect([this, typed](QWidget* widget) {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             if (!dialog) {
                 widget->close();
@@ -104,6 +119,12 @@ private:
                 dialog->reject();
             }
         });
+    }
+
+    /// Runs a menu item whose dialog gets the name typed relative to the scratch folder.
+    QStringList PaneThroughDialog(const char* item, const QString& typed)
+    {
+        ExpectTyped(typed);
         kelm::test::MenuAction(form.get(), item)->trigger();
         guard.Verify();
         return form->PaneLines();
@@ -115,15 +136,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString supplier = QStringLiteral("Поставщик.cry");
         EncodeSample("Supplier.txt", dir.filePath(supplier), dir.filePath(Cp1251Name(supplier)));
-        const QString car = QStringLiteral("Авто");
-        QVERIFY(::mkdir(EncodePath(dir.filePath(car)).constData(), 0700) == 0);
-        QVERIFY(::mkdir(EncodePath(dir.filePath(Cp1251Name(car))).constData(), 0700) == 0);
-        for (const QString& entry : {QStringLiteral("0 Критерии"), QStringLiteral("1 Цена"),
-                                     QStringLiteral("2 Надёжность"), QStringLiteral("3 Комфорт")}) {
-            const QString name = entry + QStringLiteral(".cry");
-            EncodeSample("Car/" + entry + ".txt", dir.filePath(car + '/' + name),
-                         dir.filePath(Cp1251Name(car) + '/' + Cp1251Name(name)));
-        }
+        EncodeCar(QStringLiteral("Авто"), false);
+        EncodeCar(Cp1251Name(QStringLiteral("Авто")), true);
         // Two names that Qt shows alike ("�.cry"): the one of the lower bytes is meant.
         EncodeSample("Supplier.txt", dir.filePath("Supplier.cry"),
                      dir.filePath(DecodePath("\xCF.cry")));
@@ -175,6 +189,37 @@ private slots:
         const QString caption = form->windowTitle();
         QVERIFY(std::none_of(caption.cbegin(), caption.cend(),
                              [](QChar c) { return c.isSurrogate(); }));
+    }
+
+    void builderOpensAndSavesAWindows1251Folder()
+    {
+        // Opened through the builder's dialog, saved back into the same folder by its bytes:
+        // the builder's names replace the old ones, and no folder of the lossy name appears.
+        const QString folder = Cp1251Name(QStringLiteral("Копия"));
+        EncodeCar(folder, true);
+        const QStringList before = kelm::FolderNames(dir.path());
+        kelm::test::MenuAction(form.get(), "mmNewHierarchy")->trigger();
+        THierarchyBuilder* builder = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<THierarchyBuilder*>(widget);
+                window && window->isVisible())
+                builder = window;
+        }
+        QVERIFY(builder);
+        ExpectTyped(ShownName(folder) + '/' + ShownName(Cp1251Name("2 Надёжность.cry")));
+        builder->ChooseAndOpen();
+        guard.Verify();
+        QCOMPARE(builder->findChild<QLineEdit*>("HierarchyGoalEdit")->text(),
+                 QStringLiteral("Выбор автомобиля"));
+        QVERIFY(builder->windowTitle().startsWith(ShownName(folder)));
+        QVERIFY(builder->Save());
+        QStringList written = kelm::FolderNames(dir.filePath(folder));
+        written.sort();
+        QCOMPARE(written, (QStringList{"0 Критерии.cry", "1 Цена.cry", "2 Надёжность.cry",
+                                       "3 Комфорт.cry"}));
+        QStringList after = kelm::FolderNames(dir.path());
+        QCOMPARE(after.size(), before.size());
+        delete builder;
     }
 };
 

@@ -12,18 +12,13 @@
 #include <cstdio>
 
 using namespace kelm;
+using test::ReadAll;
 using test::RunCli;
 
 namespace
 {
 
 const QString Dot = QStringLiteral("--decimal-separator=.");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QList<QByteArray> Lines(const QByteArray& out)
 {
@@ -205,9 +200,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const test::CliResult result = RunCli(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Out.isEmpty());
-        QVERIFY(result.Err.contains("kelm-cli batch [--hierarchy]"));
+        test::VerifyUsageError(result, "kelm-cli batch [--hierarchy]");
     }
 };
 

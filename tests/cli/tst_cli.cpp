@@ -12,17 +12,12 @@
 #include <QTest>
 
 using namespace kelm;
+using test::ReadAll;
 using test::RunCli;
 using test::SamplesDir;
 
 namespace
 {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString LastLine(const QByteArray& text)
 {
@@ -100,9 +95,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const test::CliResult result = RunCli(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Out.isEmpty());
-        QVERIFY(result.Err.contains("Usage:"));
+        test::VerifyUsageError(result, "Usage:");
         QVERIFY(result.Err.contains("kelm-cli encode [--raw] PLAIN OUT"));
     }
 

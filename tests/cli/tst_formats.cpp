@@ -14,18 +14,13 @@
 #include <QTest>
 
 using namespace kelm;
+using test::ReadAll;
 using test::RunCli;
 
 namespace
 {
 
 const QString Dot = QStringLiteral("--decimal-separator=.");
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString Fixed(const QJsonValue& value)
 {
@@ -380,9 +375,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const test::CliResult result = RunCli(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Out.isEmpty());
-        QVERIFY(result.Err.contains("Usage:"));
+        test::VerifyUsageError(result, "Usage:");
     }
 };
 

@@ -11,15 +11,10 @@
 #include <QTest>
 
 using namespace kelm;
+using test::ReadAll;
 
 namespace
 {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString LastLine(const QByteArray& text)
 {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using kelm::test::ReadAll;
+
 namespace
 {
 
@@ -36,12 +38,6 @@ Run RunUnder(const QString& locale, const QString& program, const QStringList& a
     run.Out = process.readAllStandardOutput();
     run.Err = process.readAllStandardError();
     return run;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -18,6 +18,12 @@ QString SamplesDir()
     return QStringLiteral(KELM_SAMPLES_DIR);
 }
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -84,6 +90,13 @@ CliResult RunCli(const QStringList& arguments, const QByteArray& input)
     result.Out = process.readAllStandardOutput();
     result.Err = process.readAllStandardError();
     return result;
+}
+
+void VerifyUsageError(const CliResult& result, const QByteArray& usage)
+{
+    QCOMPARE(result.ExitCode, 2);
+    QVERIFY(result.Out.isEmpty());
+    QVERIFY(result.Err.contains(usage));
 }
 
 } // namespace kelm::test

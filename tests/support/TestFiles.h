@@ -11,6 +11,9 @@ namespace kelm::test
 /// The plain sources of the sample matrices.
 QString SamplesDir();
 
+/// The bytes of the file at path; empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
+
 /// Writes bytes to path (creating its folder); fails the test on error.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
@@ -37,5 +40,9 @@ struct CliResult {
     QByteArray Err;
 };
 CliResult RunCli(const QStringList& arguments, const QByteArray& input = {});
+
+/// Checks a run that kelm-cli refused as a usage error: exit status 2, nothing on stdout,
+/// and usage (a line of the usage text, or "Usage:") on stderr.
+void VerifyUsageError(const CliResult& result, const QByteArray& usage);
 
 } // namespace kelm::test

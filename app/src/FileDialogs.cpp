@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -111,6 +112,19 @@ QString RealEntryPath(const QString& answer)
     return path;
 }
 
+void PresetDialog(QFileDialog& dialog, const QString& folder, const QString& name)
+{
+    QString start = AbsolutePath(folder);
+    QString rest;
+    while (start.size() > 1 && QString::fromUtf8(EncodePath(start)) != start) {
+        rest = start.mid(start.lastIndexOf(QLatin1Char('/')) + 1) + QLatin1Char('/') + rest;
+        start = ParentOf(start);
+    }
+    dialog.setDirectory(start);
+    if (!name.isEmpty())
+        dialog.selectFile(rest + name);
+}
+
 std::optional<QString> ChosenPath(const QFileDialog& dialog)
 {
     const QStringList files = dialog.selectedFiles();
@@ -129,7 +143,8 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog)
 std::optional<QString> TFileDialog::EntryThroughBytes() const
 {
     const QStringList files = selectedFiles();
-    if (files.size() != 1 || Present(files.constFirst()))
+    // What Qt finds it handles itself, the overwrite question included.
+    if (files.size() != 1 || QFileInfo::exists(files.constFirst()))
         return std::nullopt;
     const QString entry = RealEntryPath(files.constFirst());
     const PathKind kind = KindOf(entry);

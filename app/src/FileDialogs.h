@@ -23,6 +23,12 @@ void TidyFileDialog(QFileDialog& dialog, bool clearSelection);
 /// that nothing matches, and all after it, stay as written.
 QString RealEntryPath(const QString& answer);
 
+/// Starts a dialog in a folder, proposing a name where one is given. Qt cannot enter a
+/// folder whose path is not UTF-8: the dialog then starts in the nearest folder above it
+/// that Qt can enter, and the proposed name holds the rest of the path, escaped bytes and
+/// all, so that the answer keeps them.
+void PresetDialog(QFileDialog& dialog, const QString& folder, const QString& name = {});
+
 /// The first answer of a dialog that was accepted, through RealEntryPath.
 std::optional<QString> ChosenPath(const QFileDialog& dialog);
 

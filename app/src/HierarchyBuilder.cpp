@@ -255,7 +255,7 @@ void THierarchyBuilder::ChooseAndOpen()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("CRY Files (*.cry)"));
-    dialog.setDirectory(folder_.isEmpty() ? StartFolder : folder_);
+    PresetDialog(dialog, folder_.isEmpty() ? StartFolder : folder_);
     const std::optional<QString> chosen = RunDialog(dialog);
     if (!chosen)
         return;
@@ -328,7 +328,7 @@ bool THierarchyBuilder::SaveAs()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(folder_.isEmpty() ? StartFolder : ParentOf(folder_));
+    PresetDialog(dialog, folder_.isEmpty() ? StartFolder : ParentOf(folder_));
     const std::optional<QString> chosen = RunDialog(dialog);
     if (!chosen)
         return false;

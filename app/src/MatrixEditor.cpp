@@ -469,8 +469,7 @@ bool TMatrixEditor::SaveAs()
     if (path_.isEmpty()) {
         dialog.setDirectory(StartFolder);
     } else {
-        dialog.setDirectory(ParentOf(AbsolutePath(path_)));
-        dialog.selectFile(QFileInfo(path_).fileName());
+        PresetDialog(dialog, ParentOf(AbsolutePath(path_)), QFileInfo(path_).fileName());
     }
     std::optional<QString> chosen;
     if (DialogAnswer) {

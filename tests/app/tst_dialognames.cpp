@@ -4,13 +4,17 @@
 
 #include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
+#include "kelm/app/MatrixEditor.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/NativePath.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +29,7 @@ using kelm::DecodePath;
 using kelm::EncodePath;
 using kelm::TForm1;
 using kelm::THierarchyBuilder;
+using kelm::TMatrixEditor;
 
 namespace
 {
@@ -220,6 +225,57 @@ private slots:
         QStringList after = kelm::FolderNames(dir.path());
         QCOMPARE(after.size(), before.size());
         delete builder;
+    }
+
+    void editorSavesAsIntoAWindows1251Folder()
+    {
+        // The save dialog starts where Qt can go and proposes the rest of the path; the file
+        // is replaced in place after the question Qt asks for files it finds itself.
+        const QString folder = Cp1251Name(QStringLiteral("Матрицы"));
+        const QString name = Cp1251Name(QStringLiteral("Поставщик.cry"));
+        QVERIFY(::mkdir(EncodePath(dir.filePath(folder)).constData(), 0700) == 0);
+        EncodeSample("Supplier.txt", dir.filePath("Supplier.cry"),
+                     dir.filePath(folder + '/' + name));
+        ExpectTyped(ShownName(folder) + '/' + ShownName(name));
+        kelm::test::MenuAction(form.get(), "mmEditMatrix")->trigger();
+        guard.Verify();
+        TMatrixEditor* editor = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<TMatrixEditor*>(widget); window && window->isVisible())
+                editor = window;
+        }
+        QVERIFY(editor);
+        QVERIFY(editor->windowTitle().startsWith(ShownName(name)));
+
+        QString directory, proposed, question;
+        guard.Expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog) {
+                widget->close();
+                return;
+            }
+            directory = dialog->directory().absolutePath();
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            proposed = edit->text();
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        guard.Expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            question = box ? box->text() : QString();
+            if (box)
+                box->button(QMessageBox::Yes)->click();
+            else
+                widget->close();
+        });
+        const QStringList before = kelm::FolderNames(dir.path());
+        QVERIFY(editor->SaveAs());
+        guard.Verify();
+        QCOMPARE(directory, QDir(dir.path()).absolutePath());
+        QCOMPARE(proposed, folder + '/' + name);
+        QVERIFY2(question.startsWith(ShownName(name)), qPrintable(question));
+        QCOMPARE(kelm::FolderNames(dir.filePath(folder)), QStringList{name});
+        QCOMPARE(kelm::FolderNames(dir.path()).size(), before.size());
+        delete editor;
     }
 };
 

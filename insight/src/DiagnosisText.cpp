@@ -125,25 +125,15 @@ QStringList HierarchyDiagnosisText(const THierarchy& hierarchy,
                                    const TDiagnosisPrint& print)
 {
     QStringList lines;
-    lines << QStringLiteral("Диагностика согласованности - иерархия ") + hierarchy.Folder;
-    if (!hierarchy.Analysed) {
-        lines << QStringLiteral("В папке меньше трёх файлов: иерархия не анализируется");
+    if (!AppendHierarchyHead(lines, QStringLiteral("Диагностика согласованности"), hierarchy))
         return lines;
-    }
-    lines << QStringLiteral("Цель анализа - ") + hierarchy.Goal;
     lines << QStringLiteral("Общее ранжирование: ") + RankList(ItemKind::Object, hierarchy.Ranking);
     for (size_t p = 0; p < hierarchy.Matrices.size() && p < diagnoses.size(); ++p) {
         const THierarchyMatrix& matrix = hierarchy.Matrices[p];
         const THierarchyMatrixDiagnosis& entry = diagnoses[p];
         const bool criteria = matrix.Criterion == 0;
         lines << QString();
-        lines << (criteria
-                      ? QStringLiteral("Матрица критериев - ")
-                      : QStringLiteral("Матрица объектов по критерию ") +
-                            InsightLabel(ItemKind::Criterion, matrix.Criterion) +
-                            QStringLiteral(" (") + hierarchy.Criteria.value(matrix.Criterion - 1) +
-                            QStringLiteral(") - ")) +
-                     matrix.File;
+        lines << HierarchyMatrixHeading(hierarchy, matrix);
         AppendDiagnosis(lines, matrix.Analysis, entry.Diagnosis,
                         criteria ? ItemKind::Criterion : ItemKind::Object, print);
         if (entry.OverallRankingAfter) {

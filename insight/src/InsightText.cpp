@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/insight/InsightText.h"
 
+#include "kelm/insight/Hierarchy.h"
+
 #include "kelm/reports/NumberFormat.h"
 
 namespace kelm
@@ -33,6 +35,27 @@ QString FixedOrDash(std::optional<long double> value, int width, int decimals, Q
 QString PadRight(const QString& text, int width)
 {
     return text.leftJustified(width, QLatin1Char(' '));
+}
+
+bool AppendHierarchyHead(QStringList& lines, const QString& title, const THierarchy& hierarchy)
+{
+    lines << title + QStringLiteral(" - иерархия ") + hierarchy.Folder;
+    if (!hierarchy.Analysed) {
+        lines << QStringLiteral("В папке меньше трёх файлов: иерархия не анализируется");
+        return false;
+    }
+    lines << QStringLiteral("Цель анализа - ") + hierarchy.Goal;
+    return true;
+}
+
+QString HierarchyMatrixHeading(const THierarchy& hierarchy, const THierarchyMatrix& matrix)
+{
+    return (matrix.Criterion == 0
+                ? QStringLiteral("Матрица критериев - ")
+                : QStringLiteral("Матрица объектов по критерию ") +
+                      InsightLabel(ItemKind::Criterion, matrix.Criterion) + QStringLiteral(" (") +
+                      hierarchy.Criteria.value(matrix.Criterion - 1) + QStringLiteral(") - ")) +
+           matrix.File;
 }
 
 } // namespace kelm

@@ -150,23 +150,13 @@ QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMe
                                  QChar separator)
 {
     QStringList lines;
-    lines << QStringLiteral("Методы расчёта приоритетов - иерархия ") + hierarchy.Folder;
-    if (!hierarchy.Analysed) {
-        lines << QStringLiteral("В папке меньше трёх файлов: иерархия не анализируется");
+    if (!AppendHierarchyHead(lines, QStringLiteral("Методы расчёта приоритетов"), hierarchy))
         return lines;
-    }
-    lines << QStringLiteral("Цель анализа - ") + hierarchy.Goal;
     for (size_t p = 0; p < hierarchy.Matrices.size(); ++p) {
         const THierarchyMatrix& matrix = hierarchy.Matrices[p];
         lines << QString();
         const bool criteria = matrix.Criterion == 0;
-        lines << (criteria
-                      ? QStringLiteral("Матрица критериев - ")
-                      : QStringLiteral("Матрица объектов по критерию ") +
-                            InsightLabel(ItemKind::Criterion, matrix.Criterion) +
-                            QStringLiteral(" (") + hierarchy.Criteria.value(matrix.Criterion - 1) +
-                            QStringLiteral(") - ")) +
-                     matrix.File;
+        lines << HierarchyMatrixHeading(hierarchy, matrix);
         AppendWarning(lines, matrix.Analysis.Reciprocal);
         AppendMethods(lines, methods.Matrices[p], criteria ? ItemKind::Criterion : ItemKind::Object,
                       criteria ? hierarchy.Criteria : hierarchy.Objects, separator);

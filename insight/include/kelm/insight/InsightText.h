@@ -6,12 +6,16 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
 
 namespace kelm
 {
+
+struct THierarchy;
+struct THierarchyMatrix;
 
 /// Item labels: "O." for objects (and a single matrix's items), "K." for criteria, both
 /// Latin, as the reports label them.
@@ -26,5 +30,13 @@ QString FixedOrDash(std::optional<long double> value, int width, int decimals, Q
 
 /// text left-aligned in width, never cut.
 QString PadRight(const QString& text, int width);
+
+/// The head of a hierarchy's text report: "TITLE - иерархия FOLDER", then the goal; for a
+/// folder that is not analysed, the reason in place of the goal, and false.
+bool AppendHierarchyHead(QStringList& lines, const QString& title, const THierarchy& hierarchy);
+
+/// The heading of one matrix of a hierarchy's text report, naming its file and, for an
+/// objects matrix, its criterion.
+QString HierarchyMatrixHeading(const THierarchy& hierarchy, const THierarchyMatrix& matrix);
 
 } // namespace kelm

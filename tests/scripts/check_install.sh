@@ -5,13 +5,8 @@
 # desktop-file-validate passes without a hint.
 set -euo pipefail
 build_dir="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source-path=SCRIPTDIR source=check_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 
 [ -d "$build_dir/bin/Results" ] || fail "the build made no Results folder beside Data"
 [ -f "$build_dir/bin/Data/Supplier.cry" ] || fail "the build made no Data/Supplier.cry"
@@ -46,5 +41,4 @@ else
     fail "desktop-file-validate is missing (Debian's desktop-file-utils)"
 fi
 
-[ "$failures" -eq 0 ] && echo "install: all checks passed"
-exit "$failures"
+finish "install"

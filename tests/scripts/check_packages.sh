@@ -4,13 +4,8 @@
 # dpkg-query, id and cmake on a PATH that holds nothing else, so no package is installed.
 set -euo pipefail
 source_dir="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source-path=SCRIPTDIR source=check_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check_lib.sh"
 
 fake="$work/bin"
 mkdir -p "$fake"
@@ -61,5 +56,4 @@ grep -qF "apt-get update && apt-get install -y --no-install-recommends qt6-base-
 grep -q "as root" <<<"$message" || fail "the message does not say to run it as root: $message"
 grep -q "not found" <<<"$message" && fail "a command was missing: $message"
 
-[ "$failures" -eq 0 ] && echo "set-up scripts: all checks passed"
-exit "$failures"
+finish "set-up scripts"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ChartPicture.h"
+#include "FileDialogs.h"
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/reports/Commands.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -49,7 +49,7 @@ void SavePicture(QWidget& widget, const QString& path, const QString& title)
 void TPictureSaver::Save(QWidget& chart, const QString& title) const
 {
     Guard([&] {
-        QFileDialog dialog(chart.window());
+        TFileDialog dialog(chart.window());
         dialog.setObjectName(QStringLiteral("PictureDialog"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

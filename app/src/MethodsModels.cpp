@@ -71,13 +71,8 @@ void TConsistencyModel::Set(const TConsistency& c)
         c.AlonsoLamataCr ? QStringLiteral("CR_AL = ") + Fixed(c.AlonsoLamataCr, 4).Text
                          : QString());
     add(QStringLiteral("GCI"), c.Gci, c.GciThreshold, c.GciAcceptable);
-    QString triad;
-    if (c.KoczkodajTriad)
-        triad = QStringLiteral("тройка (%1, %2, %3)")
-                    .arg((*c.KoczkodajTriad)[0])
-                    .arg((*c.KoczkodajTriad)[1])
-                    .arg((*c.KoczkodajTriad)[2]);
-    add(QStringLiteral("Индекс Koczkodaj"), c.Koczkodaj, std::nullopt, std::nullopt, triad);
+    add(QStringLiteral("Индекс Koczkodaj"), c.Koczkodaj, std::nullopt, std::nullopt,
+        KoczkodajTriadText(c));
     SetTable({QStringLiteral("Мера"), QStringLiteral("Значение"), QStringLiteral("Предел"),
               QStringLiteral("Оценка"), QStringLiteral("Примечание")},
              std::move(rows));

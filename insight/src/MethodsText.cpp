@@ -20,6 +20,14 @@ QString MethodTitle(PriorityMethod method)
     return {};
 }
 
+QString KoczkodajTriadText(const TConsistency& consistency)
+{
+    if (!consistency.KoczkodajTriad)
+        return {};
+    const std::array<int, 3>& triad = *consistency.KoczkodajTriad;
+    return QStringLiteral("тройка (%1, %2, %3)").arg(triad[0]).arg(triad[1]).arg(triad[2]);
+}
+
 namespace
 {
 
@@ -113,13 +121,8 @@ void AppendConsistency(QStringList& lines, const TConsistency& c, QChar separato
                       ? QStringLiteral("предел ") + FormatFixed(*c.GciThreshold, 0, 2, separator) +
                             QStringLiteral(", допустимо: ") + YesNo(c.GciAcceptable)
                       : QString());
-    QString triad;
-    if (c.KoczkodajTriad)
-        triad = QStringLiteral("тройка (%1, %2, %3)")
-                    .arg((*c.KoczkodajTriad)[0])
-                    .arg((*c.KoczkodajTriad)[1])
-                    .arg((*c.KoczkodajTriad)[2]);
-    AppendMeasure(lines, QStringLiteral("Индекс Кочкодая"), fixed(c.Koczkodaj, 4), triad);
+    AppendMeasure(lines, QStringLiteral("Индекс Кочкодая"), fixed(c.Koczkodaj, 4),
+                  KoczkodajTriadText(c));
 }
 
 void AppendWarning(QStringList& lines, bool reciprocal)

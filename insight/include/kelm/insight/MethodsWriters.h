@@ -18,6 +18,8 @@ namespace kelm
 
 /// The method's Russian name, as the text reports and the analysis window title it.
 QString MethodTitle(PriorityMethod method);
+/// The triad that sets Koczkodaj's index, "тройка (i, j, k)"; empty when there is none.
+QString KoczkodajTriadText(const TConsistency& consistency);
 
 /// The text report of kelm-cli methods for one matrix file: Russian, fixed-pitch, numbers
 /// with the report formatter and the given decimal separator.

@@ -227,6 +227,32 @@ private slots:
         delete builder;
     }
 
+    void builderSavesIntoAnEmptyWindows1251Folder()
+    {
+        // The folder dialog's answer names an empty folder Qt cannot see: it is accepted and
+        // written into, and Qt's lossy name never becomes a folder of its own.
+        const QString folder = Cp1251Name(QStringLiteral("Новая папка"));
+        QVERIFY(::mkdir(EncodePath(dir.filePath(folder)).constData(), 0700) == 0);
+        const QStringList before = kelm::FolderNames(dir.path());
+        kelm::test::MenuAction(form.get(), "mmNewHierarchy")->trigger();
+        THierarchyBuilder* builder = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<THierarchyBuilder*>(widget);
+                window && window->isVisible())
+                builder = window;
+        }
+        QVERIFY(builder);
+        ExpectTyped(ShownName(folder));
+        QVERIFY(builder->SaveAs());
+        guard.Verify();
+        const QStringList written = kelm::FolderNames(dir.filePath(folder));
+        QVERIFY(written.size() >= 3);
+        for (const QString& name : written)
+            QVERIFY2(name.endsWith(".cry") && ShownName(name) == name, qPrintable(name));
+        QCOMPARE(kelm::FolderNames(dir.path()).size(), before.size());
+        delete builder;
+    }
+
     void editorSavesAsIntoAWindows1251Folder()
     {
         // The save dialog starts where Qt can go and proposes the rest of the path; the file

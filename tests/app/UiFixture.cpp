@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -33,6 +34,14 @@ void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
         about->reset();
     form.reset();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+QFileDialog* FileDialogOrClose(QWidget* dialog)
+{
+    auto* file = qobject_cast<QFileDialog*>(dialog);
+    if (!file)
+        dialog->close();
+    return file;
 }
 
 QAction* MenuAction(const QWidget* window, const char* name)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class QFileDialog;
 class QWidget;
 
 namespace kelm
@@ -55,6 +56,10 @@ void OpenMainWindow(std::unique_ptr<TForm1>& form, std::unique_ptr<TAboutBox>* a
 /// that no busy cursor is left behind.
 void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
                      std::unique_ptr<TAboutBox>* about = nullptr);
+
+/// The dialog a handler was given, when it is a file dialog; any other is closed, and
+/// nullptr returned, so that the test's checks fail on what the handler did not see.
+QFileDialog* FileDialogOrClose(QWidget* dialog);
 
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);

@@ -196,11 +196,9 @@ private slots:
         // The name typed key by key brings up the completer's popup; Enter opens the file.
         QAbstractItemView* popup = nullptr;
         guard.Expect([&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog) {
-                widget->close();
+            QFileDialog* dialog = kelm::test::FileDialogOrClose(widget);
+            if (!dialog)
                 return;
-            }
             dialog->setDirectory(dir.path());
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             auto* list = dialog->findChild<QListView*>("listView");
@@ -223,11 +221,9 @@ private slots:
         // Shown again, the dialog selects nothing and offers no name to open.
         bool selectsNothing = false, nameEmpty = false, openDisabled = false;
         guard.Expect([&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog) {
-                widget->close();
+            QFileDialog* dialog = kelm::test::FileDialogOrClose(widget);
+            if (!dialog)
                 return;
-            }
             dialog->setDirectory(dir.path());
             auto* list = dialog->findChild<QListView*>("listView");
             QTest::qWait(200);

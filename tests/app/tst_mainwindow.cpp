@@ -373,11 +373,9 @@ private slots:
 
         QString title, directory, typed, filter;
         guard.Expect([&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog) {
-                widget->close();
+            QFileDialog* dialog = kelm::test::FileDialogOrClose(widget);
+            if (!dialog)
                 return;
-            }
             title = dialog->windowTitle();
             directory = dialog->directory().absolutePath();
             filter = dialog->nameFilters().join(u'|');

@@ -249,11 +249,9 @@ private slots:
         const QString plain = folder->filePath("plain");
         QString shownTitle, shownName;
         const auto typeName = [&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog) {
-                widget->close();
+            QFileDialog* dialog = kelm::test::FileDialogOrClose(widget);
+            if (!dialog)
                 return;
-            }
             shownTitle = dialog->windowTitle();
             auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
             shownName = QDir::cleanPath(dialog->directory().absoluteFilePath(edit->text()));

@@ -189,17 +189,21 @@ std::optional<QChar> SeparatorOption(const Arguments& parsed, QString* problem)
     return c;
 }
 
-std::optional<QString> FormatOption(const Arguments& parsed, const QStringList& formats,
-                                    QString* problem)
+std::optional<QString> ParseOutputOptions(const Arguments& parsed, const QStringList& formats,
+                                          OutputOptions& options)
 {
-    const QString format = parsed.Value(QStringLiteral("--format")).value_or(formats.front());
-    if (formats.contains(format))
-        return format;
-    QString taken = formats.back();
-    if (formats.size() > 1)
-        taken = formats.first(formats.size() - 1).join(QStringLiteral(", ")) +
-                QStringLiteral(" or ") + taken;
-    *problem = QStringLiteral("--format takes ") + taken;
+    options.Format = parsed.Value(QStringLiteral("--format")).value_or(formats.front());
+    if (!formats.contains(options.Format)) {
+        QString taken = formats.back();
+        if (formats.size() > 1)
+            taken = formats.first(formats.size() - 1).join(QStringLiteral(", ")) +
+                    QStringLiteral(" or ") + taken;
+        return QStringLiteral("--format takes ") + taken;
+    }
+    QString problem;
+    options.Separator = SeparatorOption(parsed, &problem);
+    if (!problem.isEmpty())
+        return problem;
     return std::nullopt;
 }
 

@@ -68,9 +68,15 @@ std::optional<QString> ParseArguments(const QStringList& arguments, const QStrin
 /// *problem (usage error).
 std::optional<QChar> SeparatorOption(const Arguments& parsed, QString* problem);
 
-/// The value of --format: one of formats, the first when the option is absent; nullopt for
-/// any other, with "--format takes a, b or c" in *problem (usage error).
-std::optional<QString> FormatOption(const Arguments& parsed, const QStringList& formats,
-                                    QString* problem);
+/// The output options of the report commands: --format, one of the command's formats (the
+/// first when absent), and --decimal-separator (nullopt when absent).
+struct OutputOptions {
+    QString Format;
+    std::optional<QChar> Separator;
+};
+/// Checks --format against formats ("--format takes a, b or c"), then --decimal-separator
+/// (SeparatorOption). Returns the problem text for a usage error, nullopt when both are fine.
+std::optional<QString> ParseOutputOptions(const Arguments& parsed, const QStringList& formats,
+                                          OutputOptions& options);
 
 } // namespace kelm::cli

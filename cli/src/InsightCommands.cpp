@@ -21,16 +21,12 @@ QStringList InsightValued()
 std::optional<QString> ParseInsightTarget(const char* command, const Arguments& parsed,
                                           InsightTarget& target)
 {
-    QString problem;
-    const std::optional<QString> format =
-        FormatOption(parsed, {QStringLiteral("text"), QStringLiteral("json")}, &problem);
-    if (!format)
+    OutputOptions options;
+    if (auto problem =
+            ParseOutputOptions(parsed, {QStringLiteral("text"), QStringLiteral("json")}, options))
         return problem;
-    target.Json = *format == QLatin1String("json");
-    const std::optional<QChar> separator = SeparatorOption(parsed, &problem);
-    if (!problem.isEmpty())
-        return problem;
-    target.Separator = separator.value_or(UserDecimalSeparator());
+    target.Json = options.Format == QLatin1String("json");
+    target.Separator = options.Separator.value_or(UserDecimalSeparator());
     if (parsed.Positional.size() != 1)
         return QLatin1String(command) + QStringLiteral(" takes one file or folder");
     target.Path = parsed.Positional.front();

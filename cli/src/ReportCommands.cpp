@@ -74,15 +74,12 @@ int RunReport(bool hierarchy, const QStringList& arguments)
                             QStringLiteral("--format")},
                            parsed))
         return UsageError(*problem);
-    QString problem;
-    const std::optional<QString> formatOption = FormatOption(
-        parsed, {QStringLiteral("text"), QStringLiteral("json"), QStringLiteral("csv")}, &problem);
-    if (!formatOption)
-        return UsageError(problem);
-    const QString format = *formatOption;
-    const std::optional<QChar> separatorOption = SeparatorOption(parsed, &problem);
-    if (!problem.isEmpty())
-        return UsageError(problem);
+    OutputOptions outputOptions;
+    if (const auto problem = ParseOutputOptions(
+            parsed, {QStringLiteral("text"), QStringLiteral("json"), QStringLiteral("csv")},
+            outputOptions))
+        return UsageError(*problem);
+    const QString& format = outputOptions.Format;
     const QString output = parsed.Value(QStringLiteral("--output")).value_or(QString());
     if (parsed.Values.contains(QStringLiteral("--output")) && output.isEmpty())
         return UsageError(QStringLiteral("--output takes a file name"));
@@ -93,7 +90,7 @@ int RunReport(bool hierarchy, const QStringList& arguments)
     if (format != QLatin1String("text") && parsed.Values.contains(QStringLiteral("--output")))
         return UsageError(QStringLiteral("--output writes the text report only"));
 
-    const QChar separator = separatorOption.value_or(UserDecimalSeparator());
+    const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
     const QString& path = parsed.Positional.front();
     if (!output.isEmpty()) {
         if (const std::optional<QString> clash = OutputClash(output, path, hierarchy))

@@ -39,15 +39,12 @@ int RunSensitivity(const QStringList& arguments)
                             QStringLiteral("--format"), QStringLiteral("--decimal-separator")},
                            parsed))
         return UsageError(*problem);
-    QString problem;
-    const std::optional<QString> formatOption = FormatOption(
-        parsed, {QStringLiteral("text"), QStringLiteral("json"), QStringLiteral("csv")}, &problem);
-    if (!formatOption)
-        return UsageError(problem);
-    const QString format = *formatOption;
-    const std::optional<QChar> separatorOption = SeparatorOption(parsed, &problem);
-    if (!problem.isEmpty())
-        return UsageError(problem);
+    OutputOptions outputOptions;
+    if (const auto problem = ParseOutputOptions(
+            parsed, {QStringLiteral("text"), QStringLiteral("json"), QStringLiteral("csv")},
+            outputOptions))
+        return UsageError(*problem);
+    const QString& format = outputOptions.Format;
 
     TSensitivityOptions options;
     options.Curves = parsed.Has(QStringLiteral("--curves"));
@@ -68,7 +65,7 @@ int RunSensitivity(const QStringList& arguments)
     if (parsed.Positional.size() != 1)
         return UsageError(QStringLiteral("sensitivity takes one folder or file"));
 
-    const QChar separator = separatorOption.value_or(UserDecimalSeparator());
+    const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
     THierarchy hierarchy;
     TSensitivity sensitivity;
     if (const std::optional<QString> error = RunCommand([&] {

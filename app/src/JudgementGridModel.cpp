@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "JudgementGridModel.h"
+#include "HighlightFont.h"
 
 #include "kelm/app/MatrixSaving.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QFont>
 
 #include <cmath>
 
@@ -129,12 +129,7 @@ QVariant TJudgementGridModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(100, 100, 100));
         return {};
     case Qt::FontRole:
-        if (highlighted) {
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
-        return {};
+        return HighlightFont(highlighted);
     default:
         return {};
     }

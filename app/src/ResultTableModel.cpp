@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ResultTableModel.h"
+#include "HighlightFont.h"
 
 #include "kelm/reports/NumberFormat.h"
 
 #include <QBrush>
 #include <QColor>
-#include <QFont>
 
 namespace kelm
 {
@@ -51,12 +51,7 @@ QVariant TResultTableModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(255, 236, 160));
         return {};
     case Qt::FontRole:
-        if (index.row() == highlighted_) {
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
-        return {};
+        return HighlightFont(index.row() == highlighted_);
     default:
         return {};
     }

@@ -2,12 +2,15 @@
 #include "kelm/data/MatrixWriter.h"
 
 #include "kelm/analysis/Arithmetic.h"
+#include "kelm/data/Completion.h"
 #include "kelm/data/Cp1251.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/Scrambling.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -88,6 +91,35 @@ std::string FieldExponent(const std::string& scientific)
     return text + scientific.substr(k);
 }
 
+/// A fixed-point text that is too long for its field without the zero before the point:
+/// "0.1234" as ".1234", "-0.123" as "-.123" (both read back the same).
+std::string WithoutLeadingZero(std::string text, qsizetype width)
+{
+    const size_t zero = text.front() == '-' ? 1 : 0;
+    if (text.size() > size_t(width) && text.size() > zero + 1 && text[zero] == '0' &&
+        text[zero + 1] == '.')
+        text.erase(zero, 1);
+    return text;
+}
+
+/// What a field text (with "." for the separator) reads back as; nullopt for what the
+/// reader would not take as a field or texts too long for the field.
+std::optional<double> ReadBack(const std::string& text, bool withSeparator, qsizetype width)
+{
+    if (text.empty() || text.size() > size_t(width) ||
+        (!withSeparator && text.find('.') != std::string::npos))
+        return std::nullopt;
+    std::string reading = text;
+    const size_t digits = reading.front() == '-' ? 1 : 0;
+    if (digits < reading.size() && reading[digits] == '.')
+        reading.insert(digits, 1, '0');
+    double x = 0;
+    const auto [end, ec] = std::from_chars(reading.data(), reading.data() + reading.size(), x);
+    if (ec != std::errc() || end != reading.data() + reading.size())
+        return std::nullopt;
+    return x;
+}
+
 /// The texts of at most width characters that an upper value v may be written as, the
 /// ones that read back exactly first, each kind shortest first. Empty for a value that is
 /// no judgement.
@@ -102,25 +134,17 @@ std::vector<Candidate> CandidatesFor(double v, bool withSeparator, qsizetype wid
     } else if (v > 0.1 && v < 1) {
         // The judgement 1/k is written as k/10.
         const double x = ToDouble(Divide(1, static_cast<long double>(v) * 10));
-        for (int decimals = 1; decimals <= 4; ++decimals) {
-            std::string text = Formatted(x, std::chars_format::fixed, decimals);
-            if (text.size() > size_t(width) && text.front() == '0')
-                text.erase(0, 1);
-            texts.push_back(text);
-        }
+        for (int decimals = 1; decimals <= 4; ++decimals)
+            texts.push_back(
+                WithoutLeadingZero(Formatted(x, std::chars_format::fixed, decimals), width));
     }
     std::vector<Candidate> exact;
     std::vector<Candidate> close;
     for (const std::string& text : texts) {
-        if (text.empty() || text.size() > size_t(width) ||
-            (!withSeparator && text.find('.') != std::string::npos))
+        const std::optional<double> x = ReadBack(text, withSeparator, width);
+        if (!x)
             continue;
-        const std::string reading = text.front() == '.' ? '0' + text : text;
-        double x = 0;
-        const auto [end, ec] = std::from_chars(reading.data(), reading.data() + reading.size(), x);
-        if (ec != std::errc() || end != reading.data() + reading.size())
-            continue;
-        const auto completed = Completed(x);
+        const auto completed = Completed(*x);
         if (!completed)
             continue;
         const Candidate candidate{text, completed->first, completed->second};
@@ -131,6 +155,52 @@ std::vector<Candidate> CandidatesFor(double v, bool withSeparator, qsizetype wid
     }
     exact.insert(exact.end(), close.begin(), close.end());
     return exact;
+}
+
+/// The texts of at most width characters that read back as the field value x, the exact
+/// ones first, shortest kind first. Empty when five characters cannot hold x.
+std::vector<std::string> FieldTextsFor(double x, bool withSeparator, qsizetype width)
+{
+    if (x == 0)
+        return {"0"};
+    std::vector<std::string> texts;
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+    if (ec == std::errc()) {
+        const std::string shortest(buffer, end);
+        texts.push_back(shortest.find('e') == std::string::npos
+                            ? WithoutLeadingZero(shortest, width)
+                            : FieldExponent(shortest));
+    }
+    for (int decimals = 0; decimals <= 4; ++decimals)
+        texts.push_back(
+            WithoutLeadingZero(Formatted(x, std::chars_format::fixed, decimals), width));
+    for (int decimals = 0; decimals <= 2; ++decimals)
+        texts.push_back(FieldExponent(Formatted(x, std::chars_format::scientific, decimals)));
+    std::vector<std::string> exact;
+    std::vector<std::string> close;
+    for (const std::string& text : texts) {
+        const std::optional<double> read = ReadBack(text, withSeparator, width);
+        if (read && *read == x)
+            exact.push_back(text);
+        else if (read && Close(*read, x))
+            close.push_back(text);
+    }
+    exact.insert(exact.end(), close.begin(), close.end());
+    return exact;
+}
+
+/// Whether completing an upper field and its lower partner, or a diagonal field alone,
+/// raises no error.
+bool Completes(double upper, double lower, bool diagonal)
+{
+    TReal2DArray cells = diagonal ? TReal2DArray{{upper}} : TReal2DArray{{1, upper}, {lower, 1}};
+    try {
+        CompleteJudgementMatrix(cells, diagonal ? 1 : 2);
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
 }
 
 /// Whether the separator can stand inside a field's number without changing how it reads.
@@ -184,26 +254,24 @@ std::variant<QByteArray, TMatrixRefusal> LineBytes(const QString& text, int orde
     return ToCp1251(text);
 }
 
-/// Writes the field of cell (row, column) at the end of text: the first text of v that has
-/// a place in the field where the key lets every byte read back, right-aligned if it can.
-/// Returns the lower partner that the completion makes of it.
-std::variant<double, TMatrixRefusal> AppendUpperField(QByteArray& text, const QByteArray& key,
-                                                      double v, size_t row, size_t column,
-                                                      char separator)
+/// The characters that the field of column may take: five, or what the longest line the
+/// reader keeps leaves of them.
+qsizetype FieldWidthAt(size_t column)
 {
-    const qsizetype width =
-        std::min(FieldWidth, TMatrixTextReader::MaxLineLength - FieldWidth * qsizetype(column));
-    const std::vector<Candidate> candidates = CandidatesFor(v, UsableSeparator(separator), width);
-    if (candidates.empty()) {
-        const bool judgement = std::isfinite(v) && (v >= 1 || (v > 0.1 && v < 1));
-        return CellRefusal(judgement ? MatrixRefusalReason::CannotHold
-                                     : MatrixRefusalReason::NotAJudgement,
-                           row, column);
-    }
+    return std::min(FieldWidth, TMatrixTextReader::MaxLineLength - FieldWidth * qsizetype(column));
+}
+
+/// Writes a field at the end of text: the first of texts (numbers with "." for the
+/// separator) that has a place in the field where the key lets every byte read back,
+/// right-aligned if it can. Returns which text, or the character of the first clash.
+std::variant<size_t, char32_t> AppendField(QByteArray& text, const QByteArray& key,
+                                           const std::vector<std::string>& texts, qsizetype width,
+                                           char separator)
+{
     const qsizetype start = text.size();
     char32_t clash = 0;
-    for (const Candidate& candidate : candidates) {
-        QByteArray number = QByteArray::fromStdString(candidate.Text);
+    for (size_t t = 0; t < texts.size(); ++t) {
+        QByteArray number = QByteArray::fromStdString(texts[t]);
         number.replace('.', separator);
         for (qsizetype blanks = width - number.size(); blanks >= 0; --blanks) {
             qsizetype k = 0;
@@ -212,13 +280,133 @@ std::variant<double, TMatrixRefusal> AppendUpperField(QByteArray& text, const QB
             if (k == number.size()) {
                 text += QByteArray(blanks, ' ') + number +
                         QByteArray(FieldWidth - blanks - number.size(), ' ');
-                return candidate.Lower;
+                return t;
             }
             if (clash == 0)
                 clash = FromCp1251(number.sliced(k, 1)).front().unicode();
         }
     }
-    return CellRefusal(MatrixRefusalReason::FieldClash, row, column, clash);
+    return clash;
+}
+
+/// Writes the field of cell (row, column) at the end of text: the first text of v that has
+/// a place in the field where the key lets every byte read back. Returns the lower partner
+/// that the completion makes of it.
+std::variant<double, TMatrixRefusal> AppendUpperField(QByteArray& text, const QByteArray& key,
+                                                      double v, size_t row, size_t column,
+                                                      char separator)
+{
+    const qsizetype width = FieldWidthAt(column);
+    const std::vector<Candidate> candidates = CandidatesFor(v, UsableSeparator(separator), width);
+    if (candidates.empty()) {
+        const bool judgement = std::isfinite(v) && (v >= 1 || (v > 0.1 && v < 1));
+        return CellRefusal(judgement ? MatrixRefusalReason::CannotHold
+                                     : MatrixRefusalReason::NotAJudgement,
+                           row, column);
+    }
+    std::vector<std::string> texts;
+    for (const Candidate& candidate : candidates)
+        texts.push_back(candidate.Text);
+    const auto placed = AppendField(text, key, texts, width, separator);
+    if (const auto* clash = std::get_if<char32_t>(&placed))
+        return CellRefusal(MatrixRefusalReason::FieldClash, row, column, *clash);
+    return candidates[std::get<size_t>(placed)].Lower;
+}
+
+/// Writes the field of cell (row, column) at the end of text so that it reads back as the
+/// value x.
+std::optional<TMatrixRefusal> AppendRawField(QByteArray& text, const QByteArray& key, double x,
+                                             size_t row, size_t column, char separator)
+{
+    const qsizetype width = FieldWidthAt(column);
+    const std::vector<std::string> texts = FieldTextsFor(x, UsableSeparator(separator), width);
+    if (texts.empty())
+        return CellRefusal(MatrixRefusalReason::CannotHold, row, column);
+    const auto placed = AppendField(text, key, texts, width, separator);
+    if (const auto* clash = std::get_if<char32_t>(&placed))
+        return CellRefusal(MatrixRefusalReason::FieldClash, row, column, *clash);
+    return std::nullopt;
+}
+
+/// Appends the field of cell (row, column) to the matrix lines written so far, or says why
+/// it cannot be written.
+using CellWriter = std::function<std::optional<TMatrixRefusal>(
+    QByteArray& text, const QByteArray& key, size_t row, size_t column)>;
+
+/// A matrix file of order cells.size(): the order line, the matrix lines with each field
+/// written by writeCell, then the goal and the names at a place relative to the key where
+/// they read back.
+std::variant<QByteArray, TMatrixRefusal> EncodeLines(const TReal2DArray& cells, const QString& goal,
+                                                     const QStringList& names,
+                                                     const CellWriter& writeCell)
+{
+    const size_t n = cells.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (cells[i].size() != n)
+            return CellRefusal(MatrixRefusalReason::Shape, i, 0);
+    }
+    if (size_t(names.size()) != n) {
+        TMatrixRefusal refusal;
+        refusal.Reason = MatrixRefusalReason::Shape;
+        return refusal;
+    }
+    if (qsizetype(n) * FieldWidth > TMatrixTextReader::MaxLineLength + FieldWidth - 1) {
+        TMatrixRefusal refusal;
+        refusal.Reason = MatrixRefusalReason::OrderTooLarge;
+        return refusal;
+    }
+    const int order = int(n);
+
+    // The goal and the names first: whatever is wrong with them, no matrix line helps.
+    QByteArray tail;
+    std::vector<qsizetype> itemStarts;
+    for (int item = 0; item <= order; ++item) {
+        auto bytes = LineBytes(item == 0 ? goal : names[item - 1], order, item);
+        if (const auto* refusal = std::get_if<TMatrixRefusal>(&bytes))
+            return *refusal;
+        tail += "\r\n";
+        itemStarts.push_back(tail.size());
+        tail += std::get<QByteArray>(bytes);
+    }
+
+    const QByteArray key = ScrambleKey();
+    QByteArray text = QByteArray::number(order);
+    for (size_t i = 0; i < n; ++i) {
+        text += "\r\n";
+        for (size_t j = 0; j < n; ++j) {
+            if (const std::optional<TMatrixRefusal> refusal = writeCell(text, key, i, j))
+                return *refusal;
+        }
+    }
+
+    // The place of the goal and names relative to the key: blanks after the fields of the
+    // last matrix line, or before the order number when there is none.
+    qsizetype furthest = -1;
+    for (qsizetype pad = 0; pad < key.size(); ++pad) {
+        const qsizetype start = text.size() + pad;
+        qsizetype k = 0;
+        while (k < tail.size() && IsStorableAt(tail[k], start + k, key))
+            ++k;
+        if (k == tail.size()) {
+            if (n == 0)
+                text.prepend(QByteArray(pad, ' '));
+            else
+                text += QByteArray(pad, ' ');
+            const auto encoded = EncodeMatrixBytes(text + tail);
+            if (!std::holds_alternative<QByteArray>(encoded))
+                throw std::logic_error("the matrix writer placed a byte that does not read back");
+            return std::get<QByteArray>(encoded);
+        }
+        furthest = std::max(furthest, k);
+    }
+    int item = 0;
+    while (item < order && itemStarts[size_t(item) + 1] <= furthest)
+        ++item;
+    const QString line = item == 0 ? goal : names[item - 1];
+    const qsizetype byteColumn = furthest - itemStarts[size_t(item)];
+    // One byte per character, a character beyond the BMP having been refused.
+    return TextRefusal(MatrixRefusalReason::NoAlignment, order, item, int(byteColumn) + 1,
+                       line[byteColumn].unicode());
 }
 
 } // namespace
@@ -278,88 +466,44 @@ std::variant<QByteArray, TMatrixRefusal> EncodeMatrix(const TReal2DArray& judgem
                                                       const QString& goal, const QStringList& names,
                                                       QChar decimalSeparator)
 {
-    const size_t n = judgements.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (judgements[i].size() != n)
-            return CellRefusal(MatrixRefusalReason::Shape, i, 0);
-    }
-    if (size_t(names.size()) != n) {
-        TMatrixRefusal refusal;
-        refusal.Reason = MatrixRefusalReason::Shape;
-        return refusal;
-    }
-    if (qsizetype(n) * FieldWidth > TMatrixTextReader::MaxLineLength + FieldWidth - 1) {
-        TMatrixRefusal refusal;
-        refusal.Reason = MatrixRefusalReason::OrderTooLarge;
-        return refusal;
-    }
-    const int order = int(n);
-
-    // The goal and the names first: whatever is wrong with them, no matrix line helps.
-    QByteArray tail;
-    std::vector<qsizetype> itemStarts;
-    for (int item = 0; item <= order; ++item) {
-        auto bytes = LineBytes(item == 0 ? goal : names[item - 1], order, item);
-        if (const auto* refusal = std::get_if<TMatrixRefusal>(&bytes))
-            return *refusal;
-        tail += "\r\n";
-        itemStarts.push_back(tail.size());
-        tail += std::get<QByteArray>(bytes);
-    }
-
-    const QByteArray key = ScrambleKey();
     const char separator = SeparatorByte(decimalSeparator);
-    QByteArray text = QByteArray::number(order);
-    for (size_t i = 0; i < n; ++i) {
-        text += "\r\n";
-        for (size_t j = 0; j < n; ++j) {
-            const double v = judgements[i][j];
-            if (j < i) {
-                text += "    0";
-            } else if (j == i) {
-                if (!Close(1, v))
-                    return CellRefusal(MatrixRefusalReason::NotAJudgement, i, j);
-                text += "    1";
-            } else {
-                // The lower partner is left empty: the completion fills it from the upper
-                // cell as that reads back.
-                const auto lower = AppendUpperField(text, key, v, i, j, separator);
-                if (const auto* refusal = std::get_if<TMatrixRefusal>(&lower))
-                    return *refusal;
-                if (!Close(std::get<double>(lower), judgements[j][i]))
-                    return CellRefusal(MatrixRefusalReason::NotReciprocal, j, i);
-            }
-        }
-    }
+    return EncodeLines(judgements, goal, names,
+                       [&](QByteArray& text, const QByteArray& key, size_t i,
+                           size_t j) -> std::optional<TMatrixRefusal> {
+                           const double v = judgements[i][j];
+                           if (j < i) {
+                               text += "    0";
+                           } else if (j == i) {
+                               if (!Close(1, v))
+                                   return CellRefusal(MatrixRefusalReason::NotAJudgement, i, j);
+                               text += "    1";
+                           } else {
+                               // The lower partner is left empty: the completion fills it from the
+                               // upper cell as that reads back.
+                               const auto lower = AppendUpperField(text, key, v, i, j, separator);
+                               if (const auto* refusal = std::get_if<TMatrixRefusal>(&lower))
+                                   return *refusal;
+                               if (!Close(std::get<double>(lower), judgements[j][i]))
+                                   return CellRefusal(MatrixRefusalReason::NotReciprocal, j, i);
+                           }
+                           return std::nullopt;
+                       });
+}
 
-    // The place of the goal and names relative to the key: blanks after the fields of the
-    // last matrix line, or before the order number when there is none.
-    qsizetype furthest = -1;
-    for (qsizetype pad = 0; pad < key.size(); ++pad) {
-        const qsizetype start = text.size() + pad;
-        qsizetype k = 0;
-        while (k < tail.size() && IsStorableAt(tail[k], start + k, key))
-            ++k;
-        if (k == tail.size()) {
-            if (n == 0)
-                text.prepend(QByteArray(pad, ' '));
-            else
-                text += QByteArray(pad, ' ');
-            const auto encoded = EncodeMatrixBytes(text + tail);
-            if (!std::holds_alternative<QByteArray>(encoded))
-                throw std::logic_error("the matrix writer placed a byte that does not read back");
-            return std::get<QByteArray>(encoded);
-        }
-        furthest = std::max(furthest, k);
-    }
-    int item = 0;
-    while (item < order && itemStarts[size_t(item) + 1] <= furthest)
-        ++item;
-    const QString line = item == 0 ? goal : names[item - 1];
-    const qsizetype byteColumn = furthest - itemStarts[size_t(item)];
-    // One byte per character, a character beyond the BMP having been refused.
-    return TextRefusal(MatrixRefusalReason::NoAlignment, order, item, int(byteColumn) + 1,
-                       line[byteColumn].unicode());
+std::variant<QByteArray, TMatrixRefusal> EncodeMatrixFields(const TReal2DArray& fields,
+                                                            const QString& goal,
+                                                            const QStringList& names,
+                                                            QChar decimalSeparator)
+{
+    const char separator = SeparatorByte(decimalSeparator);
+    return EncodeLines(fields, goal, names,
+                       [&](QByteArray& text, const QByteArray& key, size_t i,
+                           size_t j) -> std::optional<TMatrixRefusal> {
+                           const double x = fields[i][j];
+                           if (!std::isfinite(x) || (j >= i && !Completes(x, fields[j][i], i == j)))
+                               return CellRefusal(MatrixRefusalReason::NotAJudgement, i, j);
+                           return AppendRawField(text, key, x, i, j, separator);
+                       });
 }
 
 } // namespace kelm

@@ -275,6 +275,85 @@ private slots:
         }
     }
 
+    void fieldsAsTheyStandReadBack_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QStringList>("lines");
+        // A lower field off the reciprocal, a diagonal 2, a value off the scale.
+        QTest::newRow("not reciprocal")
+            << QChar(u'.')
+            << QStringList{"3", "    1    3  2.7", "0.333    2    1", "    0    0    1"};
+        // A fraction above the diagonal with a lower field that the completion overrides,
+        // fractions on the diagonal, a negative judgement, an exponent, a bare separator.
+        QTest::newRow("fractions and signs")
+            << QChar(u',')
+            << QStringList{"3", "  ,05  0,3  1E3", "    4   ,5 -2,5", "   12    0-,001"};
+        QTest::newRow("order 1") << QChar(u'.') << QStringList{"1", "1.5E2"};
+    }
+    void fieldsAsTheyStandReadBack()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QStringList, lines);
+        const int order = lines.first().toInt();
+        QStringList names;
+        for (int k = 0; k < order; ++k)
+            names << QStringLiteral("Элемент %1").arg(k + 1);
+        const QString path =
+            test::WriteMatrixFile(dir_.filePath(QStringLiteral("by-hand.cry")),
+                                  test::Lines(lines + QStringList{"Цель"} + names));
+        TMatrixFile original = ReadMatrixFile(path, SeparatorByte(separator));
+
+        const auto encoded =
+            EncodeMatrixFields(original.RawMatrix, original.Goal, original.Names, separator);
+        QVERIFY(std::holds_alternative<QByteArray>(encoded));
+        const QString written = dir_.filePath(QStringLiteral("fields.cry"));
+        test::WriteBytes(written, std::get<QByteArray>(encoded));
+        TMatrixFile file = ReadMatrixFile(written, SeparatorByte(separator));
+        QCOMPARE(file.Order, order);
+        QCOMPARE(file.RawMatrix, original.RawMatrix);
+        QCOMPARE(file.Goal, QStringLiteral("Цель"));
+        QCOMPARE(file.Names, names);
+        CompleteJudgementMatrix(original.RawMatrix, order);
+        CompleteJudgementMatrix(file.RawMatrix, order);
+        QCOMPARE(file.RawMatrix, original.RawMatrix);
+    }
+
+    void fieldRefusals_data()
+    {
+        QTest::addColumn<QList<QList<double>>>("fields");
+        QTest::addColumn<MatrixRefusalReason>("reason");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        using R = MatrixRefusalReason;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        // An empty upper or diagonal field divides by zero in the completion.
+        QTest::newRow("upper empty")
+            << QList<QList<double>>{{1, 0}, {0, 1}} << R::NotAJudgement << 1 << 2;
+        QTest::newRow("diagonal empty")
+            << QList<QList<double>>{{1, 2}, {0, 0}} << R::NotAJudgement << 2 << 2;
+        QTest::newRow("lower NaN")
+            << QList<QList<double>>{{1, 2}, {nan, 1}} << R::NotAJudgement << 2 << 1;
+        QTest::newRow("six digits")
+            << QList<QList<double>>{{1, 2}, {123456, 1}} << R::CannotHold << 2 << 1;
+        QTest::newRow("row too short") << QList<QList<double>>{{1, 2}, {1}} << R::Shape << 2 << 1;
+    }
+    void fieldRefusals()
+    {
+        QFETCH(QList<QList<double>>, fields);
+        QFETCH(MatrixRefusalReason, reason);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        TReal2DArray cells;
+        for (const QList<double>& values : fields)
+            cells.emplace_back(values.begin(), values.end());
+        const auto encoded = EncodeMatrixFields(cells, "G", {"A", "B"}, QLatin1Char('.'));
+        QVERIFY(std::holds_alternative<TMatrixRefusal>(encoded));
+        const TMatrixRefusal refusal = std::get<TMatrixRefusal>(encoded);
+        QCOMPARE(refusal.Reason, reason);
+        QCOMPARE(refusal.Row, row);
+        QCOMPARE(refusal.Column, column);
+    }
+
     void textRefusals_data()
     {
         QTest::addColumn<QString>("text");

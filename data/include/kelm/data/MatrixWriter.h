@@ -52,9 +52,12 @@ enum class MatrixRefusalReason {
     Shape,         ///< not order x order values (Row: the first row that is not), or not
                    ///< order names (Row 0)
     NotAJudgement, ///< Row, Column: a diagonal value other than 1, or an upper value that is
-                   ///< neither at least 1 nor 1/k with 1 < k < 10 (NaN and infinity included)
+                   ///< neither at least 1 nor 1/k with 1 < k < 10 (NaN and infinity included);
+                   ///< for fields as they stand, a field that is not finite or an upper or
+                   ///< diagonal field whose completion fails (0, for one)
     CannotHold,    ///< Row, Column: five characters cannot hold the upper value so that it
-                   ///< reads back within 1e-12 of it (relative)
+                   ///< reads back within 1e-12 of it (relative); for fields as they
+                   ///< stand, the field's own value
     NotReciprocal, ///< Row, Column: a lower value other than the reciprocal (within 1e-12,
                    ///< relative) of the upper value as it reads back
     NotInCodePage, ///< Line, Column, Character: a character of the goal or a name without a
@@ -98,5 +101,20 @@ struct TMatrixRefusal {
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrix(const TReal2DArray& judgements,
                                                       const QString& goal, const QStringList& names,
                                                       QChar decimalSeparator);
+
+/// A matrix file written from its fields as they stand: fields[i][j] is the value that the
+/// five-character field of row i, column j reads as, before completion, 0 for a lower field
+/// left empty for the completion to fill. So a file whose cells break the reciprocal rules
+/// (a lower field other than the reciprocal, a diagonal other than 1, a fraction below the
+/// diagonal) can be written again as it was: reading the bytes gives back the fields
+/// (exactly, or within 1e-12 relative where five characters hold no closer number), and
+/// completing them gives the file's completed matrix.
+///
+/// The goal and names are placed, the numbers moved within their fields, and what cannot be
+/// stored refused as by EncodeMatrix; NotReciprocal does not occur.
+std::variant<QByteArray, TMatrixRefusal> EncodeMatrixFields(const TReal2DArray& fields,
+                                                            const QString& goal,
+                                                            const QStringList& names,
+                                                            QChar decimalSeparator);
 
 } // namespace kelm

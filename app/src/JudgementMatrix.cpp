@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -124,7 +125,8 @@ TJudgementMatrix::TJudgementMatrix(int order)
 
 TJudgementMatrix::TJudgementMatrix(TReal2DArray completed, int order, QString goal,
                                    QStringList names)
-    : order_(order), goal_(std::move(goal)), names_(std::move(names)), cells_(std::move(completed))
+    : order_(order), goal_(std::move(goal)), names_(std::move(names)), cells_(std::move(completed)),
+      kept_(size_t(std::max(order, 0)), std::vector<bool>(size_t(std::max(order, 0)), false))
 {
     while (names_.size() < order_)
         names_.append(QString());
@@ -136,11 +138,19 @@ void TJudgementMatrix::SetOrder(int order)
 {
     const size_t n = size_t(std::max(order, 0));
     cells_.resize(n);
+    kept_.resize(n);
+    if (!fields_.empty())
+        fields_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        // A new row or column is judged 1 against every item.
+        // A new row or column is judged 1 against every item, and no file had it.
         cells_[i].resize(n, 1.0);
-        if (i >= size_t(order_))
+        kept_[i].resize(n, false);
+        if (i >= size_t(order_)) {
             std::fill(cells_[i].begin(), cells_[i].end(), 1.0);
+            std::fill(kept_[i].begin(), kept_[i].end(), false);
+        }
+        if (!fields_.empty())
+            fields_[i].resize(n, 0.0);
     }
     while (names_.size() < order)
         names_.append(QString());
@@ -153,6 +163,47 @@ void TJudgementMatrix::SetJudgement(int row, int column, double value)
 {
     cells_[size_t(row)][size_t(column)] = value;
     cells_[size_t(column)][size_t(row)] = 1 / value;
+    Release(row, column);
+}
+
+void TJudgementMatrix::Release(int row, int column)
+{
+    kept_[size_t(std::min(row, column))][size_t(std::max(row, column))] = false;
+}
+
+void TJudgementMatrix::KeepFields(TReal2DArray fields)
+{
+    fields_ = std::move(fields);
+    for (auto& row : kept_)
+        std::fill(row.begin(), row.end(), true);
+}
+
+bool TJudgementMatrix::KeepsFields() const
+{
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        if (std::find(kept_[i].begin() + qsizetype(i), kept_[i].end(), true) != kept_[i].end())
+            return true;
+    }
+    return false;
+}
+
+TReal2DArray TJudgementMatrix::Fields() const
+{
+    const size_t n = size_t(order_);
+    TReal2DArray fields(n, TReal1DArray(n, 0.0));
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i; j < n; ++j) {
+            if (kept_[i][j]) {
+                fields[i][j] = fields_[i][j];
+                fields[j][i] = fields_[j][i];
+                continue;
+            }
+            // The lower field stays empty: the completion makes it the reciprocal.
+            const double v = cells_[i][j];
+            fields[i][j] = v >= 1 ? v : double(1 / (10 * static_cast<long double>(v)));
+        }
+    }
+    return fields;
 }
 
 std::vector<TRuleDeviation> TJudgementMatrix::Deviations() const
@@ -184,6 +235,7 @@ void TJudgementMatrix::Normalise()
 {
     for (int i = 0; i < order_; ++i) {
         cells_[size_t(i)][size_t(i)] = 1;
+        Release(i, i);
         for (int j = i + 1; j < order_; ++j) {
             if (Value(i, j) > 0)
                 SetJudgement(i, j, Value(i, j));

@@ -107,7 +107,11 @@ std::optional<QString> JudgementProblem(double value)
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
                                                         QChar separator)
 {
-    auto encoded = EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), separator);
+    // Cells kept as the file had them are written so; without any, the judgements canonical.
+    auto encoded =
+        matrix.KeepsFields()
+            ? EncodeMatrixFields(matrix.Fields(), matrix.Goal(), matrix.Names(), separator)
+            : EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), separator);
     if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
         return DescribeRefusal(matrix, *refusal);
     return std::get<QByteArray>(std::move(encoded));
@@ -118,8 +122,11 @@ TJudgementMatrix ReadJudgements(const QString& path, QChar separator)
     TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
     if (file.Order < 1)
         throw std::runtime_error("Matrix order must be at least 1");
+    TReal2DArray fields = file.RawMatrix;
     CompleteJudgementMatrix(file.RawMatrix, file.Order);
-    return TJudgementMatrix(std::move(file.RawMatrix), file.Order, file.Goal, file.Names);
+    TJudgementMatrix matrix(std::move(file.RawMatrix), file.Order, file.Goal, file.Names);
+    matrix.KeepFields(std::move(fields));
+    return matrix;
 }
 
 } // namespace kelm

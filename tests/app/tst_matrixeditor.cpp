@@ -344,6 +344,62 @@ private slots:
         QCOMPARE(file.RawMatrix[0][2], 2.7);
     }
 
+    void savingKeepsTheUntouchedCellsOfAFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QList<QList<double>>>("fields");
+        // Only the edited pair canonical: 1/4 as the file writes it, 4/10, its lower field
+        // empty; the other cells as the file had them.
+        QTest::newRow("keep") << int(QMessageBox::No)
+                              << QList<QList<double>>{{1, 3, 2.7}, {0.333, 2, 0.4}, {0, 0, 1}};
+        QTest::newRow("normalise all")
+            << int(QMessageBox::Yes) << QList<QList<double>>{{1, 3, 2.7}, {0, 1, 0.4}, {0, 0, 1}};
+    }
+
+    void savingKeepsTheUntouchedCellsOfAFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(QList<QList<double>>, fields);
+        const QString path = kelm::test::WriteMatrixFile(
+            dir.filePath(QStringLiteral("kept-%1.cry").arg(QTest::currentDataTag())),
+            kelm::test::Lines({"3", "    1    3  2.7", "0.333    2    1", "    0    0    1", "Цель",
+                               "А", "Б", "В"}));
+        Open();
+        editor->OpenFile(path);
+        Type(Grid(), 1, 2, "1/4");
+        QCOMPARE(Cell(2, 1), QStringLiteral("4"));
+
+        QStringList buttons;
+        guard.Expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        QVERIFY(editor->Save());
+        guard.Verify();
+        QCOMPARE(buttons.size(), 3);
+        QVERIFY(buttons.contains(QStringLiteral("Записать как в файле")));
+        QVERIFY(!editor->IsModified());
+
+        kelm::TMatrixFile file = kelm::ReadMatrixFile(path, '.');
+        QCOMPARE(file.Order, 3);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                QVERIFY2(file.RawMatrix[i][j] == fields[i][j],
+                         qPrintable(QStringLiteral("field (%1, %2) = %3")
+                                        .arg(i + 1)
+                                        .arg(j + 1)
+                                        .arg(file.RawMatrix[i][j])));
+        }
+        QCOMPARE(file.Goal, QStringLiteral("Цель"));
+        QCOMPARE(file.Names, QStringList({"А", "Б", "В"}));
+        // What the file completes to is what the editor shows.
+        kelm::CompleteJudgementMatrix(file.RawMatrix, 3);
+        QCOMPARE(file.RawMatrix, editor->Matrix().Matrix());
+        QCOMPARE(file.RawMatrix[2][1], 4.0);
+    }
+
     void largeOrderOpensReadOnly()
     {
         QStringList lines{"16"};

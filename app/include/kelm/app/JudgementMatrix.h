@@ -44,7 +44,8 @@ QString DeviationText(const TRuleDeviation& deviation, QChar separator);
 /// names and the full matrix as completion leaves it. The user edits the upper triangle
 /// (or the lower, which sets its upper partner); every edit writes the pair in the
 /// canonical form a_ij = v, a_ji = 1/v. Cells of an opened file that break the
-/// reciprocal rules keep their values until they are edited or normalised.
+/// reciprocal rules keep their values until they are edited or normalised, and the file's
+/// fields are kept with them so that untouched cells can be written as the file had them.
 class TJudgementMatrix
 {
 public:
@@ -79,11 +80,27 @@ public:
     /// cell as 1.
     void Normalise();
 
+    /// The fields of the file the matrix was read from, before completion (order x order).
+    /// Until a cell is edited or normalised, Fields gives it as the file had it.
+    void KeepFields(TReal2DArray fields);
+    /// Whether a cell (a diagonal cell, or a pair) is still as the file had it.
+    bool KeepsFields() const;
+    /// The fields to write, for EncodeMatrixFields: a diagonal cell or pair as the file had
+    /// it while it is kept; otherwise in the canonical form, the upper field v >= 1 as v,
+    /// 1/k as k/10, the lower field empty (0) and the diagonal 1.
+    TReal2DArray Fields() const;
+
 private:
+    /// The cell stops being kept: (row, column) and its partner alike.
+    void Release(int row, int column);
+
     int order_ = 0;
     QString goal_;
     QStringList names_;
     TReal2DArray cells_;
+    /// The file's fields, and for each upper or diagonal cell (i <= j) whether it is kept.
+    TReal2DArray fields_;
+    std::vector<std::vector<bool>> kept_;
 };
 
 } // namespace kelm

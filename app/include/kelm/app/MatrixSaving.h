@@ -30,12 +30,13 @@ TSaveRefusal DescribeRefusal(const TJudgementMatrix& matrix, const TMatrixRefusa
 std::optional<QString> JudgementProblem(double value);
 
 /// The bytes of the matrix file that reads back as matrix: order, completed judgements,
-/// goal and names, the fields written with separator.
+/// goal and names, the fields written with separator. Cells still kept as the opened file
+/// had them are written as it had them, the others in the canonical form.
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
                                                         QChar separator);
 
-/// Reads a matrix file for editing: read with the separator and completed. Errors are the
-/// reader's and completion's.
+/// Reads a matrix file for editing: read with the separator and completed, its fields
+/// kept. Errors are the reader's and completion's.
 TJudgementMatrix ReadJudgements(const QString& path, QChar separator);
 
 } // namespace kelm

@@ -317,7 +317,10 @@ TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptio
             const TJudgementDiagnosis& row = diagnosis.Judgements[k];
             if (!row.Changes || !row.Effect || !row.Effect->Converged)
                 continue;
-            if (!best || row.Effect->LambdaMax < diagnosis.Judgements[*best].Effect->LambdaMax)
+            // Equal within 1e-9 relative is a tie, kept by the earlier row: at order 3 every
+            // revision to a consistent matrix gives lambda' = 3 up to rounding alone.
+            const long double lowest = best ? diagnosis.Judgements[*best].Effect->LambdaMax : 0;
+            if (!best || row.Effect->LambdaMax < lowest - 1e-9L * std::fabs(lowest))
                 best = k;
         }
         const long double lambda = analysis.LambdaMax;

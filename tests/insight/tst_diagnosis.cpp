@@ -253,6 +253,40 @@ private slots:
         QVERIFY(!d.BestRevision);
     }
 
+    void bestRevisionTiesKeepTheEarlierRow()
+    {
+        // Every order-3 matrix on Saaty's scale: lambda' equal within 1e-9 relative is a tie
+        // that the earlier row wins, however rounding splits it.
+        std::vector<double> scale;
+        for (int k = 1; k <= 9; ++k) {
+            scale.push_back(k);
+            if (k > 1)
+                scale.push_back(1.0 / k);
+        }
+        const auto same = [](long double a, long double b) {
+            return std::fabs(a - b) <= 1e-9L * std::fabs(b);
+        };
+        for (const double a12 : scale)
+            for (const double a13 : scale)
+                for (const double a23 : scale) {
+                    const TDiagnosis d =
+                        DiagnoseMatrix(AnalyseMatrix(FromUpper(3, {a12, a13, a23}), 3));
+                    if (!d.BestRevision)
+                        continue;
+                    const long double best = d.Judgements[*d.BestRevision].Effect->LambdaMax;
+                    for (size_t k = 0; k < d.Judgements.size(); ++k) {
+                        const TJudgementDiagnosis& row = d.Judgements[k];
+                        if (!row.Changes)
+                            continue;
+                        QVERIFY(row.Effect->LambdaMax > best || same(row.Effect->LambdaMax, best));
+                        if (k < *d.BestRevision)
+                            QVERIFY2(
+                                !same(row.Effect->LambdaMax, best),
+                                qPrintable(QStringLiteral("%1 %2 %3").arg(a12).arg(a13).arg(a23)));
+                    }
+                }
+    }
+
     void ordersOneAndTwo()
     {
         for (const int n : {1, 2}) {

@@ -321,6 +321,18 @@ private slots:
         QCOMPARE(s.Performance->I, s.Top);
     }
 
+    void twoCriteriaTieOnTheNormalisedWeight()
+    {
+        // With two criteria a reversal on W_1 at x is the one on W_2 at 1 - x: both move the
+        // normalised weights equally, and the tie goes to criterion 1 whatever the rounding.
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            const TSensitivity s = Analyse(Random(2, 5, seed));
+            for (const auto& critical : {s.Critical.NormalisedTop, s.Critical.NormalisedAny})
+                if (critical)
+                    QCOMPARE(critical->Criterion, 1);
+        }
+    }
+
     void reversalRowsFollowTheRanking()
     {
         // Ranking O.2 O.3 O.1: rows (2,3), (2,1), (3,1) under each criterion in turn.

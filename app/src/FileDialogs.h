@@ -23,6 +23,10 @@ void TidyFileDialog(QFileDialog& dialog, bool clearSelection);
 /// that nothing matches, and all after it, stay as written.
 QString RealEntryPath(const QString& answer);
 
+/// The user's documents folder, or the home folder while there is none: a dialog cannot
+/// start in a folder that is missing.
+QString DocumentsFolder();
+
 /// Starts a dialog in a folder, proposing a name where one is given. Qt cannot enter a
 /// folder whose path is not UTF-8: the dialog then starts in the nearest folder above it
 /// that Qt can enter, and the proposed name holds the rest of the path, escaped bytes and

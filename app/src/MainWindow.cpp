@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace kelm
@@ -40,15 +39,13 @@ namespace
 {
 
 /// The folder Save proposes: the Results folder beside the program, or, where that is
-/// missing or may not be written (a system-wide install), the user's documents folder (the
-/// home folder while there is none: the dialog cannot start in a folder that is missing).
+/// missing or may not be written (a system-wide install), the user's documents folder.
 QString ResultsFolder(const QString& programFolder)
 {
     const QFileInfo results(programFolder + QStringLiteral("Results"));
     if (results.isDir() && results.isWritable())
         return QDir::toNativeSeparators(results.filePath());
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir::toNativeSeparators(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    return QDir::toNativeSeparators(DocumentsFolder());
 }
 
 } // namespace

@@ -10,12 +10,10 @@
 #include "kelm/reports/Host.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStandardPaths>
 
 namespace kelm
 {
@@ -129,9 +127,7 @@ void TToolsMenu::Export(bool json)
         const QString stem =
             source->IsHierarchy() ? QStringLiteral("Hierarchy") : input.completeBaseName();
         // Exports feed other programs: they are proposed among the user's documents.
-        const QString documents =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        exportDialog_->setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+        exportDialog_->setDirectory(DocumentsFolder());
         exportDialog_->selectFile(stem + QLatin1Char('.') + suffix);
         const std::optional<QString> target = runDialog_(*exportDialog_);
         if (!target)

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     auto* window = form.findChild<QWidget*>(QStringLiteral("AnalysisWindow"));
     if (!window)
         return 1;
-    window->resize(1100, 780);
+    window->resize(1240, 780);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")), 200);
 
     // The diagnosis of the matrix whose best revision changes the overall ranking.

@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ TGroupedBarChart::TGroupedBarChart(QWidget* parent) : QChartView(new QChart, par
     QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The legend's row gets the chart's whole width, so that the methods' names fit; one
+    // still cut short in a narrow chart is shown whole as the marker's tooltip.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setShowToolTips(true);
     categories_ = new QBarCategoryAxis(chart);
     values_ = new QValueAxis(chart);
     values_->setLabelFormat(QStringLiteral("%.2f"));

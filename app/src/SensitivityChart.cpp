@@ -24,6 +24,8 @@ TSensitivityChart::TSensitivityChart(QWidget* parent) : QChartView(new QChart, p
     QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // A name cut short in a narrow chart is shown whole as the marker's tooltip.
+    chart->legend()->setShowToolTips(true);
     weights_ = new QValueAxis(chart);
     weights_->setRange(0.0, 1.0);
     weights_->setTickCount(11);

@@ -83,8 +83,8 @@ struct TDiagnosis {
     /// Decreasing deviation; deviations equal within 1e-9 relative keep row-major order.
     std::vector<TJudgementDiagnosis> Judgements;
     /// Index into Judgements of the best single revision: among rows that change, the lowest
-    /// lambda' (the earlier row on a tie), only when it is below lambda max by more than
-    /// 1e-9 lambda max. Needs the effects.
+    /// lambda' (values within 1e-9 relative tie, kept by the earlier row), only when it is
+    /// below lambda max by more than 1e-9 lambda max. Needs the effects.
     std::optional<size_t> BestRevision;
 };
 

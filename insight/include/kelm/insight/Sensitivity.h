@@ -113,9 +113,9 @@ struct TCriticalReversal {
 
 /// The critical criteria: the feasible reversal with the smallest |Delta%| (Percent*), |Delta|
 /// (Absolute*) or |x* - W_k| (Normalised*), among the pairs of the top object (*Top) or all
-/// pairs (*Any). Ties go to the lowest criterion, then to the earlier row; rows without the
-/// measured figure take no part. Empty when no row qualifies. PercentTop is Triantaphyllou &
-/// Sanchez's most critical criterion.
+/// pairs (*Any). Sizes within 1e-9 relative tie, and ties go to the lowest criterion, then
+/// to the earlier row; rows without the measured figure take no part. Empty when no row
+/// qualifies. PercentTop is Triantaphyllou & Sanchez's most critical criterion.
 struct TCriticalCriteria {
     std::optional<TCriticalReversal> PercentTop;
     std::optional<TCriticalReversal> PercentAny;

@@ -4,7 +4,11 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/insight/Consistency.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <utility>
 
 namespace kelm
@@ -331,37 +335,74 @@ TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptio
     return diagnosis;
 }
 
+namespace
+{
+
+THierarchyMatrixDiagnosis DiagnoseHierarchyMatrix(const THierarchy& hierarchy,
+                                                  const THierarchyMatrix& matrix,
+                                                  const TDiagnosisOptions& options,
+                                                  const EigenSolver& solver)
+{
+    THierarchyMatrixDiagnosis entry;
+    entry.Diagnosis = DiagnoseMatrix(matrix.Analysis, options, solver);
+    if (!entry.Diagnosis.BestRevision)
+        return entry;
+    const TRevisionEffect& effect =
+        *entry.Diagnosis.Judgements[*entry.Diagnosis.BestRevision].Effect;
+    // The revised matrix's priorities stored as the command stores them.
+    std::vector<long double> weights = hierarchy.CriteriaWeights;
+    std::vector<std::vector<long double>> local = hierarchy.LocalPriorities;
+    const size_t count = effect.Priorities.size();
+    if (matrix.Criterion == 0) {
+        for (size_t c = 0; c < weights.size() && c < count; ++c)
+            weights[c] = ToDouble(effect.Priorities[c]);
+    } else {
+        const size_t c = size_t(matrix.Criterion - 1);
+        for (size_t i = 0; i < local.size() && i < count; ++i)
+            if (c < local[i].size())
+                local[i][c] = ToDouble(effect.Priorities[i]);
+    }
+    std::vector<long double> overall = Synthesise(local, weights);
+    entry.OverallRankingAfter = RankOrder(overall);
+    entry.OverallRankingChanges = *entry.OverallRankingAfter != hierarchy.Ranking;
+    entry.OverallAfter = std::move(overall);
+    return entry;
+}
+
+} // namespace
+
 std::vector<THierarchyMatrixDiagnosis> DiagnoseHierarchy(const THierarchy& hierarchy,
                                                          const TDiagnosisOptions& options,
                                                          const EigenSolver& solver)
 {
-    std::vector<THierarchyMatrixDiagnosis> result;
-    for (const THierarchyMatrix& matrix : hierarchy.Matrices) {
-        THierarchyMatrixDiagnosis entry;
-        entry.Diagnosis = DiagnoseMatrix(matrix.Analysis, options, solver);
-        if (entry.Diagnosis.BestRevision) {
-            const TRevisionEffect& effect =
-                *entry.Diagnosis.Judgements[*entry.Diagnosis.BestRevision].Effect;
-            // The revised matrix's priorities stored as the command stores them.
-            std::vector<long double> weights = hierarchy.CriteriaWeights;
-            std::vector<std::vector<long double>> local = hierarchy.LocalPriorities;
-            const size_t count = effect.Priorities.size();
-            if (matrix.Criterion == 0) {
-                for (size_t c = 0; c < weights.size() && c < count; ++c)
-                    weights[c] = ToDouble(effect.Priorities[c]);
-            } else {
-                const size_t c = size_t(matrix.Criterion - 1);
-                for (size_t i = 0; i < local.size() && i < count; ++i)
-                    if (c < local[i].size())
-                        local[i][c] = ToDouble(effect.Priorities[i]);
+    // The matrices are diagnosed on as many threads as there are processors: each analyses
+    // every judgement's revision again, and they share nothing but the hierarchy they read.
+    const size_t count = hierarchy.Matrices.size();
+    std::vector<THierarchyMatrixDiagnosis> result(count);
+    std::vector<std::exception_ptr> errors(count);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t m = next++; m < count; m = next++) {
+            try {
+                result[m] =
+                    DiagnoseHierarchyMatrix(hierarchy, hierarchy.Matrices[m], options, solver);
+            } catch (...) {
+                errors[m] = std::current_exception();
             }
-            std::vector<long double> overall = Synthesise(local, weights);
-            entry.OverallRankingAfter = RankOrder(overall);
-            entry.OverallRankingChanges = *entry.OverallRankingAfter != hierarchy.Ranking;
-            entry.OverallAfter = std::move(overall);
         }
-        result.push_back(std::move(entry));
-    }
+    };
+    const size_t threads =
+        std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    // The error of the first failing matrix in file order, as one pass would have met it.
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
     return result;
 }
 

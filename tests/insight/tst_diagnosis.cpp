@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 using namespace kelm;
 
@@ -383,6 +385,17 @@ private slots:
         for (const size_t p : {size_t(0), size_t(1), size_t(3)})
             QVERIFY(!diagnoses[p].OverallRankingChanges);
 
+        // The matrices are diagnosed side by side; the result is that of one pass in file
+        // order, matrix by matrix.
+        for (size_t p = 0; p < diagnoses.size(); ++p) {
+            const TDiagnosis alone = DiagnoseMatrix(hierarchy.Matrices[p].Analysis);
+            QCOMPARE(diagnoses[p].Diagnosis.BestRevision, alone.BestRevision);
+            QCOMPARE(diagnoses[p].Diagnosis.Judgements.size(), alone.Judgements.size());
+            for (size_t k = 0; k < alone.Judgements.size(); ++k)
+                QCOMPARE(diagnoses[p].Diagnosis.Judgements[k].Deviation,
+                         alone.Judgements[k].Deviation);
+        }
+
         const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
         QCOMPARE(methods.Matrices.size(), size_t(4));
         QCOMPARE(*methods.Overall[0], hierarchy.Overall);
@@ -391,6 +404,35 @@ private slots:
             for (const long double p : *overall)
                 sum += p;
             QVERIFY_NEAR(sum, 1, 1e-12);
+        }
+    }
+
+    void hierarchyErrorIsTheFirstMatrixInFileOrder()
+    {
+        // Matrices of orders 3, 4 and 5; a solver that fails from order 4 on: the error is
+        // the order-4 matrix's, as one pass in file order meets it first.
+        THierarchy hierarchy;
+        hierarchy.Analysed = true;
+        for (const int n : {3, 4, 5}) {
+            THierarchyMatrix matrix;
+            matrix.Criterion = int(hierarchy.Matrices.size());
+            matrix.Analysis =
+                AnalyseMatrix(FromUpper(n, std::vector<double>(size_t(n * (n - 1) / 2), 1)), n);
+            hierarchy.Matrices.push_back(std::move(matrix));
+        }
+        const EigenSolver failing = [](const TReal2DArray& a, int n, TReal1DArray& wr,
+                                       TReal1DArray& wi, TReal2DArray& vl, TReal2DArray& vr) {
+            if (n >= 4)
+                throw std::runtime_error("order " + std::to_string(n));
+            return AlglibEigenSolver(a, n, wr, wi, vl, vr);
+        };
+        for (int run = 0; run < 20; ++run) {
+            try {
+                DiagnoseHierarchy(hierarchy, {}, failing);
+                QFAIL("no error");
+            } catch (const std::runtime_error& error) {
+                QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("order 4"));
+            }
         }
     }
 };

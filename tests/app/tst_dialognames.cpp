@@ -9,6 +9,7 @@
 #include "kelm/data/NativePath.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -65,6 +66,17 @@ void RemoveTree(const QString& path)
     } else {
         ::unlink(EncodePath(path).constData());
     }
+}
+
+/// The visible top-level window of a kind, opened by a Tools item.
+template <class Window> Window* ShownWindow()
+{
+    Window* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible())
+            shown = window;
+    }
+    return shown;
 }
 
 } // namespace
@@ -204,12 +216,7 @@ private slots:
         EncodeCar(folder, true);
         const QStringList before = kelm::FolderNames(dir.path());
         kelm::test::MenuAction(form.get(), "mmNewHierarchy")->trigger();
-        THierarchyBuilder* builder = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<THierarchyBuilder*>(widget);
-                window && window->isVisible())
-                builder = window;
-        }
+        THierarchyBuilder* builder = ShownWindow<THierarchyBuilder>();
         QVERIFY(builder);
         ExpectTyped(ShownName(folder) + '/' + ShownName(Cp1251Name("2 Надёжность.cry")));
         builder->ChooseAndOpen();
@@ -235,12 +242,7 @@ private slots:
         QVERIFY(::mkdir(EncodePath(dir.filePath(folder)).constData(), 0700) == 0);
         const QStringList before = kelm::FolderNames(dir.path());
         kelm::test::MenuAction(form.get(), "mmNewHierarchy")->trigger();
-        THierarchyBuilder* builder = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<THierarchyBuilder*>(widget);
-                window && window->isVisible())
-                builder = window;
-        }
+        THierarchyBuilder* builder = ShownWindow<THierarchyBuilder>();
         QVERIFY(builder);
         ExpectTyped(ShownName(folder));
         QVERIFY(builder->SaveAs());
@@ -265,11 +267,7 @@ private slots:
         ExpectTyped(ShownName(folder) + '/' + ShownName(name));
         kelm::test::MenuAction(form.get(), "mmEditMatrix")->trigger();
         guard.Verify();
-        TMatrixEditor* editor = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<TMatrixEditor*>(widget); window && window->isVisible())
-                editor = window;
-        }
+        TMatrixEditor* editor = ShownWindow<TMatrixEditor>();
         QVERIFY(editor);
         QVERIFY(editor->windowTitle().startsWith(ShownName(name)));
 

@@ -108,7 +108,7 @@ public:
             if (b != '\r' && b != '\n' && b != '\0' && !skipLineFeed_ && !heldCr_) {
                 const char plain = char(b ^ key_[keyPosition_]);
                 if (plain != '\0' && plain != '\r') {
-                    if (++keyPosition_ == KeyLength)
+                    if (++keyPosition_ == ScrambleKeyLength)
                         keyPosition_ = 0;
                     ++offset_;
                     Append(plain);
@@ -148,7 +148,7 @@ private:
     bool Plain(char scrambled)
     {
         const char plain = char(scrambled ^ key_[keyPosition_]);
-        if (++keyPosition_ == KeyLength)
+        if (++keyPosition_ == ScrambleKeyLength)
             keyPosition_ = 0;
         ++offset_;
         if (plain == '\0')
@@ -212,7 +212,6 @@ private:
         return 2 * qint64(*order) + 1;
     }
 
-    static constexpr int KeyLength = 6;
     const char* key_;
     char line_[TMatrixTextReader::MaxLineLength];
     QByteArray& text_;

@@ -18,8 +18,6 @@ namespace kelm
 namespace
 {
 
-constexpr qsizetype KeyLength = 6;
-
 constexpr bool IsValidKey(const char* key)
 {
     qsizetype n = 0;
@@ -27,7 +25,7 @@ constexpr bool IsValidKey(const char* key)
         if (key[n] < 'a' || key[n] > 'z')
             return false;
     }
-    return n == KeyLength;
+    return n == ScrambleKeyLength;
 }
 
 static_assert(IsValidKey(KELM_SCRAMBLE_KEY),
@@ -98,7 +96,7 @@ QByteArray Unscramble(const QByteArray& fileBytes)
     const char* k = key.constData();
     for (qsizetype p = 0, j = 0; p < text.size(); ++p) {
         plain[p] = static_cast<char>(plain[p] ^ k[j]);
-        if (++j == KeyLength)
+        if (++j == ScrambleKeyLength)
             j = 0;
     }
 

@@ -7,6 +7,9 @@
 namespace kelm
 {
 
+/// The length of every scrambling key: the key restarts every six bytes.
+inline constexpr int ScrambleKeyLength = 6;
+
 /// The scrambling key of the matrix files: the build's KELM_SCRAMBLE_KEY, or the
 /// environment variable of that name when it is set and not empty. A value that is not six
 /// lowercase ASCII letters raises an error; it never falls back to the build's key.

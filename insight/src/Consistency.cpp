@@ -5,6 +5,8 @@
 #include "kelm/analysis/Priorities.h"
 #include "kelm/insight/Methods.h"
 
+#include "Ties.h"
+
 #include <cmath>
 #include <iterator>
 
@@ -35,11 +37,6 @@ constexpr long double AlonsoLamata[] = {0.5247L, 0.8816L, 1.1086L, 1.2479L, 1.34
 long double AlonsoLamataSpread(int n)
 {
     return 1.7699L * n - 4.3513L;
-}
-
-bool WithinRelative(long double a, long double b, long double tolerance)
-{
-    return std::fabs(a - b) <= tolerance * std::fmax(std::fabs(a), std::fabs(b));
 }
 
 std::optional<long double> RatioWith(std::optional<long double> index, long double ci, int n)
@@ -144,7 +141,7 @@ std::optional<TKoczkodaj> KoczkodajIndex(const TReal2DArray& matrix, int order)
                            static_cast<long double>(matrix[size_t(i)][size_t(j)]) *
                                matrix[size_t(j)][size_t(k)]);
                 const long double index = 1 - std::fmin(ratio, Divide(1, ratio));
-                if (!best || (index > best->Index && !WithinRelative(index, best->Index, 1e-9L)))
+                if (!best || ClearlyBelow(best->Index, index))
                     best = TKoczkodaj{index, {i, j, k}};
             }
     return best;

@@ -4,6 +4,8 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/insight/Consistency.h"
 
+#include "Ties.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -50,12 +52,6 @@ std::optional<std::vector<long double>> ScaledLeft(std::optional<std::vector<lon
     for (long double& x : *u)
         x = Divide(x, dot);
     return u;
-}
-
-/// Deviations equal within 1e-9 relative count as a tie.
-bool DeviatesMore(long double a, long double b)
-{
-    return a > b && !(a - b <= 1e-9L * std::fmax(a, b));
 }
 
 /// m_ij: the geometric mean of the paths i -> k -> j through every other item.
@@ -309,7 +305,7 @@ TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptio
             }
             // Insertion keeps row-major order among ties, whatever the tolerance groups.
             size_t at = rows.size();
-            while (at > 0 && DeviatesMore(row.Deviation, rows[at - 1].Deviation))
+            while (at > 0 && ClearlyBelow(rows[at - 1].Deviation, row.Deviation))
                 --at;
             rows.insert(rows.begin() + std::ptrdiff_t(at), std::move(row));
         }
@@ -321,15 +317,12 @@ TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptio
             const TJudgementDiagnosis& row = diagnosis.Judgements[k];
             if (!row.Changes || !row.Effect || !row.Effect->Converged)
                 continue;
-            // Equal within 1e-9 relative is a tie, kept by the earlier row: at order 3 every
-            // revision to a consistent matrix gives lambda' = 3 up to rounding alone.
-            const long double lowest = best ? diagnosis.Judgements[*best].Effect->LambdaMax : 0;
-            if (!best || row.Effect->LambdaMax < lowest - 1e-9L * std::fabs(lowest))
+            if (!best ||
+                ClearlyBelow(row.Effect->LambdaMax, diagnosis.Judgements[*best].Effect->LambdaMax))
                 best = k;
         }
         const long double lambda = analysis.LambdaMax;
-        if (best &&
-            diagnosis.Judgements[*best].Effect->LambdaMax < lambda - 1e-9L * std::fabs(lambda))
+        if (best && ClearlyBelow(diagnosis.Judgements[*best].Effect->LambdaMax, lambda))
             diagnosis.BestRevision = best;
     }
     return diagnosis;

@@ -3,6 +3,8 @@
 
 #include "kelm/analysis/Arithmetic.h"
 
+#include "Ties.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -35,14 +37,6 @@ void CheckSizes(const std::vector<long double>& weights,
     }
     if (!fine)
         Raise(PlatformError::RangeCheck);
-}
-
-/// Whether a size beats the smallest so far. Sizes equal within 1e-9 relative tie, and a tie
-/// keeps the earlier row: with two criteria, say, the reversals on either weight move the
-/// normalised weights by the same amount, which rounding alone would otherwise split.
-bool Smaller(long double size, long double smallest)
-{
-    return size < smallest - 1e-9L * smallest;
 }
 
 /// The crossing of two lines y = r + x s, when it lies in [0, 1].
@@ -203,7 +197,7 @@ TCriticalCriteria CriticalCriteria(const std::vector<TCriterionSensitivity>& cri
                 for (int scope = 0; scope < 2; ++scope) {
                     if (scope == 0 && !row.TopPair)
                         continue;
-                    if (!best[m][scope] || Smaller(size, smallest[m][scope])) {
+                    if (!best[m][scope] || ClearlyBelow(size, smallest[m][scope])) {
                         best[m][scope] = &row;
                         smallest[m][scope] = size;
                     }
@@ -241,7 +235,7 @@ MostCriticalPerformance(const std::vector<long double>& weights,
                 if (!(tau >= 0 && tau <= a)) // also an overflow to infinity
                     continue;
                 const long double percent = Unsigned0(Divide(100 * tau, a));
-                if (!best || Smaller(std::fabs(percent), smallest)) {
+                if (!best || ClearlyBelow(std::fabs(percent), smallest)) {
                     best = TPerformanceReversal{int(k + 1), ranking[p], ranking[q], tau, percent};
                     smallest = std::fabs(percent);
                 }

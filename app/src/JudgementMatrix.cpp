@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace kelm
@@ -198,9 +199,14 @@ TReal2DArray TJudgementMatrix::Fields() const
                 fields[j][i] = fields_[j][i];
                 continue;
             }
-            // The lower field stays empty: the completion makes it the reciprocal.
+            // The lower field stays empty: the completion makes it the reciprocal. A value
+            // that is no judgement (1/k with k >= 10, one not positive) has no field: written
+            // as 1/(10 v) it would read back as another judgement, so the writer is given NaN,
+            // which it refuses as EncodeMatrix refuses the value itself.
             const double v = cells_[i][j];
-            fields[i][j] = v >= 1 ? v : double(1 / (10 * static_cast<long double>(v)));
+            fields[i][j] = v >= 1             ? v
+                           : v > 0.1 && v < 1 ? double(1 / (10 * static_cast<long double>(v)))
+                                              : std::numeric_limits<double>::quiet_NaN();
         }
     }
     return fields;

@@ -2,6 +2,7 @@
 #include "kelm/app/HierarchyDraft.h"
 #include "kelm/app/JudgementMatrix.h"
 #include "kelm/app/MatrixSaving.h"
+#include "kelm/data/MatrixWriter.h"
 
 #include <QTest>
 
@@ -96,6 +97,28 @@ private slots:
         QCOMPARE(matrix.Value(1, 0), 1.0 / 3);
         QCOMPARE(matrix.Value(1, 1), 1.0);
         QCOMPARE(matrix.Deviations().size(), size_t(1)); // a negative judgement stays
+    }
+
+    void keptFieldsWriteNoValueThatIsNoJudgement()
+    {
+        // A file's fields kept, one pair then set to a value that no field holds: written as
+        // 1/(10 v) it would read back as another judgement (-0.05, or 2 for 1/20). The writer
+        // refuses the cell, as it refuses the value among canonical judgements.
+        const kelm::TReal2DArray file{{1, 3, 0.5}, {0, 1, 4}, {0, 0, 1}};
+        for (const double value : {-2.0, 0.05}) {
+            TJudgementMatrix matrix({{1, 3, 0.5}, {1.0 / 3, 1, 4}, {2, 0.25, 1}}, 3, "G",
+                                    {"A", "B", "C"});
+            matrix.KeepFields(file);
+            matrix.SetJudgement(0, 2, value);
+            QVERIFY(matrix.KeepsFields());
+            const auto encoded = kelm::EncodeMatrixFields(matrix.Fields(), matrix.Goal(),
+                                                          matrix.Names(), QLatin1Char('.'));
+            const auto* refusal = std::get_if<kelm::TMatrixRefusal>(&encoded);
+            QVERIFY2(refusal, qPrintable(QString::number(value)));
+            QCOMPARE(refusal->Reason, kelm::MatrixRefusalReason::NotAJudgement);
+            QCOMPARE(refusal->Row, 1);
+            QCOMPARE(refusal->Column, 3);
+        }
     }
 
     void entryNamesSortIntoTheirRoles()

@@ -408,8 +408,8 @@ void TForm1::SetBusy(bool busy)
 
 void TForm1::SetCaption(const QString& caption)
 {
-    // A file's name is in the caption: shown, not its odd bytes.
-    setWindowTitle(DisplayPath(caption));
+    // The command has put the file's name in the caption as shown, not its odd bytes.
+    setWindowTitle(caption);
 }
 
 void TForm1::EnableSave()

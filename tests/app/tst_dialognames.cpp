@@ -96,12 +96,10 @@ private:
     /// Windows-1251 name.
     void EncodeSample(const QString& source, const QString& utf8, const QString& cp1251)
     {
-        QFile file(kelm::test::SamplesDir() + QLatin1Char('/') + source);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        kelm::test::WriteMatrixFile(utf8, QString::fromUtf8(file.readAll()));
-        QFile written(utf8);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        WriteByBytes(cp1251, written.readAll());
+        using kelm::test::ReadAll;
+        const QByteArray plain = ReadAll(kelm::test::SamplesDir() + QLatin1Char('/') + source);
+        QVERIFY(!plain.isEmpty());
+        WriteByBytes(cp1251, ReadAll(kelm::test::WriteMatrixFile(utf8, QString::fromUtf8(plain))));
     }
 
     /// The Car sample in a folder of the scratch folder, its entries under their

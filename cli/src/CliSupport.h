@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace kelm::cli
@@ -40,13 +41,33 @@ void FinishStdout();
 /// Reports a failure of stdout on stderr (nothing for a broken pipe); returns ExitError.
 int StdoutError(const StdoutFailure& failure);
 
-/// Prints "kelm-cli: <problem>" and the usage text on stderr; returns ExitUsage.
+/// The subcommand whose usage errors UsageError points to (its name; empty before one is
+/// chosen). Set by main before the subcommand runs.
+void SetCurrentSubcommand(const QString& name);
+/// Prints "kelm-cli: <problem>" and the line "Try 'kelm-cli SUBCOMMAND --help'." (or
+/// "Try 'kelm-cli --help'." before a subcommand is chosen) on stderr; returns ExitUsage.
 int UsageError(const QString& problem);
-/// Prints a command's error message as the last line of stderr; returns ExitError.
+/// The candidate closest to a mistyped word, when one is close enough to be meant (an edit
+/// distance of at most 2, and below half the word's length); empty otherwise.
+QString ClosestWord(const QString& word, const QStringList& candidates);
+/// Prints a command's error message as the last line of stderr; returns ExitError. Where the
+/// failed command's error was about a file and the system gave a reason, the line
+/// "kelm-cli: PATH: reason" goes before it.
 int CommandError(const QString& message);
+
+/// The commands' error boundary (kelm::RunCommand), which also keeps the system's reason of
+/// a file error for CommandError. The subcommands' calls of RunCommand come here.
+std::optional<QString> RunCommand(const std::function<void()>& command);
+
+/// The path a FILE argument that is read once names: standard input for "-".
+QString InputPath(const QString& argument);
 
 /// The usage lines of every subcommand, in the order --help lists them.
 QByteArray UsageText();
+/// `kelm-cli --help`: the usage lines and a line on each subcommand.
+QByteArray HelpText();
+/// `kelm-cli NAME --help`: the subcommand's usage lines and help.
+QByteArray SubcommandHelpText(const QString& name);
 
 /// A subcommand's command line. A valued option is given as "--name=VALUE" or as "--name"
 /// followed by VALUE; "--" ends the options.
@@ -60,7 +81,9 @@ struct Arguments {
 };
 
 /// Parses arguments against the allowed flags and valued options (names with their "--").
-/// Returns the problem text for a usage error, nullopt when the line is fine.
+/// Any other word starting with "-" (but "-" alone, standard input) is an unknown option,
+/// with the nearest option proposed. Returns the problem text for a usage error, nullopt
+/// when the line is fine.
 std::optional<QString> ParseArguments(const QStringList& arguments, const QStringList& flags,
                                       const QStringList& valued, Arguments& parsed);
 

@@ -63,7 +63,7 @@ QString RefusalMessage(const QString& path, const TTextRefusal& refusal, bool ra
 
 void Encode(const Arguments& options)
 {
-    const QString& plainPath = options.Positional[0];
+    const QString plainPath = InputPath(options.Positional[0]);
     const QString& outPath = options.Positional[1];
     const QByteArray source = ReadFileBytes(plainPath);
     const bool raw = options.Has(QStringLiteral("--raw"));
@@ -85,7 +85,7 @@ void Encode(const Arguments& options)
 
 void Decode(const Arguments& options)
 {
-    const QByteArray plain = Unscramble(ReadFileBytes(options.Positional[0]));
+    const QByteArray plain = Unscramble(ReadFileBytes(InputPath(options.Positional[0])));
     Write(stdout, options.Has(QStringLiteral("--raw")) ? plain : FromCp1251(plain).toUtf8());
 }
 

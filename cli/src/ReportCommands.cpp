@@ -91,7 +91,8 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         return UsageError(QStringLiteral("--output writes the text report only"));
 
     const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
-    const QString& path = parsed.Positional.front();
+    const QString path =
+        hierarchy ? parsed.Positional.front() : InputPath(parsed.Positional.front());
     if (!output.isEmpty()) {
         if (const std::optional<QString> clash = OutputClash(output, path, hierarchy))
             return UsageError(*clash);

@@ -179,7 +179,7 @@ int RunWrite(const QStringList& arguments)
         return UsageError(problem);
     if (parsed.Positional.size() != 2)
         return UsageError(QStringLiteral("write takes JUDGEMENTS.json and OUT"));
-    const QString& path = parsed.Positional[0];
+    const QString path = InputPath(parsed.Positional[0]);
     const QString& out = parsed.Positional[1];
     const QChar separator = separatorOption.value_or(UserDecimalSeparator());
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/reports/LinesHost.h"
 
+#include "kelm/data/FileError.h"
 #include "kelm/data/NativePath.h"
 
 #include <QCoreApplication>
-#include <stdexcept>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace kelm
 {
@@ -22,9 +25,13 @@ QString LinesHost::AnswerFor(const QString& path, bool hierarchy)
         return answer;
     // A missing path must not stand for its parent folder (nor an empty one for "/").
     switch (KindOf(answer)) {
-    case PathKind::Missing:
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file %1").arg(DisplayPath(answer)).toStdString());
+    case PathKind::Missing: {
+        struct stat info {
+        };
+        const int error = ::stat(EncodePath(answer).constData(), &info) != 0 ? errno : 0;
+        throw TFileError(QStringLiteral("Cannot open file %1").arg(DisplayPath(answer)), answer,
+                         error);
+    }
     case PathKind::Folder:
         return answer.endsWith(QLatin1Char('/')) ? answer : answer + QLatin1Char('/');
     default:

@@ -92,11 +92,17 @@ CliResult RunCli(const QStringList& arguments, const QByteArray& input)
     return result;
 }
 
-void VerifyUsageError(const CliResult& result, const QByteArray& usage)
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommand)
 {
     QCOMPARE(result.ExitCode, 2);
     QVERIFY(result.Out.isEmpty());
-    QVERIFY(result.Err.contains(usage));
+    const QList<QByteArray> lines = result.Err.split('\n');
+    QCOMPARE(lines.size(), 3); // the problem, the pointer to the help, and the final "\n"
+    QVERIFY2(lines[0].startsWith("kelm-cli: ") && lines[0].size() > 10, lines[0].constData());
+    const QByteArray help =
+        subcommand.isEmpty() ? QByteArray("kelm-cli --help") : "kelm-cli " + subcommand + " --help";
+    QCOMPARE(lines[1], "Try '" + help + "'.");
+    QVERIFY(lines[2].isEmpty());
 }
 
 } // namespace kelm::test

@@ -4,7 +4,7 @@
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
-#include "kelm/app/MatrixSaving.h"
+#include "kelm/documents/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"

@@ -7,7 +7,7 @@
 #include "TabParts.h"
 
 #include "kelm/insight/Verdicts.h"
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "kelm/insight/MethodsWriters.h"
 #include "kelm/insight/Verdicts.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 namespace kelm
 {

@@ -4,7 +4,7 @@
 #include "TestFiles.h"
 #include "UiFixture.h"
 
-#include "kelm/app/JudgementMatrix.h"
+#include "kelm/documents/JudgementMatrix.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/NativePath.h"
 
+#include "kelm/data/Descriptors.h"
+
 #include <QDir>
 
 #include <climits>
@@ -238,7 +240,13 @@ bool SameEntry(const QString& a, const QString& b)
 QStringList FolderNames(const QString& folder)
 {
     QStringList names;
-    DIR* dir = ::opendir(EncodePath(folder).constData());
+    const QByteArray native = EncodePath(folder);
+    DescriptorSlot slot;
+    DIR* dir = nullptr;
+    OpenRetryingWhenFull([&] {
+        dir = ::opendir(native.constData());
+        return dir == nullptr ? -1 : 0;
+    });
     if (dir == nullptr)
         return names;
     while (const dirent* entry = ::readdir(dir)) {

@@ -2,7 +2,7 @@
 #include "JudgementGridModel.h"
 #include "HighlightFont.h"
 
-#include "kelm/app/MatrixSaving.h"
+#include "kelm/documents/MatrixSaving.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/app/JudgementMatrix.h"
+#include "kelm/documents/JudgementMatrix.h"
 
 #include <QAbstractTableModel>
 

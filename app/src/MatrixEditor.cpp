@@ -4,12 +4,12 @@
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
-#include "kelm/app/MatrixSaving.h"
+#include "kelm/documents/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,12 +5,13 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/data/FileError.h"
 #include "kelm/data/FolderListing.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/Results.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QCoreApplication>
 
@@ -107,7 +108,7 @@ std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
         // change. The listing tells most entries' kinds; only the others are looked at.
         QStringList names;
         try {
-            for (TFolderEntry& entry : ListFolder(argument)) {
+            for (TFolderEntry& entry : ListFolderEntries(argument)) {
                 if (!entry.Name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
                     continue;
                 const PathKind kind =
@@ -115,7 +116,7 @@ std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
                 if (kind == PathKind::File)
                     names.append(std::move(entry.Name));
             }
-        } catch (const TListingError& error) {
+        } catch (const TFileError& error) {
             inputs.push_back({argument, BoxMessage(QString::fromUtf8(error.what()) +
                                                    QStringLiteral(": ") + error.Reason())});
             continue;

@@ -7,8 +7,9 @@
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/documents/MatrixSaving.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ QString Cell(int row, int column)
     return QStringLiteral("row %1, column %2: ").arg(QString::number(row), QString::number(column));
 }
 
-TJudgements ReadJudgements(const QString& path)
+TJudgements ReadJudgementsJson(const QString& path)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(ReadFileBytes(path), &error);
@@ -183,9 +184,10 @@ int RunWrite(const QStringList& arguments)
     const QChar separator = separatorOption.value_or(UserDecimalSeparator());
 
     const std::optional<QString> error = RunCommand([&] {
-        const TJudgements judgements = ReadJudgements(path);
-        const auto encoded =
-            EncodeMatrix(judgements.Matrix, judgements.Goal, judgements.Names, separator);
+        const TJudgements judgements = ReadJudgementsJson(path);
+        const TJudgementMatrix document(judgements.Matrix, int(judgements.Names.size()),
+                                        judgements.Goal, judgements.Names);
+        const auto encoded = EncodeMatrixDocument(document, separator);
         if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
             throw std::runtime_error(RefusalMessage(path, judgements, *refusal).toStdString());
         SaveBytes(out, std::get<QByteArray>(encoded));

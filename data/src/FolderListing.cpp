@@ -2,10 +2,10 @@
 #include "kelm/data/FolderListing.h"
 
 #include "kelm/data/Descriptors.h"
+#include "kelm/data/FileError.h"
 
 #include <cerrno>
 #include <memory>
-#include <system_error>
 
 #include <dirent.h>
 
@@ -32,14 +32,7 @@ PathKind KindOfType(unsigned char type)
 
 } // namespace
 
-TListingError::TListingError(const QString& folder, int error)
-    : std::runtime_error(
-          QStringLiteral("Cannot open file %1").arg(DisplayPath(folder)).toStdString()),
-      reason_(QString::fromStdString(std::generic_category().message(error)))
-{
-}
-
-std::vector<TFolderEntry> ListFolder(const QString& folder)
+std::vector<TFolderEntry> ListFolderEntries(const QString& folder)
 {
     const QByteArray native = EncodePath(folder);
     DescriptorSlot slot;
@@ -50,7 +43,7 @@ std::vector<TFolderEntry> ListFolder(const QString& folder)
                 errno = ENOENT;
             return dir == nullptr ? -1 : 0;
         }) < 0)
-        throw TListingError(folder, errno);
+        RaiseCannotOpen(folder, errno);
     const std::unique_ptr<DIR, int (*)(DIR*)> open(dir, ::closedir);
     std::vector<TFolderEntry> entries;
     for (;;) {
@@ -58,7 +51,7 @@ std::vector<TFolderEntry> ListFolder(const QString& folder)
         const dirent* entry = ::readdir(dir);
         if (entry == nullptr) {
             if (errno != 0)
-                throw TListingError(folder, errno);
+                RaiseCannotOpen(folder, errno);
             return entries;
         }
         const QByteArrayView name(entry->d_name);

@@ -2,9 +2,12 @@
 #include "kelm/data/NativePath.h"
 
 #include "kelm/data/Descriptors.h"
+#include "kelm/data/FileError.h"
+#include "kelm/data/FolderListing.h"
 
 #include <QDir>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -256,6 +259,14 @@ QStringList FolderNames(const QString& folder)
         names.append(DecodePath(name));
     }
     ::closedir(dir);
+    return names;
+}
+
+QStringList ListFolder(const QString& folder)
+{
+    QStringList names;
+    for (TFolderEntry& entry : ListFolderEntries(folder))
+        names.append(std::move(entry.Name));
     return names;
 }
 

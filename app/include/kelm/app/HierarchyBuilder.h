@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/app/HierarchyDraft.h"
+#include "kelm/documents/HierarchyDraft.h"
 
 #include <QMap>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/app/JudgementMatrix.h"
 #include "kelm/app/LiveFigures.h"
+#include "kelm/documents/JudgementMatrix.h"
 
 #include <QString>
 #include <QWidget>

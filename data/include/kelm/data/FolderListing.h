@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <stdexcept>
 #include <vector>
 
 namespace kelm
@@ -22,21 +21,10 @@ struct TFolderEntry {
     PathKind Kind = PathKind::Missing;
 };
 
-/// A folder that could not be listed: "Cannot open file <folder>" and, apart, the reason the
-/// system gave ("Permission denied", "Too many open files").
-class TListingError : public std::runtime_error
-{
-public:
-    TListingError(const QString& folder, int error);
-    const QString& Reason() const { return reason_; }
-
-private:
-    QString reason_;
-};
-
 /// Every entry of a folder but "." and "..", in the order the file system lists them. A
-/// folder that cannot be opened or read raises TListingError: a listing is never cut short
-/// in silence. The descriptor is one of the readers' share (DescriptorSlot).
-std::vector<TFolderEntry> ListFolder(const QString& folder);
+/// folder that cannot be opened or read to its end raises TFileError "Cannot open file
+/// <folder>" with the system's reason: a listing is never cut short in silence. Its
+/// descriptor is one of the readers' share (DescriptorSlot).
+std::vector<TFolderEntry> ListFolderEntries(const QString& folder);
 
 } // namespace kelm

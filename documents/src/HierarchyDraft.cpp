@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/app/HierarchyDraft.h"
+#include "kelm/documents/HierarchyDraft.h"
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/app/HierarchyDraft.h"
-#include "kelm/app/JudgementMatrix.h"
-#include "kelm/app/MatrixSaving.h"
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/documents/HierarchyDraft.h"
+#include "kelm/documents/JudgementMatrix.h"
+#include "kelm/documents/MatrixSaving.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/app/JudgementMatrix.h"
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/documents/JudgementMatrix.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -31,7 +31,12 @@ std::optional<QString> JudgementProblem(double value);
 
 /// The bytes of the matrix file that reads back as matrix: order, completed judgements,
 /// goal and names, the fields written with separator. Cells still kept as the opened file
-/// had them are written as it had them, the others in the canonical form.
+/// had them are written as it had them, the others in the canonical form. A refusal is the
+/// writer's, for the caller to word (kelm-cli in its terms, the window by DescribeRefusal).
+std::variant<QByteArray, TMatrixRefusal> EncodeMatrixDocument(const TJudgementMatrix& matrix,
+                                                              QChar separator);
+
+/// EncodeMatrixDocument with a refusal in the user's words.
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
                                                         QChar separator);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/app/JudgementMatrix.h"
+#include "kelm/documents/JudgementMatrix.h"
 
 #include <QLocale>
 

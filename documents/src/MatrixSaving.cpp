@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/app/MatrixSaving.h"
+#include "kelm/documents/MatrixSaving.h"
 
 #include "kelm/data/Completion.h"
 #include "kelm/data/MatrixFile.h"
@@ -104,14 +104,19 @@ std::optional<QString> JudgementProblem(double value)
     return QStringLiteral("в файл записываются числа не меньше 1 и дроби 1/k с 1 < k < 10");
 }
 
+std::variant<QByteArray, TMatrixRefusal> EncodeMatrixDocument(const TJudgementMatrix& matrix,
+                                                              QChar separator)
+{
+    // Cells kept as the file had them are written so; without any, the judgements canonical.
+    return matrix.KeepsFields()
+               ? EncodeMatrixFields(matrix.Fields(), matrix.Goal(), matrix.Names(), separator)
+               : EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), separator);
+}
+
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
                                                         QChar separator)
 {
-    // Cells kept as the file had them are written so; without any, the judgements canonical.
-    auto encoded =
-        matrix.KeepsFields()
-            ? EncodeMatrixFields(matrix.Fields(), matrix.Goal(), matrix.Names(), separator)
-            : EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), separator);
+    auto encoded = EncodeMatrixDocument(matrix, separator);
     if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
         return DescribeRefusal(matrix, *refusal);
     return std::get<QByteArray>(std::move(encoded));

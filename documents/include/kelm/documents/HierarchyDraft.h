@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "kelm/app/JudgementMatrix.h"
-#include "kelm/app/MatrixSaving.h"
+#include "kelm/documents/JudgementMatrix.h"
+#include "kelm/documents/MatrixSaving.h"
 
 #include <QChar>
 #include <QString>

@@ -237,10 +237,11 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
         try {
             command();
         } catch (const TFileError& fileError) {
-            if (fileError.Error() != 0)
-                reason = QStringLiteral("kelm-cli: %1: %2")
-                             .arg(DisplayPath(fileError.Path()),
-                                  QString::fromLocal8Bit(std::strerror(fileError.Error())));
+            if (!fileError.Reason().isEmpty())
+                reason = fileError.Path().isEmpty()
+                             ? QStringLiteral("kelm-cli: ") + fileError.Reason()
+                             : QStringLiteral("kelm-cli: %1: %2")
+                                   .arg(DisplayPath(fileError.Path()), fileError.Reason());
             throw;
         }
     });

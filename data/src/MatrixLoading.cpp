@@ -2,6 +2,7 @@
 // Opening and reading matrix files: the checks on what a path is, and the streaming loader
 // that unscrambles a file's bytes into the reader's lines.
 #include "kelm/analysis/PlatformErrors.h"
+#include "kelm/data/Descriptors.h"
 #include "kelm/data/FileError.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
@@ -29,7 +30,7 @@ constexpr qsizetype ChunkSize = 64 * 1024;
 /// "Cannot open file <path>", with the system's reason (errno) where it gave one.
 [[noreturn]] void CannotOpen(const QString& path, int error)
 {
-    throw TFileError(QStringLiteral("Cannot open file %1").arg(DisplayPath(path)), path, error);
+    RaiseCannotOpen(path, error);
 }
 
 /// Why a path that stat() took is no file to read: a folder, or nothing the system names.
@@ -42,7 +43,9 @@ int NotAFile(const struct stat& info)
 class ReadableFile
 {
 public:
-    explicit ReadableFile(const QString& path) : path_(path)
+    /// knownRegular: a listing said that the entry is a regular file, so it is not looked
+    /// at before it is opened.
+    explicit ReadableFile(const QString& path, bool knownRegular = false) : path_(path)
     {
         // What stands at the path is looked at first: opening a FIFO, even without
         // blocking, would release a writer waiting for its reader.
@@ -60,11 +63,14 @@ public:
         }
         if (native.isEmpty())
             CannotOpen(path, ENOENT);
-        if (::stat(native.constData(), &info) != 0)
-            CannotOpen(path, errno);
-        if (!S_ISREG(info.st_mode))
-            CannotOpen(path, NotAFile(info));
-        fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (!knownRegular) {
+            if (::stat(native.constData(), &info) != 0)
+                CannotOpen(path, errno);
+            if (!S_ISREG(info.st_mode))
+                CannotOpen(path, NotAFile(info));
+        }
+        fd_ = OpenRetryingWhenFull(
+            [&] { return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
         if (fd_ < 0)
             CannotOpen(path, errno);
         // Checked again on the open descriptor: something else may have been put in the
@@ -103,6 +109,7 @@ public:
     }
 
 private:
+    DescriptorSlot slot_;
     QString path_;
     int fd_ = -1;
     qint64 total_ = 0;

@@ -5,9 +5,6 @@
 #include "kelm/data/NativePath.h"
 
 #include <QCoreApplication>
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace kelm
 {
@@ -25,13 +22,8 @@ QString LinesHost::AnswerFor(const QString& path, bool hierarchy)
         return answer;
     // A missing path must not stand for its parent folder (nor an empty one for "/").
     switch (KindOf(answer)) {
-    case PathKind::Missing: {
-        struct stat info {
-        };
-        const int error = ::stat(EncodePath(answer).constData(), &info) != 0 ? errno : 0;
-        throw TFileError(QStringLiteral("Cannot open file %1").arg(DisplayPath(answer)), answer,
-                         error);
-    }
+    case PathKind::Missing:
+        RaiseCannotOpenMissing(answer);
     case PathKind::Folder:
         return answer.endsWith(QLatin1Char('/')) ? answer : answer + QLatin1Char('/');
     default:

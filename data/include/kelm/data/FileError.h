@@ -8,25 +8,28 @@
 namespace kelm
 {
 
-/// An error about a file, with the system's reason where it gave one: what() is the
-/// message as the commands raise it ("Cannot open file <path>"), Path the path it was about
-/// and Error its errno (0 when the program refused the file itself, such as a FIFO, and the
-/// system said nothing). A front end may show the reason beside the message; the message
-/// stays as it is.
+/// An error of the file system: the message the user sees, and the system's reason for it
+/// (such as "Permission denied"), which a front end shows beside the message; empty where
+/// the system gives none. Path is the file it is about, where the raiser named it (kelm-cli
+/// prints "kelm-cli: PATH: reason" before the message).
 class TFileError : public std::runtime_error
 {
 public:
-    TFileError(const QString& message, const QString& path, int error)
-        : std::runtime_error(message.toStdString()), path_(path), error_(error)
+    TFileError(const QString& message, const QString& reason, const QString& path = QString())
+        : std::runtime_error(message.toStdString()), reason_(reason), path_(path)
     {
     }
-
+    const QString& Reason() const { return reason_; }
     const QString& Path() const { return path_; }
-    int Error() const { return error_; }
 
 private:
+    QString reason_;
     QString path_;
-    int error_;
 };
+
+/// "Cannot open file <path>" with the reason of the system's error number (0: none).
+[[noreturn]] void RaiseCannotOpen(const QString& path, int error);
+/// The same for a path that was found missing, with the reason stat() gives for it now.
+[[noreturn]] void RaiseCannotOpenMissing(const QString& path);
 
 } // namespace kelm

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/NativePath.h"
 
+#include "kelm/data/Descriptors.h"
+#include "kelm/data/FileError.h"
+#include "kelm/data/FolderListing.h"
+
 #include <QDir>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -238,7 +243,13 @@ bool SameEntry(const QString& a, const QString& b)
 QStringList FolderNames(const QString& folder)
 {
     QStringList names;
-    DIR* dir = ::opendir(EncodePath(folder).constData());
+    const QByteArray native = EncodePath(folder);
+    DescriptorSlot slot;
+    DIR* dir = nullptr;
+    OpenRetryingWhenFull([&] {
+        dir = ::opendir(native.constData());
+        return dir == nullptr ? -1 : 0;
+    });
     if (dir == nullptr)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
@@ -248,6 +259,14 @@ QStringList FolderNames(const QString& folder)
         names.append(DecodePath(name));
     }
     ::closedir(dir);
+    return names;
+}
+
+QStringList ListFolder(const QString& folder)
+{
+    QStringList names;
+    for (TFolderEntry& entry : ListFolderEntries(folder))
+        names.append(std::move(entry.Name));
     return names;
 }
 

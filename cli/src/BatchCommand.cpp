@@ -47,7 +47,7 @@ Outcome Analyse(const QString& input, const BatchOptions& options)
 {
     Outcome outcome;
     std::vector<CsvRow> rows;
-    const std::optional<QString> error = RunCommand([&] {
+    const std::optional<QString> error = RunExplainedCommand([&] {
         if (options.Csv) {
             rows = options.Hierarchy ? HierarchyCsvRows(LoadHierarchy(input, options.Separator))
                                      : MatrixCsvRows(LoadMatrix(input, options.Separator));

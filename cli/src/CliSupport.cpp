@@ -230,10 +230,17 @@ int CommandError(const QString& message)
     return ExitError;
 }
 
-std::optional<QString> RunCommand(const std::function<void()>& command)
+namespace
+{
+
+/// Runs command through a boundary, keeping the system's reason of a file error that ended
+/// it for CommandError.
+std::optional<QString>
+KeepingReason(std::optional<QString> (*boundary)(const std::function<void()>&),
+              const std::function<void()>& command)
 {
     QString reason;
-    std::optional<QString> error = kelm::RunCommand([&] {
+    std::optional<QString> error = boundary([&] {
         try {
             command();
         } catch (const TFileError& fileError) {
@@ -247,6 +254,18 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
     });
     pendingReason = error ? reason : QString();
     return error;
+}
+
+} // namespace
+
+std::optional<QString> RunCommand(const std::function<void()>& command)
+{
+    return KeepingReason(kelm::RunCommand, command);
+}
+
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
+{
+    return KeepingReason(kelm::RunExplainedCommand, command);
 }
 
 QString InputPath(const QString& argument)

@@ -58,6 +58,8 @@ int CommandError(const QString& message);
 /// The commands' error boundary (kelm::RunCommand), which also keeps the system's reason of
 /// a file error for CommandError. The subcommands' calls of RunCommand come here.
 std::optional<QString> RunCommand(const std::function<void()>& command);
+/// kelm::RunExplainedCommand, keeping the reason likewise.
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command);
 
 /// The path a FILE argument that is read once names: standard input for "-".
 QString InputPath(const QString& argument);

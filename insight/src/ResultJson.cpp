@@ -3,30 +3,13 @@
 #include "kelm/insight/Results.h"
 
 #include "ResultLabels.h"
+#include "ResultParts.h"
 
 namespace kelm
 {
 
 namespace
 {
-
-/// The ranking lines as objects: rank, item, label, name and priority.
-void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
-                  const std::vector<long double>& priorities, const QStringList& names)
-{
-    json.BeginArray();
-    for (size_t k = 0; k < ranking.size(); ++k) {
-        const int item = ranking[k];
-        json.BeginObject()
-            .Member("rank", int(k) + 1)
-            .Member("item", item)
-            .Member("label", ObjectLabel(item))
-            .Member("name", names.value(item - 1))
-            .Member("priority", priorities[size_t(item - 1)])
-            .EndObject();
-    }
-    json.EndArray();
-}
 
 void WriteMatrix(JsonWriter& json, const TReal2DArray& matrix)
 {
@@ -47,7 +30,30 @@ void WriteEigenvalues(JsonWriter& json, const TMatrixAnalysis& analysis)
     json.EndArray();
 }
 
-/// lambda_max, priorities, ci and cr of one analysis, null where it did not converge.
+std::string Line(const JsonWriter& json)
+{
+    return json.Text() + '\n';
+}
+
+} // namespace
+
+void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
+                  const std::vector<long double>& priorities, const QStringList& names)
+{
+    json.BeginArray();
+    for (size_t k = 0; k < ranking.size(); ++k) {
+        const int item = ranking[k];
+        json.BeginObject()
+            .Member("rank", int(k) + 1)
+            .Member("item", item)
+            .Member("label", ObjectLabel(item))
+            .Member("name", names.value(item - 1))
+            .Member("priority", priorities[size_t(item - 1)])
+            .EndObject();
+    }
+    json.EndArray();
+}
+
 void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis)
 {
     if (!analysis.Converged) {
@@ -59,13 +65,6 @@ void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis)
         .Member("ci", analysis.ConsistencyIndex)
         .Member("cr", analysis.ConsistencyRatio);
 }
-
-std::string Line(const JsonWriter& json)
-{
-    return json.Text() + '\n';
-}
-
-} // namespace
 
 QString PathText(QString path)
 {

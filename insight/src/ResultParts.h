@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <string_view>
 #include <vector>
 
 namespace kelm
@@ -19,5 +20,8 @@ void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
 
 /// lambda_max, priorities, ci and cr of one analysis, null where it did not converge.
 void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis);
+
+/// The path under key and, where it is not UTF-8, its bytes under key + "_bytes".
+void WritePath(JsonWriter& json, std::string_view key, const QString& path);
 
 } // namespace kelm

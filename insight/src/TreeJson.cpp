@@ -24,9 +24,9 @@ void WriteNode(JsonWriter& json, const TTreeNode& node, const QStringList& path)
     const TMatrixAnalysis& analysis = node.Matrix.Analysis;
     json.BeginObject().Key("path");
     WriteNames(json, path);
-    json.Member("name", node.Name)
-        .Member("file", PathText(node.File))
-        .Member("kind", node.Leaf ? "leaf" : "node")
+    json.Member("name", node.Name);
+    WritePath(json, "file", node.File);
+    json.Member("kind", node.Leaf ? "leaf" : "node")
         .Member("order", node.Matrix.Order)
         .Member("reciprocal", analysis.Reciprocal)
         .Member("converged", analysis.Converged)
@@ -55,9 +55,9 @@ std::string TreeJson(const TDecisionTree& tree, const TTreeAnalysis& analysis)
     JsonWriter json;
     json.BeginObject()
         .Member("kelm", 1)
-        .Member("command", "tree")
-        .Member("folder", PathText(tree.Folder))
-        .Member("goal", tree.Goal)
+        .Member("command", "tree");
+    WritePath(json, "folder", tree.Folder);
+    json.Member("goal", tree.Goal)
         .Member("depth", tree.Depth())
         .Key("objects");
     WriteNames(json, tree.Objects);

@@ -53,13 +53,9 @@ void WriteNode(JsonWriter& json, const TTreeNode& node, const QStringList& path)
 std::string TreeJson(const TDecisionTree& tree, const TTreeAnalysis& analysis)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", "tree");
+    json.BeginObject().Member("kelm", 1).Member("command", "tree");
     WritePath(json, "folder", tree.Folder);
-    json.Member("goal", tree.Goal)
-        .Member("depth", tree.Depth())
-        .Key("objects");
+    json.Member("goal", tree.Goal).Member("depth", tree.Depth()).Key("objects");
     WriteNames(json, tree.Objects);
     json.Key("nodes").BeginArray();
     ForEachNode(

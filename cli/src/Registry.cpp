@@ -33,6 +33,19 @@ const Subcommand BuiltIn[] = {
      "  kelm-cli hierarchy [--format=text|json|csv] [--detailed] [--decimal-separator=C]\n"
      "                     [--output=FILE] PATH\n",
      KELM_REPORT_OPTIONS, RunHierarchy},
+    {"tree", 25, "analyse a decision tree of any depth: node weights and the objects' ranking",
+     "  kelm-cli tree [--mode=distributive|ideal|multiplicative|all] [--copy-test]\n"
+     "                [--format=text|json|csv] [--decimal-separator=C] PATH\n",
+     "  --mode=M               synthesise distributive (the default), ideal, multiplicative\n"
+     "                         or all three side by side\n"
+     "  --copy-test            also add a copy of each object in turn and report the ranks\n"
+     "                         it reverses (Belton & Gear)\n"
+     "  --format=json|csv      one JSON object or CSV rows instead of the text report\n"
+     "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"
+     "PATH is a folder whose children may be folders (sub-criteria), at any depth; it prints\n"
+     "each node's local and global weight, lambda max and CR, and the objects' overall\n"
+     "priorities and ranking.\n",
+     RunTree},
     {"sensitivity", 30, "how far each criterion's weight can move before the ranking changes",
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
      "                       [--decimal-separator=C] PATH\n",

@@ -5,18 +5,18 @@
 // point. `kelm-cli --help` lists them all; `kelm-cli NAME --help` (or -h) prints NAME's
 // usage and help; a usage error names the subcommand whose help to read.
 //
-// Adding a subcommand: write its entry point in a file of its own (cli/src/TreeCommand.cpp,
+// Adding a subcommand: write its entry point in a file of its own (cli/src/ExampleCommand.cpp,
 // say), list the file in cli/CMakeLists.txt, and register it there at namespace scope:
 //
 //     namespace kelm::cli {
-//     int RunTree(const QStringList& arguments) { ... }
+//     int RunExample(const QStringList& arguments) { ... }
 //     namespace {
-//     const SubcommandRegistration treeRegistration{{
-//         "tree", 25,
-//         "analyse a tree of criteria of any depth",
-//         "  kelm-cli tree [--format=text|json] [--decimal-separator=C] PATH\n",
+//     const SubcommandRegistration exampleRegistration{{
+//         "example", 35,
+//         "what it does, in one line",
+//         "  kelm-cli example [--format=text|json] [--decimal-separator=C] PATH\n",
 //         "  --format=json          one JSON object instead of the Russian text report\n",
-//         RunTree}};
+//         RunExample}};
 //     } // namespace
 //     } // namespace kelm::cli
 //
@@ -62,6 +62,7 @@ const Subcommand* FindSubcommand(const QString& name);
 int RunMatrix(const QStringList& arguments);
 int RunHierarchy(const QStringList& arguments);
 int RunSensitivity(const QStringList& arguments);
+int RunTree(const QStringList& arguments);
 int RunBatch(const QStringList& arguments);
 int RunWrite(const QStringList& arguments);
 int RunEncode(const QStringList& arguments);

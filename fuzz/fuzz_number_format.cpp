@@ -8,7 +8,7 @@
 // for the width, one for the decimals and the separator.
 #include "FuzzSupport.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <cmath>
 #include <cstdint>

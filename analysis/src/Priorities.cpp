@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <linalg.h>
 
@@ -117,40 +118,43 @@ long double ConsistencyRatioOf(long double consistencyIndex, int n)
     return Divide(consistencyIndex, static_cast<long double>(RandomIndexTable[n - 1]));
 }
 
-TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
+TEigenAnalysis AnalyseEigen(const TReal2DArray& matrix, int order, const EigenSolver& solver,
+                            bool withConsistency)
 {
-    const int n = state.MatrixOrder;
+    const int n = order;
     if (n < 1)
         throw std::runtime_error(kOrderTooSmall);
     const auto size = static_cast<std::size_t>(n);
 
-    state.EigenRe.resize(size);
-    state.EigenIm.resize(size);
-    SizeSquare(state.EigenVectors, size);
-    SizeSquare(state.LeftEigenVectors, size);
+    TEigenAnalysis analysis;
+    analysis.EigenRe.resize(size);
+    analysis.EigenIm.resize(size);
+    SizeSquare(analysis.EigenVectors, size);
+    SizeSquare(analysis.LeftEigenVectors, size);
 
-    TPriorityResult result;
-    const EigenSolver& solve = state.Solver ? state.Solver : EigenSolver(AlglibEigenSolver);
-    if (!solve(state.JudgementMatrix, n, state.EigenRe, state.EigenIm, state.LeftEigenVectors,
-               state.EigenVectors))
-        return result;
-    if (state.EigenRe.size() != size || state.EigenIm.size() != size ||
-        !IsSquare(state.EigenVectors, size))
+    TPriorityResult& result = analysis.Result;
+    const EigenSolver& solve = solver ? solver : EigenSolver(AlglibEigenSolver);
+    if (!solve(matrix, n, analysis.EigenRe, analysis.EigenIm, analysis.LeftEigenVectors,
+               analysis.EigenVectors))
+        return analysis;
+    if (analysis.EigenRe.size() != size || analysis.EigenIm.size() != size ||
+        !IsSquare(analysis.EigenVectors, size))
         Raise(PlatformError::RangeCheck);
     // A decomposition that overflowed inside (cells near the double range) hands back
     // infinities or NaNs without a word; the reports print every one of these values.
-    CheckFinite(state.EigenRe);
-    CheckFinite(state.EigenIm);
-    for (const TReal1DArray& row : state.EigenVectors)
+    CheckFinite(analysis.EigenRe);
+    CheckFinite(analysis.EigenIm);
+    for (const TReal1DArray& row : analysis.EigenVectors)
         CheckFinite(row);
     result.Converged = true;
 
     // The principal eigenvalue is the one of largest real part; the sort leaves it last.
-    state.RankItems.resize(size);
+    TRankItems& ranked = analysis.RankItems;
+    ranked.resize(size);
     for (std::size_t j = 0; j < size; ++j)
-        state.RankItems[j] = TRankItem{static_cast<long double>(j), state.EigenRe[j]};
-    SortRankItems(0, n - 1, state.RankItems);
-    const TRankItem& principal = state.RankItems[size - 1];
+        ranked[j] = TRankItem{static_cast<long double>(j), analysis.EigenRe[j]};
+    SortRankItems(0, n - 1, ranked);
+    const TRankItem& principal = ranked[size - 1];
     result.LambdaMax = principal.Value;
     result.PrincipalColumn = RankIndex(principal);
 
@@ -159,20 +163,33 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
     const auto column = static_cast<std::size_t>(result.PrincipalColumn);
     long double sum = 0;
     for (std::size_t i = 0; i < size; ++i)
-        sum += state.EigenVectors[i][column];
+        sum += analysis.EigenVectors[i][column];
     result.VectorSum = Finite(sum);
     if (sum == 0)
         Raise(PlatformError::DivisionByZero);
     result.Priorities.resize(size);
     for (std::size_t i = 0; i < size; ++i)
-        result.Priorities[i] = Finite(Divide(state.EigenVectors[i][column], sum));
+        result.Priorities[i] = Finite(Divide(analysis.EigenVectors[i][column], sum));
 
     if (withConsistency) {
         result.ConsistencyIndex = Finite(ConsistencyIndexOf(result.LambdaMax, n));
         if (n < 16)
             result.ConsistencyRatio = Finite(ConsistencyRatioOf(result.ConsistencyIndex, n));
     }
-    return result;
+    return analysis;
+}
+
+TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
+{
+    TEigenAnalysis analysis =
+        AnalyseEigen(state.JudgementMatrix, state.MatrixOrder, state.Solver, withConsistency);
+    state.EigenRe = std::move(analysis.EigenRe);
+    state.EigenIm = std::move(analysis.EigenIm);
+    state.EigenVectors = std::move(analysis.EigenVectors);
+    state.LeftEigenVectors = std::move(analysis.LeftEigenVectors);
+    if (analysis.Result.Converged)
+        state.RankItems = std::move(analysis.RankItems);
+    return std::move(analysis.Result);
 }
 
 } // namespace kelm

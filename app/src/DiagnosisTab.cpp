@@ -4,7 +4,7 @@
 #include "DiagnosisModels.h"
 #include "TabParts.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>

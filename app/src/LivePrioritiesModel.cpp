@@ -2,7 +2,7 @@
 #include "LivePrioritiesModel.h"
 #include "JudgementGridModel.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QPainter>
 

@@ -4,8 +4,8 @@
 #include "kelm/app/OuterSize.h"
 #include "kelm/app/Pictures.h"
 #include "kelm/data/NativePath.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include "AnalysisSource.h"
 #include "EditorItems.h"

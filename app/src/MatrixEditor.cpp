@@ -8,8 +8,8 @@
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 #include "MethodsModels.h"
 #include "TabParts.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>

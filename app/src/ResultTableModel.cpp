@@ -2,7 +2,7 @@
 #include "ResultTableModel.h"
 #include "HighlightFont.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QBrush>
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "SensitivityModels.h"
 #include "TabParts.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QComboBox>
 #include <QLabel>

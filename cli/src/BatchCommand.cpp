@@ -8,8 +8,8 @@
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/Results.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "InsightCommands.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include "kelm/data/NativePath.h"
 

@@ -6,10 +6,10 @@
 
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Results.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
 #include "kelm/reports/LinesHost.h"
-#include "kelm/reports/NumberFormat.h"
 
 namespace kelm::cli
 {

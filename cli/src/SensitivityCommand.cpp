@@ -7,8 +7,8 @@
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Sensitivity.h"
 #include "kelm/insight/SensitivityReport.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 namespace kelm::cli
 {

@@ -8,8 +8,8 @@
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/MatrixWriter.h"
 #include "kelm/documents/MatrixSaving.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/NativePath.h"
 
+#include "kelm/data/FileError.h"
+
 #include <QDir>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -248,6 +251,29 @@ QStringList FolderNames(const QString& folder)
         names.append(DecodePath(name));
     }
     ::closedir(dir);
+    return names;
+}
+
+QStringList ListFolder(const QString& folder)
+{
+    DIR* dir = ::opendir(EncodePath(folder).constData());
+    if (dir == nullptr)
+        RaiseCannotOpen(folder, errno);
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr)
+            break;
+        const QByteArrayView name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.append(DecodePath(name));
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        RaiseCannotOpen(folder, error);
     return names;
 }
 

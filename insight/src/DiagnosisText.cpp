@@ -2,7 +2,7 @@
 #include "kelm/insight/DiagnosisWriters.h"
 #include "kelm/insight/InsightText.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "kelm/insight/Hierarchy.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 namespace kelm
 {

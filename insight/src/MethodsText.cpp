@@ -2,7 +2,7 @@
 #include "kelm/insight/InsightText.h"
 #include "kelm/insight/MethodsWriters.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 namespace kelm
 {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/insight/SensitivityReport.h"
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include "ResultLabels.h"
 

@@ -7,11 +7,9 @@
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
+#include "kelm/model/Loading.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
-
-#include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 #include <optional>
@@ -84,18 +82,6 @@ void AppendMatrixBlock(const TCommandState& state, const TReportWriter& out, int
 }
 
 } // namespace
-
-QStringList InNameOrder(QStringList names)
-{
-    QCollator collator(QLocale::system());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Names that differ only in case compare equal; their order is kept from the
-    // case-sensitive listing so that a folder always gives the same list.
-    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
-    return names;
-}
 
 void mmGroupClick(TCommandState& state, IHost& host)
 {

@@ -4,8 +4,8 @@
 #include "ReportText.h"
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/analysis/MyResource.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ReportWriter.h"
 
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 namespace kelm
 {

@@ -10,7 +10,7 @@
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Methods.h"
 #include "kelm/insight/Sensitivity.h"
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

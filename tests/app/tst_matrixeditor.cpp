@@ -10,7 +10,7 @@
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Diagnosis.h"
 #include "kelm/insight/MatrixAnalysis.h"
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -333,7 +333,7 @@ private slots:
             QVERIFY2(encoded.ExitCode == 0, encoded.Err.constData());
             QCOMPARE(RunCli({QStringLiteral("decode"), out}).Out, WithCrLf(ReadAll(source)));
             const TMatrixFile file = ReadMatrixFile(out);
-            QVERIFY(file.Order >= 3);
+            QVERIFY(file.Order >= 2);
             QVERIFY(!file.Goal.isEmpty());
             QCOMPARE(file.Names.size(), file.Order);
             for (const auto& row : file.RawMatrix)

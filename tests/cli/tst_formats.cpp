@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kelm-cli matrix|hierarchy --format=json|csv: the figures of the text reports, as numbers
 // that read back exactly, in the report's ranking order.
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include "TestFiles.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/NumberFormat.h"
 
 #include <QTest>
 

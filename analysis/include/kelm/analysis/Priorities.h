@@ -48,6 +48,24 @@ struct TPriorityResult {
     long double ConsistencyRatio = 0; ///< set only for orders below 16
 };
 
+/// What one eigen analysis yields: the figures and the decomposition's arrays (sized n, or
+/// n x n, also when the decomposition did not converge; RankItems only when it did).
+struct TEigenAnalysis {
+    TPriorityResult Result;
+    TReal1DArray EigenRe;
+    TReal1DArray EigenIm;
+    TReal2DArray EigenVectors;
+    TReal2DArray LeftEigenVectors;
+    /// The eigenvalues as ranked by SortRankItems: lambda max last.
+    TRankItems RankItems;
+};
+
+/// The eigenvector method on a matrix of the given order, without any state: the pure form
+/// of ComputePriorities, with the same figures and errors.
+TEigenAnalysis AnalyseEigen(const TReal2DArray& matrix, int order,
+                            const EigenSolver& solver = AlglibEigenSolver,
+                            bool withConsistency = true);
+
 /// The eigenvector method on state.JudgementMatrix of order state.MatrixOrder: all
 /// eigenvalues, the one of largest real part as lambda max, its eigenvector divided by its
 /// sum as the priorities, and (when withConsistency) CI and, below order 16, CR.
@@ -56,6 +74,7 @@ struct TPriorityResult {
 /// matrix that is not N x N "Range check error", and a principal vector summing to 0
 /// "Floating point division by zero". When the decomposition does not converge only
 /// Converged (false) is set, and nothing but the decomposition's arrays is touched.
+/// It runs AnalyseEigen and keeps its arrays in the state.
 TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency = true);
 
 /// CI = (lambda - n) / (n - 1), with CI = 0 for n = 1.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kelm/insight/MatrixAnalysis.h"
+#include "kelm/model/Tree.h"
 
 #include <QChar>
 #include <QString>
@@ -22,7 +23,7 @@ struct THierarchyMatrix {
     TMatrixAnalysis Analysis;
 };
 
-/// A two-level hierarchy as the Hierarchy command computes it.
+/// A two-level hierarchy: the decision-support layer's view of a depth-2 TDecisionTree.
 struct THierarchy {
     /// The folder analysed, with its trailing separator.
     QString Folder;
@@ -43,14 +44,12 @@ struct THierarchy {
     std::vector<int> Ranking;
 };
 
-/// Runs the Hierarchy command on path (a folder, or a file in one) with the given decimal
-/// separator and keeps what it computed, with every matrix completed and analysed again as
-/// values. The folder rules and errors are the command's own.
+/// The view of a flat tree (depth 2 or not analysed).
+THierarchy HierarchyOf(const TDecisionTree& tree);
+
+/// Loads the hierarchy of path (a folder, or a file in one) with the given decimal separator
+/// by the Hierarchy command's folder rules and errors.
 THierarchy LoadHierarchy(const QString& path, QChar separator,
                          const EigenSolver& solver = AlglibEigenSolver);
-
-/// The overall priorities P_i = sum_k a_ik W_k, summed in the synthesis report's order.
-std::vector<long double> Synthesise(const std::vector<std::vector<long double>>& local,
-                                    const std::vector<long double>& weights);
 
 } // namespace kelm

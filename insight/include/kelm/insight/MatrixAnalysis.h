@@ -3,54 +3,19 @@
 
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
+#include "kelm/model/MatrixModel.h"
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
-#include <vector>
 
 namespace kelm
 {
 
 struct TMatrixFile;
 
-/// The eigen analysis of one completed matrix as the reports compute it, kept as values.
-struct TMatrixAnalysis {
-    int Order = 0;
-    /// The completed matrix, row by row.
-    TReal2DArray Matrix;
-    /// Every a_ij * a_ji within 1e-9 of 1 and every a_ii = 1.
-    bool Reciprocal = true;
-    bool Converged = false;
-    /// The eigenvalues as the decomposition returns them (set when converged).
-    TReal1DArray EigenRe;
-    TReal1DArray EigenIm;
-    long double LambdaMax = 0;
-    std::vector<long double> Priorities;
-    long double ConsistencyIndex = 0;
-    /// CR with the report's random-index table; none above order 15 (the report prints none).
-    std::optional<long double> ConsistencyRatio;
-    /// Item numbers (from 1) in the order of the report's ranking lines: the rank sort with
-    /// its tie order, read from the highest value.
-    std::vector<int> Ranking;
-};
-
-/// Whether every a_ij * a_ji is within 1e-9 of 1 and every a_ii is 1.
-bool IsReciprocal(const TReal2DArray& matrix, int order);
-
-/// Item numbers (from 1) of values in the order of the ranking lines: sorted with
-/// SortRankItems and read from the last.
-std::vector<int> RankOrder(const std::vector<long double>& values);
-
-/// Analyses a completed matrix with ComputePriorities (the solver given, the program's by
-/// default). Errors are those of the analysis; a non-finite figure raises the arithmetic
-/// error of its kind.
-TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order,
-                              const EigenSolver& solver = AlglibEigenSolver);
-
-/// One matrix file read, completed and analysed.
+/// One matrix file read, completed and analysed: the decision-support layer's view of a
+/// TMatrixModel.
 struct TMatrixDocument {
     /// The path as given.
     QString File;
@@ -62,6 +27,9 @@ struct TMatrixDocument {
 /// The document of a matrix file already read and completed: its goal, names and analysis.
 TMatrixDocument AnalyseMatrixFile(const QString& path, const TMatrixFile& file,
                                   const EigenSolver& solver);
+
+/// The document of a loaded matrix.
+TMatrixDocument DocumentOf(const TMatrixModel& model);
 
 /// Reads a matrix file with the given decimal separator, completes it and analyses it, with
 /// the errors of the Matrix command.

@@ -3,6 +3,8 @@
 
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Host.h"
+// InNameOrder, for the callers that took it from here.
+#include "kelm/model/Loading.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +24,6 @@ QString ResultNameOf(const QString& path);
 
 /// The two-level hierarchy command over every entry of the chosen file's folder.
 void mmGroupClick(TCommandState& state, IHost& host);
-/// Entry names of a folder (as QDir lists them by name) in the hierarchy command's order:
-/// without regard to case, the way the user's locale compares them.
-QStringList InNameOrder(QStringList names);
 void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position);
 void WriteHierarchySynthesis(TCommandState& state, IHost& host);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QLocale>
 

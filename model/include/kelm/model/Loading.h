@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "kelm/analysis/Priorities.h"
+#include "kelm/model/MatrixModel.h"
+#include "kelm/model/NumberStyle.h"
+#include "kelm/model/Tree.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace kelm
+{
+
+/// The error that ended a load: the exception as raised (so that a front end shows it as
+/// it would have shown it unwinding), and its message.
+struct TLoadError {
+    std::exception_ptr Exception;
+    QString Message;
+
+    /// The exception being handled, taken inside a catch block.
+    static TLoadError Current();
+    [[noreturn]] void Raise() const { std::rethrow_exception(Exception); }
+};
+
+/// A loaded value together with the error that stopped its loading, if one did. On an
+/// error the value holds everything loaded and analysed before it; each matrix says how far
+/// it got (TMatrixStage).
+template <typename T> struct TLoaded {
+    T Value;
+    std::optional<TLoadError> Error;
+
+    bool Ok() const { return !Error; }
+    /// The value; the error raised again if there was one.
+    const T& Get() const&
+    {
+        if (Error)
+            Error->Raise();
+        return Value;
+    }
+    T Get() &&
+    {
+        if (Error)
+            Error->Raise();
+        return std::move(Value);
+    }
+};
+
+/// Reads a matrix file with the style's decimal separator, completes it and analyses it,
+/// with the errors of the Matrix command.
+TLoaded<TMatrixModel> LoadMatrix(const QString& path, const TNumberStyle& style,
+                                 const EigenSolver& solver = AlglibEigenSolver);
+
+/// The folder a hierarchy path stands for, absolute, with its trailing separator: a folder
+/// itself, or the folder of any other entry. Nothing at the path raises "Cannot open file
+/// <path>".
+QString HierarchyFolderOf(const QString& path);
+
+/// Entry names of a folder (as listed by their bytes) in the hierarchy's order: without
+/// regard to case, the way the user's locale compares them.
+QStringList InNameOrder(QStringList names);
+
+/// Every entry of the folder but "." and "..": hidden ones, sub-folders, symbolic links
+/// (also broken ones) and special files alike, as full paths in name order. A folder that
+/// cannot be listed raises TFileError "Cannot open file <folder>".
+QStringList HierarchyEntries(const QString& folder);
+
+/// The two-level hierarchy of the folder that path stands for (HierarchyFolderOf): every
+/// entry in name order, the first the criteria matrix and each further one the objects
+/// under the criterion of its position. A folder of fewer than three entries is not read.
+/// Errors are the Hierarchy command's, at the same point: the matrices before it are in
+/// the tree.
+TLoaded<TDecisionTree> LoadHierarchy(const QString& path, const TNumberStyle& style,
+                                     const EigenSolver& solver = AlglibEigenSolver);
+
+/// The same over a list of entries already made (the folder of a previous run, read again).
+TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QStringList& entries,
+                                            const TNumberStyle& style,
+                                            const EigenSolver& solver = AlglibEigenSolver);
+
+} // namespace kelm

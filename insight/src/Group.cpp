@@ -37,31 +37,38 @@ std::vector<long double> Renormalised(const std::vector<long double>& weights,
     return kept;
 }
 
-/// The objects' overall priorities of a tree whose nodes have the given local priorities:
-/// P_i = sum over the leaves L of g(L) a^L_i, each node's global weight in globals.
+TWeightTree WeightTree(const std::vector<TMemberMatrix>& shape,
+                       const std::vector<std::vector<long double>>& local, std::size_t k)
+{
+    TWeightTree node;
+    if (shape[k].Leaf()) {
+        node.Priorities = local[k];
+        return node;
+    }
+    node.Weights = local[k];
+    for (const int child : shape[k].Children)
+        node.Children.push_back(WeightTree(shape, local, std::size_t(child)));
+    return node;
+}
+
+/// The objects' overall priorities of a tree whose nodes have the given local priorities,
+/// synthesised in mode; each node's global weight (the goal 1) in globals.
 std::vector<long double> SynthesiseTree(const std::vector<TMemberMatrix>& shape,
                                         const std::vector<std::vector<long double>>& local,
+                                        TSynthesisMode mode,
                                         std::vector<long double>* globals = nullptr)
 {
-    std::vector<long double> g(shape.size(), 0.0L);
-    g[0] = 1;
-    std::vector<long double> overall;
-    for (std::size_t k = 0; k < shape.size(); ++k) {
-        const TMemberMatrix& node = shape[k];
-        if (node.Leaf()) {
-            if (overall.empty())
-                overall.assign(local[k].size(), 0.0L);
-            for (std::size_t i = 0; i < local[k].size(); ++i)
-                overall[i] += g[k] * local[k][i];
-            continue;
-        }
+    if (globals) {
+        std::vector<long double>& g = *globals;
+        g.assign(shape.size(), 0.0L);
+        g[0] = 1;
         // Children come after their parent in tree order, so g is set before it is read.
-        for (std::size_t c = 0; c < node.Children.size(); ++c)
-            g[std::size_t(node.Children[c])] = g[k] * local[k][c];
+        for (std::size_t k = 0; k < shape.size(); ++k)
+            for (std::size_t c = 0; c < shape[k].Children.size(); ++c)
+                if (shape[k].Children[c] >= 0)
+                    g[std::size_t(shape[k].Children[c])] = g[k] * local[k][c];
     }
-    if (globals)
-        *globals = g;
-    return overall;
+    return Synthesise(WeightTree(shape, local, 0), mode).Overall;
 }
 
 QString ShortCr(long double cr)
@@ -90,10 +97,9 @@ const char* AggregationName(TAggregation scheme)
 
 std::optional<std::vector<TAggregation>> AggregationsOf(const QString& name, bool trees)
 {
-    const std::vector<TAggregation> every{TAggregation::Aij, TAggregation::AipGeometric,
-                                          TAggregation::AipArithmetic,
-                                          TAggregation::NodeAipGeometric,
-                                          TAggregation::NodeAipArithmetic};
+    const std::vector<TAggregation> every{
+        TAggregation::Aij, TAggregation::AipGeometric, TAggregation::AipArithmetic,
+        TAggregation::NodeAipGeometric, TAggregation::NodeAipArithmetic};
     if (name == QLatin1String("all"))
         return trees ? every : std::vector<TAggregation>(every.begin(), every.begin() + 3);
     for (const TAggregation scheme : every)
@@ -124,8 +130,7 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
     for (std::size_t k = 1; k < members.size(); ++k)
         if (const auto difference = StructureDifference(members[0], members[k]))
             Fail(QStringLiteral("Участники %1 и %2 различаются: %3")
-                     .arg(DisplayPath(members[0].Path), DisplayPath(members[k].Path),
-                          *difference));
+                     .arg(DisplayPath(members[0].Path), DisplayPath(members[k].Path), *difference));
 
     const std::vector<TMemberMatrix>& shape = members[0].Nodes;
     const std::size_t nodeCount = shape.size();
@@ -135,6 +140,7 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
     group.Objects = members[0].Objects;
     group.Trees = members[0].Folder;
     group.Missing = options.Missing;
+    group.Mode = options.Mode;
     group.MaxCr = options.MaxCr;
     const std::vector<long double> weights = NormaliseWeights(options.Weights, int(memberCount));
 
@@ -152,6 +158,11 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
             try {
                 node.Own = AnalyseJudgements({matrix.Completed, matrix.Known}, matrix.Order,
                                              options.Missing);
+            } catch (const TDisconnectedJudgements& e) {
+                const QString path = DisplayPath(matrix.Path);
+                throw TGroupError(path + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                                  path + QStringLiteral(": ") +
+                                      QString::fromStdString(e.English()));
             } catch (const std::exception& e) {
                 Fail(QStringLiteral("%1: %2").arg(DisplayPath(matrix.Path),
                                                   QString::fromUtf8(e.what())));
@@ -161,16 +172,16 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
                 member.WorstCr = *cr;
             if (options.MaxCr && cr && *cr > *options.MaxCr && !member.Excluded) {
                 member.Excluded = true;
-                member.Reason = QStringLiteral("CR %1 > %2%3")
-                                    .arg(ShortCr(*cr), ShortCr(*options.MaxCr),
-                                         matrix.File.isEmpty()
-                                             ? QString()
-                                             : QStringLiteral(" в «%1»").arg(matrix.File));
+                member.Reason =
+                    QStringLiteral("CR %1 > %2%3")
+                        .arg(ShortCr(*cr), ShortCr(*options.MaxCr),
+                             matrix.File.isEmpty() ? QString()
+                                                   : QStringLiteral(" в «%1»").arg(matrix.File));
             }
             local.push_back(node.Own.Analysis.Priorities);
             member.Nodes.push_back(std::move(node));
         }
-        member.Overall = SynthesiseTree(shape, local);
+        member.Overall = SynthesiseTree(shape, local, options.Mode);
         included[k] = !member.Excluded;
     }
     if (std::none_of(included.begin(), included.end(), [](bool b) { return b; }))
@@ -202,7 +213,8 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
         groupLocal.push_back(node.Analysis.Analysis.Priorities);
     }
     std::vector<long double> globals;
-    const std::vector<long double> aijOverall = SynthesiseTree(shape, groupLocal, &globals);
+    const std::vector<long double> aijOverall =
+        SynthesiseTree(shape, groupLocal, options.Mode, &globals);
     for (std::size_t n = 0; n < nodeCount; ++n)
         group.Nodes[n].GlobalWeight = globals[n];
 
@@ -230,7 +242,8 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
             member.Gcompi = gcompiSum / gcompiWeight;
         member.Compatibility = compatibilitySum / globalSum;
         if (included[k] && member.Gcompi &&
-            (group.Furthest < 0 || *member.Gcompi > *group.Members[std::size_t(group.Furthest)].Gcompi))
+            (group.Furthest < 0 ||
+             *member.Gcompi > *group.Members[std::size_t(group.Furthest)].Gcompi))
             group.Furthest = int(k);
     }
 
@@ -261,7 +274,7 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
                     vectors.push_back(member.Nodes[n].Own.Analysis.Priorities);
                 local.push_back(AggregatePriorities(vectors, kept, geometric));
             }
-            result.Overall = SynthesiseTree(shape, local);
+            result.Overall = SynthesiseTree(shape, local, options.Mode);
             break;
         }
         }
@@ -319,8 +332,10 @@ std::vector<long double> ReadWeightsFile(const QString& file, const QStringList&
         const qsizetype comma = row.lastIndexOf(QLatin1Char(','));
         QString name = comma < 0 ? row : row.left(comma);
         const QString value = comma < 0 ? QString() : row.mid(comma + 1).trimmed();
-        if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) && name.size() >= 2)
-            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) &&
+            name.size() >= 2)
+            name =
+                name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         if (line == 1 && name == QLatin1String("member") && value == QLatin1String("weight"))
             continue;
         bool ok = false;

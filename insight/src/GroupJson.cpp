@@ -68,6 +68,7 @@ std::string GroupJson(const TGroupResult& group)
         json.String(std::string_view(AggregationName(scheme.Scheme)));
     json.EndArray()
         .Member("missing", MissingMethodName(group.Missing))
+        .Member("mode", SynthesisModeName(group.Mode))
         .Member("max_cr", group.MaxCr)
         .Member("goal", group.Goal)
         .Key(group.Trees ? "objects" : "names");
@@ -162,14 +163,14 @@ std::string GroupJson(const TGroupResult& group)
     else
         json.Null();
     json.EndObject();
-    return json.Text() + '\n';
+    return json.Text();
 }
 
 std::string GroupCsv(const TGroupResult& group)
 {
-    std::string out = CsvRecord({"member", "scheme", "node", "item", "name", "priority",
-                                 "lambda_max", "cr", "cr_approximate", "gcompi", "compatibility",
-                                 "excluded"});
+    std::string out =
+        CsvRecord({"member", "scheme", "node", "item", "name", "priority", "lambda_max", "cr",
+                   "cr_approximate", "gcompi", "compatibility", "excluded"});
     const auto number = [](const std::optional<long double>& v) {
         return v ? ShortestNumber(*v) : std::string();
     };
@@ -178,14 +179,13 @@ std::string GroupCsv(const TGroupResult& group)
             const TMemberNode& node = member.Nodes[n];
             const TMatrixAnalysis& a = node.Own.Analysis;
             for (std::size_t i = 0; i < a.Priorities.size(); ++i)
-                out += CsvRecord({CsvText(PathText(member.Path)), "",
-                                  CsvText(group.Nodes[n].NodePath.join(QLatin1Char('/'))),
-                                  std::to_string(i + 1), CsvText(group.Nodes[n].Names.value(int(i))),
-                                  ShortestNumber(a.Priorities[i]), ShortestNumber(a.LambdaMax),
-                                  number(a.ConsistencyRatio),
-                                  node.Own.Approximate() ? "true" : "false", number(node.Gcompi),
-                                  ShortestNumber(node.Compatibility),
-                                  member.Excluded ? "true" : "false"});
+                out += CsvRecord(
+                    {CsvText(PathText(member.Path)), "",
+                     CsvText(group.Nodes[n].NodePath.join(QLatin1Char('/'))), std::to_string(i + 1),
+                     CsvText(group.Nodes[n].Names.value(int(i))), ShortestNumber(a.Priorities[i]),
+                     ShortestNumber(a.LambdaMax), number(a.ConsistencyRatio),
+                     node.Own.Approximate() ? "true" : "false", number(node.Gcompi),
+                     ShortestNumber(node.Compatibility), member.Excluded ? "true" : "false"});
         }
     for (const TSchemeResult& scheme : group.Schemes)
         for (std::size_t i = 0; i < scheme.Overall.size(); ++i)

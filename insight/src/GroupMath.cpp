@@ -66,7 +66,8 @@ TJudgements AggregateJudgements(const std::vector<const TJudgements*>& members,
             long double weightSum = 0;
             for (std::size_t k = 0; k < members.size(); ++k)
                 if (members[k]->Known[i][j] && weights[k] > 0) {
-                    logSum += weights[k] * std::log(static_cast<long double>(members[k]->Matrix[i][j]));
+                    logSum +=
+                        weights[k] * std::log(static_cast<long double>(members[k]->Matrix[i][j]));
                     weightSum += weights[k];
                 }
             if (weightSum > 0) {

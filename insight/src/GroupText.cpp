@@ -25,13 +25,13 @@ QString Cr(const TNumberStyle& style, const TNodeAnalysis& node)
     const std::optional<long double>& cr = node.Analysis.ConsistencyRatio;
     if (!cr)
         return QStringLiteral("-").rightJustified(9);
-    return (node.Approximate() ? QStringLiteral("≈") : QString()) + Number(style, *cr, node.Approximate() ? 8 : 9);
+    return (node.Approximate() ? QStringLiteral("≈") : QString()) +
+           Number(style, *cr, node.Approximate() ? 8 : 9);
 }
 
 QString NodeTitle(const TGroupNode& node)
 {
-    return node.NodePath.isEmpty() ? QStringLiteral("цель")
-                                   : node.NodePath.join(QLatin1Char('/'));
+    return node.NodePath.isEmpty() ? QStringLiteral("цель") : node.NodePath.join(QLatin1Char('/'));
 }
 
 QString MemberName(const TMemberResult& member)
@@ -64,19 +64,22 @@ QStringList GroupText(const TGroupResult& group, const TNumberStyle& style)
                  .arg(group.Members.size())
                  .arg(excluded ? QStringLiteral(", исключено %1").arg(excluded) : QString());
     if (group.MaxCr)
-        lines << QStringLiteral("Исключаются участники с CR выше ") + Number(style, *group.MaxCr, 0);
+        lines << QStringLiteral("Исключаются участники с CR выше ") +
+                     Number(style, *group.MaxCr, 0);
     lines << QStringLiteral("Пропущенные суждения восполняются методом ") +
                  QString::fromLatin1(MissingMethodName(group.Missing));
 
     for (const TSchemeResult& scheme : group.Schemes) {
         lines << QString();
-        lines << QStringLiteral("Результат группы (%1)").arg(QString::fromLatin1(AggregationName(scheme.Scheme)));
+        lines << QStringLiteral("Результат группы (%1)")
+                     .arg(QString::fromLatin1(AggregationName(scheme.Scheme)));
         AppendRanking(lines, scheme, group.Objects, style);
     }
 
     lines << QString();
     lines << QStringLiteral("Согласие участников: S* = %1 (%2), S = %3")
-                 .arg(Number(style, group.SStar, 0), QString::fromUtf8(ConsensusWords(group.SStar, false)),
+                 .arg(Number(style, group.SStar, 0),
+                      QString::fromUtf8(ConsensusWords(group.SStar, false)),
                       Number(style, group.S, 0));
     if (group.ObjectsSStar)
         lines << QStringLiteral("Согласие в оценке объектов: S* = %1 (%2)")
@@ -85,14 +88,16 @@ QStringList GroupText(const TGroupResult& group, const TNumberStyle& style)
 
     lines << QString();
     lines << QStringLiteral("Узлы группы");
-    lines << QStringLiteral("  Узел                      λmax       CR       GCI       S*        S       Hα       Hγ       Dβ");
+    lines << QStringLiteral("  Узел                      λmax       CR       GCI       S*        S "
+                            "      Hα       Hγ       Dβ");
     for (const TGroupNode& node : group.Nodes) {
         const TConsensus& c = node.Consensus;
         lines << QStringLiteral("  %1%2%3%4%5%6%7%8%9")
-                     .arg(NodeTitle(node).leftJustified(22), Number(style, node.Analysis.Analysis.LambdaMax),
-                          Cr(style, node.Analysis), OptionalNumber(style, node.Analysis.Gci),
-                          Number(style, c.SStar), Number(style, c.S), Number(style, c.HAlpha),
-                          Number(style, c.HGamma), Number(style, c.DBeta));
+                     .arg(NodeTitle(node).leftJustified(22),
+                          Number(style, node.Analysis.Analysis.LambdaMax), Cr(style, node.Analysis),
+                          OptionalNumber(style, node.Analysis.Gci), Number(style, c.SStar),
+                          Number(style, c.S), Number(style, c.HAlpha), Number(style, c.HGamma),
+                          Number(style, c.DBeta));
     }
 
     lines << QString();
@@ -109,13 +114,15 @@ QStringList GroupText(const TGroupResult& group, const TNumberStyle& style)
                 worst = n;
         }
         const TNodeAnalysis& node = member.Nodes[worst].Own;
-        QString line = QStringLiteral("%1%2%3%4%5%6  %7")
-                           .arg(QString::number(k + 1).rightJustified(4), Number(style, member.Weight),
-                                Number(style, node.Analysis.LambdaMax), Cr(style, node),
-                                OptionalNumber(style, member.Gcompi),
-                                Number(style, member.Compatibility, 10), MemberName(member));
+        QString line =
+            QStringLiteral("%1%2%3%4%5%6  %7")
+                .arg(QString::number(k + 1).rightJustified(4), Number(style, member.Weight),
+                     Number(style, node.Analysis.LambdaMax), Cr(style, node),
+                     OptionalNumber(style, member.Gcompi), Number(style, member.Compatibility, 10),
+                     MemberName(member));
         if (member.Compatibility > CompatibilityLimit)
-            line += QStringLiteral(" (несовместим: индекс выше %1)").arg(Number(style, CompatibilityLimit, 0, 1));
+            line += QStringLiteral(" (несовместим: индекс выше %1)")
+                        .arg(Number(style, CompatibilityLimit, 0, 1));
         if (member.Excluded)
             line += QStringLiteral(" - исключён: ") + member.Reason;
         lines << line;

@@ -82,9 +82,9 @@ public:
             const QString& entry = entries[k + 1];
             const QStringList childPath = nodePath + QStringList{names.value(k)};
             if (KindOf(entry) == PathKind::Folder) {
-                childIndices[std::size_t(k)] =
-                    ReadFolder(entry + QLatin1Char('/'), relative + EntryName(entry) + QLatin1Char('/'),
-                               childPath, depth + 1);
+                childIndices[std::size_t(k)] = ReadFolder(
+                    entry + QLatin1Char('/'), relative + EntryName(entry) + QLatin1Char('/'),
+                    childPath, depth + 1);
                 continue;
             }
             const int child = int(member_.Nodes.size());

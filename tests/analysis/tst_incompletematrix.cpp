@@ -55,8 +55,7 @@ private slots:
         QTest::addColumn<std::vector<double>>("weights");
         QTest::addColumn<double>("lambdaMax");
         QTest::newRow("llsm") << int(TMissingMethod::Llsm)
-                              << std::vector<double>{0.128173, 0.467629, 0.0767, 0.297195,
-                                                     0.030303}
+                              << std::vector<double>{0.128173, 0.467629, 0.0767, 0.297195, 0.030303}
                               << 0.0;
         QTest::newRow("harker") << int(TMissingMethod::Harker)
                                 << std::vector<double>{0.12672, 0.468871, 0.074656, 0.299785,
@@ -155,8 +154,8 @@ private slots:
         for (const TMissingMethod method :
              {TMissingMethod::Llsm, TMissingMethod::Harker, TMissingMethod::Optimal}) {
             try {
-                kelm::CompleteMissing(method, TReal2DArray(n, std::vector<double>(n, 1.0)),
-                                      known, n);
+                kelm::CompleteMissing(method, TReal2DArray(n, std::vector<double>(n, 1.0)), known,
+                                      n);
                 QFAIL("no error");
             } catch (const kelm::TDisconnectedJudgements& e) {
                 QCOMPARE(QString::fromUtf8(e.what()), russian);
@@ -165,7 +164,6 @@ private slots:
         }
     }
 };
-
 
 QTEST_APPLESS_MAIN(TestIncompleteMatrix)
 #include "tst_incompletematrix.moc"

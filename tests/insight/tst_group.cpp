@@ -94,16 +94,14 @@ private slots:
         QTest::addColumn<std::vector<double>>("expected");
         QTest::addColumn<double>("tolerance");
         const std::vector<double> aij{0.245813, 0.091129, 0.663058};
-        QTest::newRow("aij") << int(TAggregation::Aij) << std::vector<long double>{} << aij
-                             << 6e-7;
+        QTest::newRow("aij") << int(TAggregation::Aij) << std::vector<long double>{} << aij << 6e-7;
         QTest::newRow("aip geometric equals aij")
             << int(TAggregation::AipGeometric) << std::vector<long double>{} << aij << 6e-7;
         QTest::newRow("aip arithmetic")
             << int(TAggregation::AipArithmetic) << std::vector<long double>{}
             << std::vector<double>{0.252769, 0.090605, 0.656627} << 6e-7;
-        QTest::newRow("weighted aij")
-            << int(TAggregation::Aij) << std::vector<long double>{5, 3, 2}
-            << std::vector<double>{0.2212, 0.08569, 0.69311} << 6e-5;
+        QTest::newRow("weighted aij") << int(TAggregation::Aij) << std::vector<long double>{5, 3, 2}
+                                      << std::vector<double>{0.2212, 0.08569, 0.69311} << 6e-5;
     }
     void supplierPanelSchemes()
     {
@@ -122,8 +120,8 @@ private slots:
     {
         const TGroupResult group = AnalyseGroup(SupplierPanel(), {});
         const TConsensus& c = group.Nodes.at(0).Consensus;
-        CompareFigures({c.SStar, c.S, c.HAlpha, c.HGamma},
-                       {0.9504, 0.9708, 0.821742, 0.841396}, 6e-5);
+        CompareFigures({c.SStar, c.S, c.HAlpha, c.HGamma}, {0.9504, 0.9708, 0.821742, 0.841396},
+                       6e-5);
         QCOMPARE(ConsensusWords(group.SStar, true), "very high");
         QCOMPARE(ConsensusWords(group.SStar, false), "очень высокое");
         std::vector<long double> gcompi;
@@ -207,9 +205,8 @@ private slots:
         QVERIFY(!group.Members[0].Excluded && !group.Members[1].Excluded);
         // C is left out of the aggregation: the group is A and B alone.
         const TGroupResult pair = AnalyseGroup({SupplierPanel()[0], SupplierPanel()[1]}, {});
-        CompareFigures(group.Schemes[0].Overall, {pair.Schemes[0].Overall.begin(),
-                                                  pair.Schemes[0].Overall.end()},
-                       1e-15);
+        CompareFigures(group.Schemes[0].Overall,
+                       {pair.Schemes[0].Overall.begin(), pair.Schemes[0].Overall.end()}, 1e-15);
         QCOMPARE(group.Furthest, 0);
     }
 
@@ -227,7 +224,8 @@ private slots:
         std::vector<TGroupMember> orders = SupplierPanel();
         orders.push_back(Consistent("D", {1, 2}));
         QTest::newRow("orders differ")
-            << orders << -1.0 << QStringLiteral("Участники A и D различаются: порядок в матрице: 3 и 2");
+            << orders << -1.0
+            << QStringLiteral("Участники A и D различаются: порядок в матрице: 3 и 2");
         QTest::newRow("all excluded")
             << SupplierPanel() << 0.0 << QStringLiteral("Все участники исключены: CR выше 0");
     }

@@ -6,6 +6,7 @@
 
 #include "kelm/analysis/IncompleteMatrix.h"
 #include "kelm/insight/GroupMath.h"
+#include "kelm/insight/TreeSynthesis.h"
 #include "kelm/model/GroupLoading.h"
 #include "kelm/model/MatrixModel.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace kelm
@@ -33,6 +35,23 @@ struct TGroupOptions {
     /// Members with a CR above this at any node are left out.
     std::optional<long double> MaxCr;
     TMissingMethod Missing = TMissingMethod::Llsm;
+    /// How the objects' priorities combine over the leaves (the overall priorities of the
+    /// members and of every scheme).
+    TSynthesisMode Mode = TSynthesisMode::Distributive;
+};
+
+/// An error of one member whose message has an English form too (for JSON readers).
+class TGroupError : public std::runtime_error
+{
+public:
+    TGroupError(const QString& message, const QString& english)
+        : std::runtime_error(message.toStdString()), english_(english)
+    {
+    }
+    const QString& English() const { return english_; }
+
+private:
+    QString english_;
 };
 
 /// One matrix analysed: through its completion where judgements are missing.
@@ -102,6 +121,7 @@ struct TGroupResult {
     /// Members are folders (trees).
     bool Trees = false;
     TMissingMethod Missing = TMissingMethod::Llsm;
+    TSynthesisMode Mode = TSynthesisMode::Distributive;
     std::optional<long double> MaxCr;
     std::vector<TMemberResult> Members;
     std::vector<TGroupNode> Nodes;

@@ -85,6 +85,25 @@ const Subcommand BuiltIn[] = {
      "Every FILE is analysed as matrix does (a DIR: its entries ending in .cry), in input\n"
      "order; a failed input gives its error and the run goes on (exit status 1).\n",
      RunBatch},
+    {"group", 65, "aggregate the judgements of several members into the group's priorities",
+     "  kelm-cli group [--aggregate=aij|aip-geometric|aip-arithmetic|node-aip-arithmetic|\n"
+     "                  node-aip-geometric|all] [--weights=W,W,...|--weights-file=FILE]\n"
+     "                 [--max-cr=X] [--mode=distributive|ideal|multiplicative]\n"
+     "                 [--missing=llsm|harker|optimal] [--format=text|json|csv]\n"
+     "                 [--decimal-separator=C] MEMBER ...\n",
+     "  --aggregate=SCHEME     aij (default: judgements' weighted geometric mean), aip-* (the\n"
+     "                         members' overall priorities), node-aip-* (at every node), all\n"
+     "  --weights=W,...        one weight per member (default equal); --weights-file=FILE\n"
+     "                         reads member,weight lines\n"
+     "  --max-cr=X             leave out members whose CR exceeds X at any node\n"
+     "  --mode=M               synthesise distributive (the default), ideal or multiplicative\n"
+     "  --missing=METHOD       complete missing judgements by llsm (default), harker, optimal\n"
+     "  --format=json|csv      one JSON object or CSV rows instead of the text report\n"
+     "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"
+     "Each MEMBER is a matrix file or a hierarchy folder, all of one structure (\"?\" marks a\n"
+     "missing judgement); it prints the group's priorities per scheme, each member's CR,\n"
+     "GCOMPI and compatibility, and the panel's consensus (Goepel's S*).\n",
+     RunGroup},
     {"write", 70, "write a matrix file from judgements given as JSON",
      "  kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT\n",
      "  --decimal-separator=C  write the fields with C instead of the locale's separator\n"

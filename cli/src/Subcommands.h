@@ -69,5 +69,6 @@ int RunEncode(const QStringList& arguments);
 int RunDecode(const QStringList& arguments);
 int RunMethods(const QStringList& arguments);
 int RunDiagnose(const QStringList& arguments);
+int RunGroup(const QStringList& arguments);
 
 } // namespace kelm::cli

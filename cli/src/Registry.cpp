@@ -48,8 +48,14 @@ const Subcommand BuiltIn[] = {
      RunTree},
     {"sensitivity", 30, "how far each criterion's weight can move before the ranking changes",
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
+     "                       [--node=NAME/NAME...] [--mode=distributive|ideal]\n"
      "                       [--decimal-separator=C] PATH\n",
      "  --criterion=K          the per-criterion parts for criterion K alone\n"
+     "  --node=NAME/NAME...    on a tree (a folder with sub-folders): the node that these\n"
+     "                         children's names lead to from the goal, its sub-criteria's\n"
+     "                         weights varied; without it every node, and at the goal the\n"
+     "                         reversals over the objects' scores within each subtree\n"
+     "  --mode=distributive|ideal  the synthesis whose scores are varied (distributive)\n"
      "  --curves               also the overall priorities over the weight from 0 to 1\n"
      "  --steps=N              N intervals of the curves (default 20)\n"
      "  --format=json|csv      one JSON object, or CSV rows: the reversal table, or the\n"
@@ -76,9 +82,11 @@ const Subcommand BuiltIn[] = {
      "reads one matrix file from standard input.\n",
      RunDiagnose},
     {"batch", 60, "analyse many matrix files or hierarchies into JSON Lines or CSV",
-     "  kelm-cli batch [--hierarchy] [--format=json|csv] [--jobs=N] [--decimal-separator=C]\n"
-     "                 FILE|DIR ...\n",
+     "  kelm-cli batch [--hierarchy] [--tree [--mode=M]] [--format=json|csv] [--jobs=N]\n"
+     "                 [--decimal-separator=C] FILE|DIR ...\n",
      "  --hierarchy            each argument is a hierarchy PATH instead\n"
+     "  --tree                 each argument is a tree PATH, printed as tree prints it (CSV:\n"
+     "                         one row per object and mode); --mode as for tree\n"
      "  --format=json|csv      JSON Lines (the default) or CSV rows\n"
      "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
      "  --decimal-separator=C  read the fields with C instead of the locale's separator\n"

@@ -8,7 +8,10 @@
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +77,30 @@ private slots:
         // A consistent matrix: every rule agrees, and the note goes.
         editor->SetMatrix(kelm::TJudgementMatrix(3), QString());
         QVERIFY(!note->isVisibleTo(editor));
+    }
+
+    /// The save refused over a character of the goal: the advice can be followed.
+    void letterAdviceThatCanBeFollowed()
+    {
+        Open();
+        // ø has no Windows-1251 byte, and neither has Ø: no letter to offer.
+        editor->SetMatrix(kelm::TJudgementMatrix({{1, 2}, {0.5, 1}}, 2, QStringLiteral("Выбор ø"),
+                                                 {"A", "B"}),
+                          QString());
+        const QString path = dir.filePath("refused.cry");
+        editor->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
+        QString message;
+        guard.Expect([&](QWidget* widget) {
+            message = qobject_cast<QMessageBox*>(widget)->text();
+            widget->close();
+        });
+        QVERIFY(!editor->Save());
+        guard.Verify();
+        QVERIFY2(!message.contains(QStringLiteral("заглавной")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("хранит только символы кодовой страницы "
+                                                 "Windows-1251")),
+                 qPrintable(message));
+        QVERIFY(!QFile::exists(path));
     }
 };
 

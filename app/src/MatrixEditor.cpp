@@ -222,11 +222,22 @@ void TMatrixEditor::BuildWidgets()
         emit gridModel_->headerDataChanged(Qt::Vertical, item, item);
         Changed();
     });
-    connect(gridModel_, &TJudgementGridModel::Edited, this, [this] {
-        entryMessage_->clear();
+    connect(gridModel_, &TJudgementGridModel::Edited, this, [this](int row, int column) {
+        const double value = matrix_.Value(row, column);
+        // Off the scale is the user's to choose, but never without a word.
+        ShowEntryMessage(IsOnSaatyScale(value)
+                             ? QString()
+                             : QStringLiteral("%1 принято, но это значение вне шкалы Саати (1–9 и "
+                                              "1/2–1/9).")
+                                   .arg(JudgementText(value, separator_)),
+                         false);
         Changed();
+        ShowCellOnPicker();
     });
-    connect(gridModel_, &TJudgementGridModel::Refused, entryMessage_, &QLabel::setText);
+    connect(gridModel_, &TJudgementGridModel::Refused, this,
+            [this](const QString& text) { ShowEntryMessage(text, true); });
+    connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMatrixEditor::ShowCellOnPicker);
     connect(scalePicker_, &QComboBox::activated, this,
             [this](int item) { SetCurrentCell(scalePicker_->itemText(item)); });
     connect(gridView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -425,7 +436,25 @@ void TMatrixEditor::SetCurrentCell(const QString& text)
     if (!cell.isValid())
         return;
     if (const std::optional<QString> problem = gridModel_->Enter(cell.row(), cell.column(), text))
-        entryMessage_->setText(*problem);
+        ShowEntryMessage(*problem, true);
+}
+
+void TMatrixEditor::ShowEntryMessage(const QString& text, bool refusal)
+{
+    entryMessage_->setStyleSheet(refusal ? QStringLiteral("color: #b00000;")
+                                         : QStringLiteral("color: #805000;"));
+    entryMessage_->setText(text);
+}
+
+void TMatrixEditor::ShowCellOnPicker()
+{
+    // The picker shows the current cell's judgement, blank for one off the scale.
+    const QModelIndex cell = gridView_->currentIndex();
+    const int item = cell.isValid() && cell.row() != cell.column()
+                         ? scalePicker_->findText(
+                               JudgementText(matrix_.Value(cell.row(), cell.column()), separator_))
+                         : -1;
+    scalePicker_->setCurrentIndex(item);
 }
 
 void TMatrixEditor::ApplySuggestion()

@@ -136,6 +136,9 @@ std::optional<QString> JudgementProblem(double value)
         return std::nullopt;
     if (refusal->Reason == MatrixRefusalReason::CannotHold)
         return QStringLiteral("число не помещается в пять знаков поля файла");
+    if (value < 1 && 1 / value >= 10 - 1e-9)
+        return QStringLiteral("файл хранит дроби 1/k только с 1 < k < 10: поле записывает дробь "
+                              "как k/10, а поле от 1 и выше читается как само суждение");
     return QStringLiteral("в файл записываются числа не меньше 1 и дроби 1/k с 1 < k < 10");
 }
 

@@ -3,6 +3,7 @@
 #include "DiagnosisTab.h"
 #include "MethodsTab.h"
 #include "SensitivityTab.h"
+#include "kelm/app/WindowHabits.h"
 
 #include "kelm/app/Pictures.h"
 
@@ -30,14 +31,14 @@ TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runD
     diagnosis_ = new TDiagnosisTab(separator, tabs_);
     methods_ = new TMethodsTab(separator, savePicture, tabs_);
     sensitivity_ = new TSensitivityTab(separator, savePicture, tabs_);
-    tabs_->addTab(diagnosis_, QStringLiteral("Диагностика"));
-    tabs_->addTab(methods_, QStringLiteral("Методы"));
-    tabs_->addTab(sensitivity_, QStringLiteral("Чувствительность"));
+    tabs_->addTab(diagnosis_, QStringLiteral("&Диагностика"));
+    tabs_->addTab(methods_, QStringLiteral("&Методы"));
+    tabs_->addTab(sensitivity_, QStringLiteral("&Чувствительность"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(source_);
     layout->addWidget(tabs_, 1);
-    resize(980, 720);
+    FitAndRemember(*this, QStringLiteral("AnalysisWindow/size"), QSize(980, 720));
 }
 
 TAnalysisWindow::~TAnalysisWindow() = default;

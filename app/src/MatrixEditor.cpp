@@ -4,6 +4,7 @@
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
+#include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
@@ -77,8 +78,9 @@ void TMatrixEditor::BuildWidgets()
     readOnlyNote_->hide();
 
     auto* head = new QFormLayout;
-    head->addRow(QStringLiteral("Цель:"), goalEdit_);
-    head->addRow(QStringLiteral("Порядок:"), orderSpin_);
+    head->addRow(QStringLiteral("&Цель:"), goalEdit_);
+    head->addRow(QStringLiteral("&Порядок:"), orderSpin_);
+    WheelOnlyWithFocus(*orderSpin_);
 
     namesView_ = new QTableView(this);
     namesView_->setObjectName(QStringLiteral("NamesView"));
@@ -109,7 +111,9 @@ void TMatrixEditor::BuildWidgets()
     entryMessage_->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     auto* pickerRow = new QHBoxLayout;
-    pickerRow->addWidget(new QLabel(QStringLiteral("Шкала Саати:"), this));
+    auto* pickerLabel = new QLabel(QStringLiteral("&Шкала Саати:"), this);
+    pickerLabel->setBuddy(scalePicker_);
+    pickerRow->addWidget(pickerLabel);
     pickerRow->addWidget(scalePicker_);
     pickerRow->addStretch();
 
@@ -118,7 +122,7 @@ void TMatrixEditor::BuildWidgets()
     deviationsList_ = new QListWidget(deviationsBox_);
     deviationsList_->setObjectName(QStringLiteral("DeviationsList"));
     auto* normaliseButton =
-        new QPushButton(QStringLiteral("Привести к обратно-симметричной форме"), deviationsBox_);
+        new QPushButton(QStringLiteral("П&ривести к обратно-симметричной форме"), deviationsBox_);
     normaliseButton->setObjectName(QStringLiteral("NormaliseButton"));
     auto* deviationsLayout = new QVBoxLayout(deviationsBox_);
     deviationsLayout->addWidget(deviationsList_);
@@ -158,7 +162,7 @@ void TMatrixEditor::BuildWidgets()
     alonsoLamataLabel_ = figureLabel("AlonsoLamataLabel");
     verdictsNote_ = figureLabel("VerdictsNote");
     worstLabel_ = figureLabel("WorstLabel");
-    applyButton_ = new QPushButton(QStringLiteral("Применить"), this);
+    applyButton_ = new QPushButton(QStringLiteral("При&менить"), this);
     applyButton_->setObjectName(QStringLiteral("ApplySuggestionButton"));
 
     auto* figuresBox = new QGroupBox(QStringLiteral("Приоритеты и согласованность"), this);
@@ -169,13 +173,13 @@ void TMatrixEditor::BuildWidgets()
         figuresLayout->addWidget(label);
     figuresLayout->addWidget(applyButton_, 0, Qt::AlignLeft);
 
-    saveButton_ = new QPushButton(QStringLiteral("Сохранить"), this);
+    saveButton_ = new QPushButton(QStringLiteral("&Сохранить"), this);
     saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить как…"), this);
+    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить &как…"), this);
     saveAsButton_->setObjectName(QStringLiteral("SaveAsButton"));
     analyseButton_ = new QToolButton(this);
     analyseButton_->setObjectName(QStringLiteral("AnalyseButton"));
-    analyseButton_->setText(QStringLiteral("Анализ"));
+    analyseButton_->setText(QStringLiteral("&Анализ"));
     analyseButton_->setPopupMode(QToolButton::InstantPopup);
     auto* analyseMenu = new QMenu(analyseButton_);
     QAction* summary = analyseMenu->addAction(QStringLiteral("Summary"));
@@ -183,7 +187,7 @@ void TMatrixEditor::BuildWidgets()
     QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
     detailed->setObjectName(QStringLiteral("AnalyseDetailed"));
     analyseButton_->setMenu(analyseMenu);
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
     auto* buttons = new QHBoxLayout;
@@ -203,7 +207,13 @@ void TMatrixEditor::BuildWidgets()
     layout->addWidget(readOnlyNote_);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(1100, 560);
+    // Tab reaches the names, the scale picker, then the grid it sets.
+    setTabOrder(namesView_, scalePicker_);
+    setTabOrder(scalePicker_, gridView_);
+    LeaveTablesByTab(*this);
+    AddFileShortcuts(
+        *this, [this] { Save(); }, [this] { SaveAs(); });
+    FitAndRemember(*this, QStringLiteral("MatrixEditor/size"), QSize(1000, 600));
 
     connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
         matrix_.SetGoal(goal);
@@ -417,7 +427,7 @@ void TMatrixEditor::Refresh()
                      JudgementText(worst.Value, s), fixed(worst.Deviation),
                      JudgementText(worst.Suggestion, s)));
         applyButton_->setText(
-            QStringLiteral("Применить %1").arg(JudgementText(worst.Suggestion, s)));
+            QStringLiteral("При&менить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
         if (!worst.Changes)
             worstLabel_->setText(worstLabel_->text() + QStringLiteral(" (как сейчас)"));

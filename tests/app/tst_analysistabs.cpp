@@ -51,7 +51,8 @@ private:
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
     QWidget* Tab(const char* name) const
     {
-        QWidget* window = form->findChild<QWidget*>("AnalysisWindow");
+        // The tab once its figures are computed.
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
         return window ? window->findChild<QWidget*>(name) : nullptr;
     }
     static QAbstractItemModel* Model(QWidget* tab, const char* table)

@@ -6,7 +6,11 @@
 #include "kelm/reports/Commands.h"
 
 #include "FileDialogs.h"
+<<<<<<< HEAD
 #include "kelm/app/WindowHabits.h"
+=======
+#include "RuleQuestion.h"
+>>>>>>> main
 
 #include <QAction>
 #include <QCloseEvent>
@@ -356,6 +360,22 @@ bool THierarchyBuilder::SaveAs()
 
 bool THierarchyBuilder::WriteTo(const QString& folder)
 {
+    // As in the editor: cells of an opened folder that break the reciprocal rules are
+    // normalised or written as their files had them, as the user chooses.
+    const std::vector<int> breaking = draft_.EntriesBreakingRules();
+    if (!breaking.empty()) {
+        QStringList files;
+        for (const int entry : breaking)
+            files << draft_.EntryName(entry);
+        const TRuleAnswer answer =
+            AskAboutRuleBreaks(this, QStringLiteral("Запись иерархии"),
+                               QStringLiteral("в файлах ") + files.join(QStringLiteral(", ")),
+                               draft_.CanWriteAsInFiles());
+        if (answer == TRuleAnswer::Cancel)
+            return false;
+        if (answer == TRuleAnswer::Normalise)
+            draft_.Normalise();
+    }
     const QStringList previous = SameFolder(folder, folder_) ? written_ : QStringList();
     std::optional<TSaveRefusal> refusal;
     if (!Guarded([&] { refusal = draft_.WriteFolder(folder, separator_, previous); }))

@@ -4,6 +4,7 @@
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
+#include "RuleQuestion.h"
 #include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
 
@@ -527,35 +528,14 @@ bool TMatrixEditor::WriteTo(const QString& path)
         return false;
     // Cells kept as an opened file gave them break the reciprocal rules: the user may have
     // them normalised or, where the file's fields are at hand, written as the file had them.
-    const std::vector<TRuleDeviation> deviations = matrix_.Deviations();
-    if (std::any_of(deviations.begin(), deviations.end(), [](const TRuleDeviation& d) {
-            return d.What == TRuleDeviation::NotReciprocal || d.What == TRuleDeviation::Diagonal;
-        })) {
-        const bool canKeep = matrix_.KeepsFields();
-        const QString question =
-            canKeep ? QStringLiteral("Часть клеток нарушает правила обратной симметрии (они в "
-                                     "списке отличий). Привести эти клетки к обратно-"
-                                     "симметричной форме или записать их так, как они стоят в "
-                                     "файле? Изменённые клетки записываются в обратно-"
-                                     "симметричной форме.")
-                    : QStringLiteral("Часть клеток нарушает правила обратной симметрии (они в "
-                                     "списке отличий). Файл матрицы хранит суждение один раз, "
-                                     "над диагональю: привести эти клетки к обратно-"
-                                     "симметричной форме и записать?");
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Запись матрицы"), question,
-                        canKeep ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                                : QMessageBox::Yes | QMessageBox::Cancel,
-                        this);
-        box.setObjectName(QStringLiteral("NormaliseBeforeSaveBox"));
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Привести и записать"));
-        if (canKeep)
-            box.button(QMessageBox::No)->setText(QStringLiteral("Записать как в файле"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-        const int answer = box.exec();
-        if (answer == QMessageBox::Yes)
-            Normalise();
-        else if (!(canKeep && answer == QMessageBox::No))
+    if (matrix_.BreaksReciprocalRules()) {
+        const TRuleAnswer answer =
+            AskAboutRuleBreaks(this, QStringLiteral("Запись матрицы"),
+                               QStringLiteral("они в списке отличий"), matrix_.KeepsFields());
+        if (answer == TRuleAnswer::Cancel)
             return false;
+        if (answer == TRuleAnswer::Normalise)
+            Normalise();
     }
     const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(matrix_, separator_);
     if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {

@@ -42,6 +42,13 @@ const Subcommand Subcommands[] = {
      "  kelm-cli batch [--hierarchy] [--format=json|csv] [--jobs=N] [--decimal-separator=C]\n"
      "                 FILE|DIR ...\n",
      RunBatch},
+    {"group",
+     "  kelm-cli group [--aggregate=aij|aip-geometric|aip-arithmetic|node-aip-arithmetic|\n"
+     "                  node-aip-geometric|all] [--weights=W,W,...|--weights-file=FILE]\n"
+     "                 [--max-cr=X] [--mode=distributive|ideal|multiplicative]\n"
+     "                 [--missing=llsm|harker|optimal] [--format=text|json|csv]\n"
+     "                 [--decimal-separator=C] MEMBER ...\n",
+     RunGroup},
     {"write", "  kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT\n", RunWrite},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
@@ -92,6 +99,16 @@ const char Help[] =
     "           input gives its error and the run goes on (exit status 1)\n"
     "  --hierarchy            each argument is a hierarchy PATH instead\n"
     "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
+    "group      aggregate the judgements of several members (matrix files or hierarchy\n"
+    "           folders of one structure; \"?\" marks a missing judgement): the group's\n"
+    "           priorities per scheme, each member's CR, GCOMPI and compatibility, and the\n"
+    "           panel's consensus (Goepel's S*)\n"
+    "  --aggregate=SCHEME     aij (default: judgements' weighted geometric mean), aip-* (the\n"
+    "                         members' overall priorities), node-aip-* (at every node), all\n"
+    "  --weights=W,...        one weight per member (default equal); --weights-file=FILE\n"
+    "                         reads member,weight lines\n"
+    "  --max-cr=X             leave out members whose CR exceeds X at any node\n"
+    "  --missing=METHOD       complete missing judgements by llsm (default), harker, optimal\n"
     "write      write the matrix file OUT from JUDGEMENTS.json, UTF-8:\n"
     "           {\"goal\": \"...\", \"names\": [\"...\", ...], \"matrix\": [[...], ...]}, the "
     "full\n"

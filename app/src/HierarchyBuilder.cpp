@@ -6,11 +6,8 @@
 #include "kelm/reports/Commands.h"
 
 #include "FileDialogs.h"
-<<<<<<< HEAD
-#include "kelm/app/WindowHabits.h"
-=======
 #include "RuleQuestion.h"
->>>>>>> main
+#include "kelm/app/WindowHabits.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -103,8 +103,12 @@ CliResult RunCli(const QStringList& arguments, const QByteArray& input)
     return result;
 }
 
-void VerifyUsageError(const CliResult& result, const QByteArray& subcommand)
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsage)
 {
+    // A usage line ("kelm-cli batch [--hierarchy]") names its subcommand second.
+    QByteArray subcommand = subcommandOrUsage;
+    if (subcommand.startsWith("kelm-cli "))
+        subcommand = subcommand.split(' ').value(1);
     QCOMPARE(result.ExitCode, 2);
     QVERIFY(result.Out.isEmpty());
     const QList<QByteArray> lines = result.Err.split('\n');

@@ -49,7 +49,8 @@ CliResult RunCli(const QStringList& arguments, const QByteArray& input = {});
 /// Checks a run that kelm-cli refused as a usage error: exit status 2, nothing on stdout,
 /// and on stderr one line "kelm-cli: <problem>" followed by the line that points to the
 /// help of subcommand ("Try 'kelm-cli SUBCOMMAND --help'.", or "Try 'kelm-cli --help'."
-/// for an empty subcommand), instead of the whole usage text.
-void VerifyUsageError(const CliResult& result, const QByteArray& subcommand);
+/// for an empty subcommand), instead of the whole usage text. The subcommand may also be
+/// given by a usage line of it ("kelm-cli batch [--hierarchy]").
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsage);
 
 } // namespace kelm::test

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/PlatformErrors.h"
+#include "kelm/data/FileError.h"
 #include "kelm/reports/Commands.h"
 
 #include <new>
@@ -15,11 +16,17 @@ QString BoxMessage(const QString& message)
     return message + QLatin1Char('.');
 }
 
-std::optional<QString> RunCommand(const std::function<void()>& command)
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason)
 {
+    if (reason)
+        reason->clear();
     try {
         command();
         return std::nullopt;
+    } catch (const TFileError& e) {
+        if (reason)
+            *reason = e.Reason();
+        return BoxMessage(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
         return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));
     } catch (const std::exception& e) {

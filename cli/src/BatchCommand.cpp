@@ -5,6 +5,8 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/data/FileError.h"
+#include "kelm/data/FolderListing.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/Results.h"
@@ -18,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,31 +44,46 @@ struct BatchOptions {
     QChar Separator;
 };
 
+/// One input: a matrix file or hierarchy folder to analyse, or a folder argument that could
+/// not be listed, with the message of its error record.
+struct Input {
+    QString Path;
+    std::optional<QString> Error;
+};
+
+/// The error record of an input: an error object, or a CSV row with empty figures.
+Outcome Failure(const QString& input, const QString& message, const BatchOptions& options)
+{
+    if (!options.Csv)
+        return Outcome{ErrorJson(options.Hierarchy, input, message), true};
+    const size_t width = (options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader()).size() + 1;
+    CsvRow row(width);
+    row[0] = CsvText(PathText(input));
+    row[1] = CsvText(message);
+    row.back() = PathBytes(input);
+    return Outcome{CsvRecord(row), true};
+}
+
 /// A matrix file analysed, or a hierarchy folder, as JSON or as CSV rows with an empty
 /// error field; a failure as an error object or an error row.
-Outcome Analyse(const QString& input, const BatchOptions& options)
+Outcome Analyse(const Input& input, const BatchOptions& options)
 {
+    if (input.Error)
+        return Failure(input.Path, *input.Error, options);
     Outcome outcome;
     std::vector<CsvRow> rows;
     const std::optional<QString> error = RunCommand([&] {
         if (options.Csv) {
-            rows = options.Hierarchy ? HierarchyCsvRows(LoadHierarchy(input, options.Separator))
-                                     : MatrixCsvRows(LoadMatrix(input, options.Separator));
+            rows = options.Hierarchy
+                       ? HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator))
+                       : MatrixCsvRows(LoadMatrix(input.Path, options.Separator));
         } else {
-            outcome.Text = options.Hierarchy ? HierarchyResultJson(input, options.Separator)
-                                             : MatrixResultJson(input, options.Separator);
+            outcome.Text = options.Hierarchy ? HierarchyResultJson(input.Path, options.Separator)
+                                             : MatrixResultJson(input.Path, options.Separator);
         }
     });
-    if (error) {
-        if (!options.Csv)
-            return Outcome{ErrorJson(options.Hierarchy, input, *error), true};
-        const size_t width =
-            (options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader()).size() + 1;
-        CsvRow row(width);
-        row[0] = CsvText(PathText(input));
-        row[1] = CsvText(*error);
-        return Outcome{CsvRecord(row), true};
-    }
+    if (error)
+        return Failure(input.Path, *error, options);
     for (CsvRow& row : rows) {
         row.insert(row.begin() + 1, std::string());
         outcome.Text += CsvRecord(row);
@@ -75,28 +93,38 @@ Outcome Analyse(const QString& input, const BatchOptions& options)
 
 /// The inputs named on the command line: a folder stands for its regular entries ending in
 /// ".cry" (any case), in the hierarchy command's name order; a hierarchy argument is itself.
-QStringList Inputs(const QStringList& arguments, bool hierarchy)
+/// A folder that cannot be listed is one input: its error record.
+std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
 {
-    QStringList inputs;
+    std::vector<Input> inputs;
     for (const QString& argument : arguments) {
         if (hierarchy || KindOf(argument) != PathKind::Folder) {
-            inputs.append(argument);
+            inputs.push_back({argument, std::nullopt});
             continue;
         }
         const QString prefix =
             argument.endsWith(QLatin1Char('/')) ? argument : argument + QLatin1Char('/');
         // Names only, by their bytes: a name that is not UTF-8 must neither drop out nor
-        // change, and a listing that kept every entry's details would grow with the folder.
+        // change. The listing tells most entries' kinds; only the others are looked at.
         QStringList names;
-        for (const QString& name : FolderNames(argument)) {
-            if (name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive) &&
-                KindOf(prefix + name) == PathKind::File)
-                names.append(name);
+        try {
+            for (TFolderEntry& entry : ListFolderEntries(argument)) {
+                if (!entry.Name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
+                    continue;
+                const PathKind kind =
+                    entry.Kind == PathKind::Missing ? KindOf(prefix + entry.Name) : entry.Kind;
+                if (kind == PathKind::File)
+                    names.append(std::move(entry.Name));
+            }
+        } catch (const TFileError& error) {
+            inputs.push_back({argument, BoxMessage(QString::fromUtf8(error.what()) +
+                                                   QStringLiteral(": ") + error.Reason())});
+            continue;
         }
         // The case-sensitive listing first, as the hierarchy command sorts it.
         std::sort(names.begin(), names.end());
         for (const QString& name : InNameOrder(names))
-            inputs.append(prefix + name);
+            inputs.push_back({prefix + name, std::nullopt});
     }
     return inputs;
 }
@@ -145,14 +173,16 @@ private:
 /// Analyses every input on jobs threads and hands each outcome to write in input order.
 /// A worker takes input k only while k lies within a window of the next one to write.
 template <typename Write>
-void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs, Write write)
+void RunInOrder(const std::vector<Input>& inputs, const BatchOptions& options, int jobs,
+                Write write)
 {
     const size_t total = size_t(inputs.size());
-    if (jobs <= 1) {
+    const auto alone = [&] {
         for (size_t k = 0; k < total; ++k)
-            write(k, Analyse(inputs[qsizetype(k)], options));
-        return;
-    }
+            write(k, Analyse(inputs[k], options));
+    };
+    if (jobs <= 1)
+        return alone();
     // Qt caches the program's path on first use without a lock; the hierarchy command asks
     // for it, so it is asked here before any worker can.
     QCoreApplication::applicationDirPath();
@@ -172,33 +202,40 @@ void RunInOrder(const QStringList& inputs, const BatchOptions& options, int jobs
     bool writerWaiting = false;
     int workersWaiting = 0;
 
-    std::vector<std::thread> workers;
-    for (int w = 0; w < jobs; ++w) {
-        workers.emplace_back([&] {
-            for (;;) {
-                size_t k;
-                {
-                    std::unique_lock lock(mutex);
-                    ++workersWaiting;
-                    windowMoved.wait(lock,
-                                     [&] { return next >= total || next < written + window; });
-                    --workersWaiting;
-                    if (next >= total)
-                        return;
-                    k = next++;
-                }
-                Outcome outcome = Analyse(inputs[qsizetype(k)], options);
-                bool wake = false;
-                {
-                    std::lock_guard lock(mutex);
-                    ring[k % window] = Slot{std::move(outcome), true};
-                    wake = writerWaiting && k == written;
-                }
-                if (wake)
-                    readyChanged.notify_one();
+    const auto work = [&] {
+        for (;;) {
+            size_t k;
+            {
+                std::unique_lock lock(mutex);
+                ++workersWaiting;
+                windowMoved.wait(lock, [&] { return next >= total || next < written + window; });
+                --workersWaiting;
+                if (next >= total)
+                    return;
+                k = next++;
             }
-        });
+            Outcome outcome = Analyse(inputs[k], options);
+            bool wake = false;
+            {
+                std::lock_guard lock(mutex);
+                ring[k % window] = Slot{std::move(outcome), true};
+                wake = writerWaiting && k == written;
+            }
+            if (wake)
+                readyChanged.notify_one();
+        }
+    };
+    // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer threads
+    // may be made: the inputs go to those there are, or are analysed here.
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(jobs));
+    try {
+        for (int w = 0; w < jobs; ++w)
+            workers.emplace_back(work);
+    } catch (const std::system_error&) {
     }
+    if (workers.empty())
+        return alone();
     // The writer may raise (stdout failed); the workers are stopped and joined first.
     const auto stop = [&] {
         {
@@ -281,8 +318,8 @@ int RunBatch(const QStringList& arguments)
     options.Hierarchy = parsed.Has(QStringLiteral("--hierarchy"));
     options.Csv = format == QLatin1String("csv");
     options.Separator = separator.value_or(UserDecimalSeparator());
-    const QStringList inputs = Inputs(parsed.Positional, options.Hierarchy);
-    jobs = int(std::min<qsizetype>(jobs, std::max<qsizetype>(inputs.size(), 1)));
+    const std::vector<Input> inputs = Inputs(parsed.Positional, options.Hierarchy);
+    jobs = int(std::min<size_t>(size_t(jobs), std::max<size_t>(inputs.size(), 1)));
 
     if (options.Csv) {
         CsvRow header = options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader();
@@ -290,7 +327,7 @@ int RunBatch(const QStringList& arguments)
         Write(stdout, QByteArray::fromStdString(CsvRecord(header)));
     }
     bool failed = false;
-    Progress progress(inputs.size());
+    Progress progress(qsizetype(inputs.size()));
     // Written in pieces of some 64 KiB rather than one write per input.
     QByteArray pending;
     RunInOrder(inputs, options, jobs, [&](size_t k, Outcome outcome) {

@@ -2,6 +2,7 @@
 // Opening and reading matrix files: the checks on what a path is, and the streaming loader
 // that unscrambles a file's bytes into the reader's lines.
 #include "kelm/analysis/PlatformErrors.h"
+#include "kelm/data/Descriptors.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
@@ -35,16 +36,20 @@ constexpr qsizetype ChunkSize = 64 * 1024;
 class ReadableFile
 {
 public:
-    explicit ReadableFile(const QString& path) : path_(path)
+    /// knownRegular: a listing said that the entry is a regular file, so it is not looked
+    /// at before it is opened.
+    explicit ReadableFile(const QString& path, bool knownRegular = false) : path_(path)
     {
         // What stands at the path is looked at first: opening a FIFO, even without
         // blocking, would release a writer waiting for its reader.
         const QByteArray native = EncodePath(path);
         struct stat info {
         };
-        if (native.isEmpty() || ::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (native.isEmpty() ||
+            (!knownRegular && (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))))
             CannotOpen(path);
-        fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd_ = OpenRetryingWhenFull(
+            [&] { return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
         if (fd_ < 0)
             CannotOpen(path);
         // Checked again on the open descriptor: something else may have been put in the
@@ -81,6 +86,7 @@ public:
     }
 
 private:
+    DescriptorSlot slot_;
     QString path_;
     int fd_ = -1;
     qint64 total_ = 0;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/NativePath.h"
 
+#include "kelm/data/Descriptors.h"
 #include "kelm/data/FileError.h"
+#include "kelm/data/FolderListing.h"
 
 #include <QDir>
 
@@ -241,7 +243,13 @@ bool SameEntry(const QString& a, const QString& b)
 QStringList FolderNames(const QString& folder)
 {
     QStringList names;
-    DIR* dir = ::opendir(EncodePath(folder).constData());
+    const QByteArray native = EncodePath(folder);
+    DescriptorSlot slot;
+    DIR* dir = nullptr;
+    OpenRetryingWhenFull([&] {
+        dir = ::opendir(native.constData());
+        return dir == nullptr ? -1 : 0;
+    });
     if (dir == nullptr)
         return names;
     while (const dirent* entry = ::readdir(dir)) {
@@ -256,24 +264,9 @@ QStringList FolderNames(const QString& folder)
 
 QStringList ListFolder(const QString& folder)
 {
-    DIR* dir = ::opendir(EncodePath(folder).constData());
-    if (dir == nullptr)
-        RaiseCannotOpen(folder, errno);
     QStringList names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr)
-            break;
-        const QByteArrayView name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        names.append(DecodePath(name));
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
-        RaiseCannotOpen(folder, error);
+    for (TFolderEntry& entry : ListFolderEntries(folder))
+        names.append(std::move(entry.Name));
     return names;
 }
 

@@ -46,7 +46,7 @@ std::vector<std::string> Figures(const TMatrixAnalysis& analysis)
 CsvRow MatrixCsvHeader()
 {
     return {"file",     "order", "goal",       "item", "label", "name",
-            "priority", "rank",  "lambda_max", "ci",   "cr"};
+            "priority", "rank",  "lambda_max", "ci",   "cr",    "file_bytes"};
 }
 
 std::vector<CsvRow> MatrixCsvRows(const TMatrixDocument& document)
@@ -54,6 +54,7 @@ std::vector<CsvRow> MatrixCsvRows(const TMatrixDocument& document)
     const TMatrixAnalysis& analysis = document.Analysis;
     const std::vector<int> ranks = RanksOf(analysis.Ranking);
     const std::vector<std::string> figures = Figures(analysis);
+    const std::string bytes = PathBytes(document.File);
     std::vector<CsvRow> rows;
     rows.reserve(size_t(analysis.Order));
     for (int item = 1; item <= analysis.Order; ++item) {
@@ -67,6 +68,7 @@ std::vector<CsvRow> MatrixCsvRows(const TMatrixDocument& document)
             row.insert(row.end(), 2, std::string());
         }
         row.insert(row.end(), figures.begin(), figures.end());
+        row.push_back(bytes);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -74,8 +76,8 @@ std::vector<CsvRow> MatrixCsvRows(const TMatrixDocument& document)
 
 CsvRow HierarchyCsvHeader()
 {
-    return {"folder",   "level", "item",       "label", "name",
-            "priority", "rank",  "lambda_max", "ci",    "cr"};
+    return {"folder", "level",      "item", "label", "name",        "priority",
+            "rank",   "lambda_max", "ci",   "cr",    "folder_bytes"};
 }
 
 std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy)
@@ -84,6 +86,7 @@ std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy)
     if (!hierarchy.Analysed)
         return rows;
     const std::string folder = CsvText(PathText(hierarchy.Folder));
+    const std::string bytes = PathBytes(hierarchy.Folder);
     const std::vector<std::string> figures = Figures(hierarchy.Matrices.front().Analysis);
     const std::vector<int> criterionRanks = RanksOf(RankOrder(hierarchy.CriteriaWeights));
     for (size_t k = 0; k < hierarchy.CriteriaWeights.size(); ++k) {
@@ -96,6 +99,7 @@ std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy)
                    ShortestNumber(hierarchy.CriteriaWeights[k]),
                    Int(criterionRanks[k])};
         row.insert(row.end(), figures.begin(), figures.end());
+        row.push_back(bytes);
         rows.push_back(std::move(row));
     }
     const std::vector<int> objectRanks = RanksOf(hierarchy.Ranking);
@@ -104,7 +108,7 @@ std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy)
         rows.push_back({folder, "object", Int(item), CsvText(ObjectLabel(item)),
                         CsvText(hierarchy.Objects.value(int(i))),
                         ShortestNumber(hierarchy.Overall[i]), Int(objectRanks[i]), std::string(),
-                        std::string(), std::string()});
+                        std::string(), std::string(), bytes});
     }
     return rows;
 }

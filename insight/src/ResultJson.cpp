@@ -4,6 +4,10 @@
 
 #include "ResultLabels.h"
 
+#include "kelm/data/NativePath.h"
+
+#include <algorithm>
+
 namespace kelm
 {
 
@@ -60,6 +64,15 @@ void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis)
         .Member("cr", analysis.ConsistencyRatio);
 }
 
+/// The path under key and, where it is not UTF-8, its bytes under key + "_bytes".
+void WritePath(JsonWriter& json, std::string_view key, const QString& path)
+{
+    json.Member(key, PathText(path));
+    const std::string bytes = PathBytes(path);
+    if (!bytes.empty())
+        json.Key(std::string(key) + "_bytes").String(bytes);
+}
+
 std::string Line(const JsonWriter& json)
 {
     return json.Text() + '\n';
@@ -75,18 +88,29 @@ QString PathText(QString path)
     return path;
 }
 
+std::string PathBytes(const QString& path)
+{
+    const bool exact = std::none_of(path.begin(), path.end(), [](QChar c) {
+        return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+    });
+    if (exact)
+        return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char byte : EncodePath(path)) {
+        hex += digits[static_cast<unsigned char>(byte) >> 4];
+        hex += digits[static_cast<unsigned char>(byte) & 15];
+    }
+    return hex;
+}
+
 std::string MatrixJson(const TMatrixDocument& document)
 {
     const TMatrixAnalysis& analysis = document.Analysis;
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", "matrix")
-        .Member("file", PathText(document.File))
-        .Member("goal", document.Goal)
-        .Member("order", analysis.Order)
-        .Key("names")
-        .BeginArray();
+    json.BeginObject().Member("kelm", 1).Member("command", "matrix");
+    WritePath(json, "file", document.File);
+    json.Member("goal", document.Goal).Member("order", analysis.Order).Key("names").BeginArray();
     for (int k = 0; k < analysis.Order; ++k)
         json.String(document.Names.value(k));
     json.EndArray().Key("matrix");
@@ -110,11 +134,9 @@ std::string MatrixJson(const TMatrixDocument& document)
 std::string HierarchyJson(const THierarchy& hierarchy)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", "hierarchy")
-        .Member("folder", PathText(hierarchy.Folder))
-        .Key("goal");
+    json.BeginObject().Member("kelm", 1).Member("command", "hierarchy");
+    WritePath(json, "folder", hierarchy.Folder);
+    json.Key("goal");
     if (hierarchy.Analysed)
         json.String(hierarchy.Goal);
     else
@@ -128,7 +150,8 @@ std::string HierarchyJson(const THierarchy& hierarchy)
     json.EndArray().Key("matrices").BeginArray();
     for (const THierarchyMatrix& matrix : hierarchy.Matrices) {
         const TMatrixAnalysis& analysis = matrix.Analysis;
-        json.BeginObject().Member("file", PathText(matrix.File));
+        json.BeginObject();
+        WritePath(json, "file", matrix.File);
         if (matrix.Criterion == 0)
             json.Member("role", "criteria");
         else
@@ -158,12 +181,9 @@ std::string HierarchyJson(const THierarchy& hierarchy)
 std::string ErrorJson(bool hierarchy, const QString& input, const QString& message)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", hierarchy ? "hierarchy" : "matrix")
-        .Member(hierarchy ? "folder" : "file", PathText(input))
-        .Member("error", message)
-        .EndObject();
+    json.BeginObject().Member("kelm", 1).Member("command", hierarchy ? "hierarchy" : "matrix");
+    WritePath(json, hierarchy ? "folder" : "file", input);
+    json.Member("error", message).EndObject();
     return Line(json);
 }
 

@@ -21,8 +21,10 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <csignal>
 #include <memory>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using kelm::TForm1;
@@ -353,17 +355,26 @@ private slots:
 
     void failedWriteKeepsExistingFile()
     {
-        // The name is valid but leaves no room for a temporary name beside it, so the new
-        // contents cannot be written; the file of that name must stay as it was.
+        // The disk fills up while the new contents are written (a file-size limit lets the
+        // first block through); the file of that name must stay as it was.
         const QString path = folder->filePath(QString(250, u'r'));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old contents");
         old.close();
-        form->AppendLine("new contents");
+        for (int k = 0; k < 500; ++k)
+            form->AppendLine("new contents, line by line");
         AnswerWith(path);
         ExpectErrorBox();
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         Save();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
         QCOMPARE(errorText, QStringLiteral("KELM.matrix: Cannot create file ") + path + ".");
         QCOMPARE(Contents(path), QByteArray("old contents"));
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

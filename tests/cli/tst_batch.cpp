@@ -135,9 +135,10 @@ private slots:
         QCOMPARE(result.ExitCode, 1);
         const QList<QByteArray> lines = Lines(result.Out);
         QCOMPARE(lines.size(), 1 + 1 + 3);
-        QCOMPARE(lines[0], "file,error,order,goal,item,label,name,priority,rank,lambda_max,ci,cr");
+        QCOMPARE(lines[0],
+                 "file,error,order,goal,item,label,name,priority,rank,lambda_max,ci,cr,file_bytes");
         QVERIFY(lines[1].startsWith((bad_ + QLatin1Char(',')).toUtf8()));
-        QVERIFY(lines[1].endsWith(".,,,,,,,,,,"));
+        QVERIFY(lines[1].endsWith(".,,,,,,,,,,,"));
         const QList<QByteArray> single =
             Lines(Single(QStringLiteral("matrix"), QStringLiteral("csv"), good_));
         for (int k = 1; k <= 3; ++k)
@@ -157,32 +158,54 @@ private slots:
         QCOMPARE(csv.ExitCode, 1);
         const QList<QByteArray> lines = Lines(csv.Out);
         QCOMPARE(lines.size(), 1 + 7 + 1);
-        QCOMPARE(lines[0], "folder,error,level,item,label,name,priority,rank,lambda_max,ci,cr");
+        QCOMPARE(lines[0], "folder,error,level,item,label,name,priority,rank,lambda_max,ci,cr,"
+                           "folder_bytes");
         QVERIFY(lines[1].contains(",,criterion,1,"));
         QVERIFY(lines[8].startsWith((folder_ + QStringLiteral(",\"Matrix file ")).toUtf8()));
     }
 
-    /// A name that is not UTF-8 is listed and read by its bytes, and shows as U+FFFD.
-    void nameThatIsNotUtf8()
+    /// A name that is not UTF-8 is listed and read by its bytes and shows as U+FFFD; its
+    /// exact bytes follow in hexadecimal, so that two such names stay apart.
+    void namesThatAreNotUtf8()
     {
         const QString folder = dir_.filePath(QStringLiteral("cp1251"));
         QVERIFY(QDir().mkpath(folder));
         const QByteArray bytes = ReadAll(good_);
-        // Qt's own removal of the temporary folder cannot name it: removed here.
-        const QByteArray name = folder.toUtf8() + "/\xD6\xE5\xED\xE0.cry";
-        const auto remove = qScopeGuard([&] { std::remove(name.constData()); });
-        FILE* file = std::fopen(name.constData(), "wb");
-        QVERIFY(file);
-        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file),
-                 size_t(bytes.size()));
-        std::fclose(file);
-        const test::CliResult result = RunCli({QStringLiteral("batch"), Dot, folder});
-        QCOMPARE(result.ExitCode, 0);
-        QVERIFY(result.Out.startsWith(
-            QStringLiteral("{\"kelm\": 1, \"command\": \"matrix\", \"file\": "
-                           "\"%1/\uFFFD\uFFFD\uFFFD\uFFFD.cry\", \"goal\": \"Цель 4\"")
-                .arg(folder)
-                .toUtf8()));
+        // Qt's own removal of the temporary folder cannot name them: removed here.
+        const QByteArray first = folder.toUtf8() + "/\xD6\xE5\xED\xE0.cry";
+        const QByteArray second = folder.toUtf8() + "/\xD6\xE5\xED\xE1.cry";
+        const auto remove = qScopeGuard([&] {
+            std::remove(first.constData());
+            std::remove(second.constData());
+        });
+        for (const QByteArray& name : {first, second}) {
+            FILE* file = std::fopen(name.constData(), "wb");
+            QVERIFY(file);
+            QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file),
+                     size_t(bytes.size()));
+            std::fclose(file);
+        }
+        const auto hex = [](const QByteArray& path) { return path.toHex(); };
+        const test::CliResult json = RunCli({QStringLiteral("batch"), Dot, folder});
+        QCOMPARE(json.ExitCode, 0);
+        const QList<QByteArray> lines = Lines(json.Out);
+        QCOMPARE(lines.size(), 2);
+        const QByteArray shown = QStringLiteral("{\"kelm\": 1, \"command\": \"matrix\", \"file\": "
+                                                "\"%1/\uFFFD\uFFFD\uFFFD\uFFFD.cry\", ")
+                                     .arg(folder)
+                                     .toUtf8();
+        QVERIFY(lines[0].startsWith(shown + "\"file_bytes\": \"" + hex(first) +
+                                    "\", \"goal\": \"Цель 4\""));
+        QVERIFY(lines[1].startsWith(shown + "\"file_bytes\": \"" + hex(second) + "\""));
+
+        const test::CliResult csv =
+            RunCli({QStringLiteral("batch"), QStringLiteral("--format=csv"), Dot, folder});
+        const QList<QByteArray> rows = Lines(csv.Out);
+        QCOMPARE(rows.size(), 1 + 3 + 3);
+        QVERIFY(rows[1].endsWith(',' + hex(first)));
+        QVERIFY(rows[6].endsWith(',' + hex(second)));
+        // A name that is UTF-8 has none.
+        QVERIFY(!Lines(RunCli({QStringLiteral("batch"), Dot, good_}).Out)[0].contains("_bytes"));
     }
 
     void usageErrors_data()

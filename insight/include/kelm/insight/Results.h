@@ -22,6 +22,10 @@ using CsvRow = std::vector<std::string>;
 /// A path as the results write it: the bytes of a name that are not UTF-8 (held as lone
 /// surrogates, see kelm/data/NativePath.h) show as U+FFFD, the rest exactly.
 QString PathText(QString path);
+/// The exact bytes of a path that is not UTF-8, as lowercase hexadecimal digits, so that
+/// results can be mapped back to their files; empty for a path that is UTF-8 (its text is
+/// exact). Written beside PathText as "file_bytes" (or "folder_bytes").
+std::string PathBytes(const QString& path);
 
 /// The JSON object of one matrix file, ended by "\n".
 std::string MatrixJson(const TMatrixDocument& document);

@@ -122,7 +122,7 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         const bool json = format == QLatin1String("json");
         THierarchy folder;
         QString reason;
-        const std::optional<QString> error = RunCommand(
+        const std::optional<QString> error = RunExplainedCommand(
             [&] {
                 if (hierarchy) {
                     folder = LoadHierarchy(path, separator);

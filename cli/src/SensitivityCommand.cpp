@@ -69,7 +69,7 @@ int RunSensitivity(const QStringList& arguments)
     THierarchy hierarchy;
     TSensitivity sensitivity;
     QString reason;
-    if (const std::optional<QString> error = RunCommand(
+    if (const std::optional<QString> error = RunExplainedCommand(
             [&] {
                 hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
                 if (hierarchy.Analysed)
@@ -85,7 +85,7 @@ int RunSensitivity(const QStringList& arguments)
                               .arg(sensitivity.CriteriaCount));
 
     QByteArray out;
-    std::optional<QString> error = RunCommand([&] {
+    std::optional<QString> error = RunExplainedCommand([&] {
         if (format == QLatin1String("text")) {
             for (const QString& line : SensitivityText(hierarchy, sensitivity, separator, view))
                 out += line.toUtf8() + '\n';

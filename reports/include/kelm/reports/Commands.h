@@ -53,6 +53,11 @@ QString BoxMessage(const QString& message);
 /// Where the error is the file system's, reason (when given) receives the system's reason
 /// for it, to be shown beside the message; otherwise it is left empty.
 std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason = nullptr);
+/// RunCommand for the decision-support commands, their JSON and their windows: figures that
+/// cannot be (ImplausibleFigures, "Invalid floating point operation") also say why and
+/// which judgements caused it.
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command,
+                                           QString* reason = nullptr);
 
 /// Writes a pane's text as Save does: Windows-1251, CR LF after every line, no BOM. The
 /// file is replaced only once it is written completely; a failure raises

@@ -192,6 +192,18 @@ void TForm1::CreateWindowMenu()
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     shortcut->setObjectName(QStringLiteral("WindowMenuShortcut"));
     connect(shortcut, &QShortcut::activated, button, &QToolButton::showMenu);
+    // F10 opens the menu bar at its first menu that can be used, the window menu while the
+    // others wait for the About box.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(f10, &QShortcut::activated, this, [this, button] {
+        for (QAction* action : menuBar()->actions())
+            if (action->menu() && action->isEnabled() && action->isVisible()) {
+                menuBar()->setActiveAction(action);
+                return;
+            }
+        button->showMenu();
+    });
 }
 
 void TForm1::FormCreate()

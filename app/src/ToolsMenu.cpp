@@ -25,21 +25,21 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunn
     : QObject(&window), parent_(window), host_(host), runDialog_(std::move(runDialog)),
       guard_(std::move(guard))
 {
-    menu_ = new QMenu(QStringLiteral("Tools"), &bar);
+    menu_ = new QMenu(QStringLiteral("&Tools"), &bar);
     menu_->setObjectName(QStringLiteral("mmTools"));
     bar.addMenu(menu_);
     menu_->menuAction()->setEnabled(false);
 
-    connect(AddItem("mmDiagnosis", QStringLiteral("Диагностика суждений…")), &QAction::triggered,
+    connect(AddItem("mmDiagnosis", QStringLiteral("&Диагностика суждений…")), &QAction::triggered,
             this, [this] { ShowView(TView::Diagnosis); });
-    connect(AddItem("mmMethods", QStringLiteral("Методы и согласованность…")), &QAction::triggered,
+    connect(AddItem("mmMethods", QStringLiteral("&Методы и согласованность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Methods); });
-    connect(AddItem("mmSensitivity", QStringLiteral("Чувствительность…")), &QAction::triggered,
+    connect(AddItem("mmSensitivity", QStringLiteral("&Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
     menu_->addSeparator();
-    connect(AddItem("mmExportJson", QStringLiteral("Экспорт JSON…")), &QAction::triggered, this,
+    connect(AddItem("mmExportJson", QStringLiteral("Экспорт &JSON…")), &QAction::triggered, this,
             &TToolsMenu::ExportJson);
-    connect(AddItem("mmExportCsv", QStringLiteral("Экспорт CSV…")), &QAction::triggered, this,
+    connect(AddItem("mmExportCsv", QStringLiteral("Экспорт &CSV…")), &QAction::triggered, this,
             &TToolsMenu::ExportCsv);
 
     exportDialog_ = new TFileDialog(&window);

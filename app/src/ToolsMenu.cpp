@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ToolsMenu.h"
+
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
 #include "FileDialogs.h"
 
+#include "kelm/app/MainWindow.h"
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
@@ -18,7 +20,7 @@
 namespace kelm
 {
 
-TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog,
+TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunner runDialog,
                        TGuard guard)
     : QObject(&window), parent_(window), host_(host), runDialog_(std::move(runDialog)),
       guard_(std::move(guard))
@@ -72,8 +74,7 @@ std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
     if (last_ && (last_->IsHierarchy() || !needsHierarchy))
         return last_;
     const std::optional<QString> chosen =
-        host_.ChooseMatrixFile(QStringLiteral("Ввод матрицы данных из файла"),
-                               host_.ProgramFolder() + QStringLiteral("Data"));
+        host_.ChooseMatrixFile(OpenDialogTitle(), host_.ProgramFolder() + QStringLiteral("Data"));
     if (!chosen)
         return std::nullopt;
     if (!needsHierarchy)

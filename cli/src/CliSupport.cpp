@@ -27,10 +27,6 @@ int stdoutError = 0;
 /// The subcommand that usage errors point to.
 QString currentSubcommand;
 
-/// The reason line of the last error RunCommand returned on this thread, if the system gave
-/// one (batch runs commands on several threads and prints no reason lines).
-thread_local QString pendingReason;
-
 /// Optimal string alignment distance: insertions, deletions, substitutions and the
 /// transposition of two neighbours each count one.
 qsizetype EditDistance(const QString& a, const QString& b)
@@ -217,55 +213,24 @@ QString ClosestWord(const QString& word, const QStringList& candidates)
     return best;
 }
 
+int CommandError(const QString& message, const QString& reason)
+{
+    if (!reason.isEmpty()) {
+        if (stdoutError == 0 && std::fflush(stdout) != 0)
+            stdoutError = errno != 0 ? errno : EIO;
+        Write(stderr, ("kelm-cli: " + reason + QLatin1Char('\n')).toUtf8());
+    }
+    return CommandError(message);
+}
+
 int CommandError(const QString& message)
 {
     // The lines before the error go out first; a failure of stdout is told after the
     // message, when main finishes stdout.
     if (stdoutError == 0 && std::fflush(stdout) != 0)
         stdoutError = errno != 0 ? errno : EIO;
-    if (!pendingReason.isEmpty())
-        Write(stderr, pendingReason.toUtf8() + '\n');
-    pendingReason.clear();
     Write(stderr, message.toUtf8() + '\n');
     return ExitError;
-}
-
-namespace
-{
-
-/// Runs command through a boundary, keeping the system's reason of a file error that ended
-/// it for CommandError.
-std::optional<QString>
-KeepingReason(std::optional<QString> (*boundary)(const std::function<void()>&),
-              const std::function<void()>& command)
-{
-    QString reason;
-    std::optional<QString> error = boundary([&] {
-        try {
-            command();
-        } catch (const TFileError& fileError) {
-            if (!fileError.Reason().isEmpty())
-                reason = fileError.Path().isEmpty()
-                             ? QStringLiteral("kelm-cli: ") + fileError.Reason()
-                             : QStringLiteral("kelm-cli: %1: %2")
-                                   .arg(DisplayPath(fileError.Path()), fileError.Reason());
-            throw;
-        }
-    });
-    pendingReason = error ? reason : QString();
-    return error;
-}
-
-} // namespace
-
-std::optional<QString> RunCommand(const std::function<void()>& command)
-{
-    return KeepingReason(kelm::RunCommand, command);
-}
-
-std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
-{
-    return KeepingReason(kelm::RunExplainedCommand, command);
 }
 
 QString InputPath(const QString& argument)

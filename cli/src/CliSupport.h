@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 
 namespace kelm::cli
@@ -50,16 +49,11 @@ int UsageError(const QString& problem);
 /// The candidate closest to a mistyped word, when one is close enough to be meant (an edit
 /// distance of at most 2, and below half the word's length); empty otherwise.
 QString ClosestWord(const QString& word, const QStringList& candidates);
-/// Prints a command's error message as the last line of stderr; returns ExitError. Where the
-/// failed command's error was about a file and the system gave a reason, the line
-/// "kelm-cli: PATH: reason" goes before it.
+/// Prints a command's error message as the last line of stderr; returns ExitError.
 int CommandError(const QString& message);
-
-/// The commands' error boundary (kelm::RunCommand), which also keeps the system's reason of
-/// a file error for CommandError. The subcommands' calls of RunCommand come here.
-std::optional<QString> RunCommand(const std::function<void()>& command);
-/// kelm::RunExplainedCommand, keeping the reason likewise.
-std::optional<QString> RunExplainedCommand(const std::function<void()>& command);
+/// The same with the system's reason for it (RunCommand's), on a line of its own before
+/// the message, where there is one.
+int CommandError(const QString& message, const QString& reason);
 
 /// The path a FILE argument that is read once names: standard input for "-".
 QString InputPath(const QString& argument);

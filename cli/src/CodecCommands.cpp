@@ -108,8 +108,9 @@ int RunEncode(const QStringList& arguments)
     if (const auto status =
             ParseCodec(arguments, 2, QStringLiteral("encode takes PLAIN and OUT"), parsed))
         return *status;
-    const std::optional<QString> error = RunCommand([&] { Encode(parsed); });
-    return error ? CommandError(*error) : 0;
+    QString reason;
+    const std::optional<QString> error = RunCommand([&] { Encode(parsed); }, &reason);
+    return error ? CommandError(*error, reason) : 0;
 }
 
 int RunDecode(const QStringList& arguments)
@@ -118,8 +119,9 @@ int RunDecode(const QStringList& arguments)
     if (const auto status =
             ParseCodec(arguments, 1, QStringLiteral("decode takes one file"), parsed))
         return *status;
-    const std::optional<QString> error = RunCommand([&] { Decode(parsed); });
-    return error ? CommandError(*error) : 0;
+    QString reason;
+    const std::optional<QString> error = RunCommand([&] { Decode(parsed); }, &reason);
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace kelm::cli

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/analysis/Plausibility.h"
+#include "kelm/data/FileError.h"
 #include "kelm/reports/Commands.h"
+
+#include "kelm/data/NativePath.h"
 
 #include <new>
 #include <stdexcept>
@@ -16,11 +19,20 @@ QString BoxMessage(const QString& message)
     return message + QLatin1Char('.');
 }
 
-std::optional<QString> RunCommand(const std::function<void()>& command)
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason)
 {
+    if (reason)
+        reason->clear();
     try {
         command();
         return std::nullopt;
+    } catch (const TFileError& e) {
+        // The file it is about, where the error names it, before the system's reason.
+        if (reason)
+            *reason = e.Path().isEmpty() || e.Reason().isEmpty()
+                          ? e.Reason()
+                          : DisplayPath(e.Path()) + QStringLiteral(": ") + e.Reason();
+        return BoxMessage(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
         return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));
     } catch (const std::exception& e) {
@@ -28,8 +40,10 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
     }
 }
 
-std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command, QString* reason)
 {
+    if (reason)
+        reason->clear();
     try {
         command();
         return std::nullopt;
@@ -38,7 +52,7 @@ std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
                           QString::fromStdString(e.Explanation()));
     } catch (...) {
         // Every other error as RunCommand words it (rethrown while still being handled).
-        return RunCommand([] { throw; });
+        return RunCommand([] { throw; }, reason);
     }
 }
 

@@ -29,6 +29,7 @@ const Subcommand Subcommands[] = {
      RunTree},
     {"sensitivity",
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
+     "                       [--node=NAME/NAME...] [--mode=distributive|ideal]\n"
      "                       [--decimal-separator=C] PATH\n",
      RunSensitivity},
     {"methods",
@@ -39,8 +40,8 @@ const Subcommand Subcommands[] = {
      "                    [--hierarchy] PATH\n",
      RunDiagnose},
     {"batch",
-     "  kelm-cli batch [--hierarchy] [--format=json|csv] [--jobs=N] [--decimal-separator=C]\n"
-     "                 FILE|DIR ...\n",
+     "  kelm-cli batch [--hierarchy] [--tree [--mode=M]] [--format=json|csv] [--jobs=N]\n"
+     "                 [--decimal-separator=C] FILE|DIR ...\n",
      RunBatch},
     {"group",
      "  kelm-cli group [--aggregate=aij|aip-geometric|aip-arithmetic|node-aip-arithmetic|\n"
@@ -83,6 +84,11 @@ const char Help[] =
     "           ranking changes: stability intervals, crossings, rank reversals, critical\n"
     "           criteria and the most critical judgement\n"
     "  --criterion=K          the per-criterion parts for criterion K alone\n"
+    "  --node=NAME/NAME...    on a tree (a folder with sub-folders): the node that these\n"
+    "                         children's names lead to from the goal, its sub-criteria's\n"
+    "                         weights varied; without it every node, and at the goal the\n"
+    "                         reversals over the objects' scores within each subtree\n"
+    "  --mode=distributive|ideal  the synthesis whose scores are varied (distributive)\n"
     "  --curves               also the overall priorities over the weight from 0 to 1\n"
     "  --steps=N              N intervals of the curves (default 20)\n"
     "  --format=json|csv      one JSON object, or CSV rows: the reversal table, or the\n"
@@ -101,6 +107,8 @@ const char Help[] =
     "           print one JSON line or the CSV rows of each, in input order; a failed\n"
     "           input gives its error and the run goes on (exit status 1)\n"
     "  --hierarchy            each argument is a hierarchy PATH instead\n"
+    "  --tree                 each argument is a tree PATH, printed as tree prints it (CSV:\n"
+    "                         one row per object and mode); --mode as for tree\n"
     "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
     "group      aggregate the judgements of several members (matrix files or hierarchy\n"
     "           folders of one structure; \"?\" marks a missing judgement): the group's\n"

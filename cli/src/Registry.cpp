@@ -112,6 +112,13 @@ const Subcommand BuiltIn[] = {
      "missing judgement); it prints the group's priorities per scheme, each member's CR,\n"
      "GCOMPI and compatibility, and the panel's consensus (Goepel's S*).\n",
      RunGroup},
+    {"import-survey", 67, "a survey table into one matrix file or folder per respondent",
+     "  kelm-cli import-survey [--signed] [--decimal-separator=C] TEMPLATE CSV OUTDIR\n",
+     "  --signed               cells k >= 1 favour A, -k favour B\n"
+     "  --decimal-separator=C  write the fields with C instead of the locale's separator\n"
+     "CSV is shaped as TEMPLATE: columns respondent, [weight,] \"NODE: A vs B\"...; cells 3,\n"
+     "1/3, empty for missing; a weight column also gives OUTDIR/weights.csv.\n",
+     RunImportSurvey},
     {"write", 70, "write a matrix file from judgements given as JSON",
      "  kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT\n",
      "  --decimal-separator=C  write the fields with C instead of the locale's separator\n"

@@ -116,7 +116,7 @@ private slots:
                 items << action->text();
         QCOMPARE(items,
                  (QStringList{"Диагностика суждений…", "Методы и согласованность…",
-                              "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…",
+                              "Чувствительность…", "Дерево иерархии…", "Экспорт JSON…", "Экспорт CSV…",
                               "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.

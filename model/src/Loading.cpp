@@ -95,6 +95,7 @@ TLoaded<TMatrixModel> LoadMatrix(const QString& path, const TNumberStyle& style,
         TMatrixTextReader reader(style.SeparatorByte());
         reader.LoadFile(path);
         model.Order = reader.ReadOrder();
+        model.Stage = TMatrixStage::Order;
         ReadMatrix(reader, model.Order, model);
         CompleteAndAnalyse(model, solver);
     } catch (...) {
@@ -197,6 +198,7 @@ TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QString
             reader.LoadFile(node.Path);
             const int n = reader.ReadOrder();
             matrix.Order = n;
+            matrix.Stage = TMatrixStage::Order;
             if (p == 0 && n != criteria)
                 RaiseWrongOrder(node.Path, n, criteria);
             if (p >= 2 && n != objects)

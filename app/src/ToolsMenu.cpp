@@ -37,7 +37,7 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunn
             this, [this] { ShowView(TView::Methods); });
     connect(AddItem("mmSensitivity", QStringLiteral("&Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
-    connect(AddItem("mmTree", QStringLiteral("Дерево иерархии…")), &QAction::triggered, this,
+    connect(AddItem("mmTree", QStringLiteral("Д&ерево иерархии…")), &QAction::triggered, this,
             &TToolsMenu::ShowTree);
     menu_->addSeparator();
     connect(AddItem("mmExportJson", QStringLiteral("Экспорт &JSON…")), &QAction::triggered, this,

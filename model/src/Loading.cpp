@@ -136,7 +136,9 @@ QStringList InNameOrder(QStringList names)
 QStringList HierarchyEntries(const QString& folder)
 {
     // Listed by their bytes: a name that is not UTF-8 must neither drop out nor change.
-    QStringList names = ListFolder(folder);
+    // The folder is named without its trailing separator, as the user would name it.
+    const bool separated = folder.size() > 1 && folder.endsWith(QLatin1Char('/'));
+    QStringList names = ListFolder(separated ? folder.chopped(1) : folder);
     std::sort(names.begin(), names.end());
     names = InNameOrder(names);
     QStringList paths;

@@ -168,7 +168,7 @@ void TestLoading::unlistableFolderIsAnError()
     const auto loaded = kelm::LoadHierarchy(folder + "/0.cry", kelm::TNumberStyle());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(loaded.Error);
-    QCOMPARE(loaded.Error->Message, "Cannot open file " + folder + '/');
+    QCOMPARE(loaded.Error->Message, "Cannot open file " + folder);
     try {
         loaded.Error->Raise();
     } catch (const kelm::TFileError& e) {

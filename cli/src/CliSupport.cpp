@@ -153,7 +153,7 @@ QByteArray HelpText()
 {
     QByteArray text = UsageText() + "\nSubcommands:\n";
     for (const Subcommand& subcommand : AllSubcommands())
-        text += QByteArray("  ") + QByteArray(subcommand.Name).leftJustified(13) +
+        text += QByteArray("  ") + QByteArray(subcommand.Name).leftJustified(14) + ' ' +
                 subcommand.Summary + '\n';
     text += "\nkelm-cli SUBCOMMAND --help tells a subcommand's options.\n";
     text += HelpFooter;

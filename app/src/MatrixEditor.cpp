@@ -5,6 +5,7 @@
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
 #include "RuleQuestion.h"
+#include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
@@ -78,8 +79,9 @@ void TMatrixEditor::BuildWidgets()
     readOnlyNote_->hide();
 
     auto* head = new QFormLayout;
-    head->addRow(QStringLiteral("Цель:"), goalEdit_);
-    head->addRow(QStringLiteral("Порядок:"), orderSpin_);
+    head->addRow(QStringLiteral("&Цель:"), goalEdit_);
+    head->addRow(QStringLiteral("&Порядок:"), orderSpin_);
+    WheelOnlyWithFocus(*orderSpin_);
 
     namesView_ = new QTableView(this);
     namesView_->setObjectName(QStringLiteral("NamesView"));
@@ -110,7 +112,9 @@ void TMatrixEditor::BuildWidgets()
     entryMessage_->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     auto* pickerRow = new QHBoxLayout;
-    pickerRow->addWidget(new QLabel(QStringLiteral("Шкала Саати:"), this));
+    auto* pickerLabel = new QLabel(QStringLiteral("&Шкала Саати:"), this);
+    pickerLabel->setBuddy(scalePicker_);
+    pickerRow->addWidget(pickerLabel);
     pickerRow->addWidget(scalePicker_);
     pickerRow->addStretch();
 
@@ -119,7 +123,7 @@ void TMatrixEditor::BuildWidgets()
     deviationsList_ = new QListWidget(deviationsBox_);
     deviationsList_->setObjectName(QStringLiteral("DeviationsList"));
     auto* normaliseButton =
-        new QPushButton(QStringLiteral("Привести к обратно-симметричной форме"), deviationsBox_);
+        new QPushButton(QStringLiteral("П&ривести к обратно-симметричной форме"), deviationsBox_);
     normaliseButton->setObjectName(QStringLiteral("NormaliseButton"));
     auto* deviationsLayout = new QVBoxLayout(deviationsBox_);
     deviationsLayout->addWidget(deviationsList_);
@@ -159,7 +163,7 @@ void TMatrixEditor::BuildWidgets()
     alonsoLamataLabel_ = figureLabel("AlonsoLamataLabel");
     verdictsNote_ = figureLabel("VerdictsNote");
     worstLabel_ = figureLabel("WorstLabel");
-    applyButton_ = new QPushButton(QStringLiteral("Применить"), this);
+    applyButton_ = new QPushButton(QStringLiteral("При&менить"), this);
     applyButton_->setObjectName(QStringLiteral("ApplySuggestionButton"));
 
     auto* figuresBox = new QGroupBox(QStringLiteral("Приоритеты и согласованность"), this);
@@ -170,13 +174,13 @@ void TMatrixEditor::BuildWidgets()
         figuresLayout->addWidget(label);
     figuresLayout->addWidget(applyButton_, 0, Qt::AlignLeft);
 
-    saveButton_ = new QPushButton(QStringLiteral("Сохранить"), this);
+    saveButton_ = new QPushButton(QStringLiteral("&Сохранить"), this);
     saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить как…"), this);
+    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить &как…"), this);
     saveAsButton_->setObjectName(QStringLiteral("SaveAsButton"));
     analyseButton_ = new QToolButton(this);
     analyseButton_->setObjectName(QStringLiteral("AnalyseButton"));
-    analyseButton_->setText(QStringLiteral("Анализ"));
+    analyseButton_->setText(QStringLiteral("&Анализ"));
     analyseButton_->setPopupMode(QToolButton::InstantPopup);
     auto* analyseMenu = new QMenu(analyseButton_);
     QAction* summary = analyseMenu->addAction(QStringLiteral("Summary"));
@@ -184,7 +188,7 @@ void TMatrixEditor::BuildWidgets()
     QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
     detailed->setObjectName(QStringLiteral("AnalyseDetailed"));
     analyseButton_->setMenu(analyseMenu);
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
     auto* buttons = new QHBoxLayout;
@@ -204,7 +208,13 @@ void TMatrixEditor::BuildWidgets()
     layout->addWidget(readOnlyNote_);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(1100, 560);
+    // Tab reaches the names, the scale picker, then the grid it sets.
+    setTabOrder(namesView_, scalePicker_);
+    setTabOrder(scalePicker_, gridView_);
+    LeaveTablesByTab(*this);
+    AddFileShortcuts(
+        *this, [this] { Save(); }, [this] { SaveAs(); });
+    FitAndRemember(*this, QStringLiteral("MatrixEditor/size"), QSize(1000, 600));
 
     connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
         matrix_.SetGoal(goal);
@@ -223,11 +233,22 @@ void TMatrixEditor::BuildWidgets()
         emit gridModel_->headerDataChanged(Qt::Vertical, item, item);
         Changed();
     });
-    connect(gridModel_, &TJudgementGridModel::Edited, this, [this] {
-        entryMessage_->clear();
+    connect(gridModel_, &TJudgementGridModel::Edited, this, [this](int row, int column) {
+        const double value = matrix_.Value(row, column);
+        // Off the scale is the user's to choose, but never without a word.
+        ShowEntryMessage(IsOnSaatyScale(value)
+                             ? QString()
+                             : QStringLiteral("%1 принято, но это значение вне шкалы Саати (1–9 и "
+                                              "1/2–1/9).")
+                                   .arg(JudgementText(value, separator_)),
+                         false);
         Changed();
+        ShowCellOnPicker();
     });
-    connect(gridModel_, &TJudgementGridModel::Refused, entryMessage_, &QLabel::setText);
+    connect(gridModel_, &TJudgementGridModel::Refused, this,
+            [this](const QString& text) { ShowEntryMessage(text, true); });
+    connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMatrixEditor::ShowCellOnPicker);
     connect(scalePicker_, &QComboBox::activated, this,
             [this](int item) { SetCurrentCell(scalePicker_->itemText(item)); });
     connect(gridView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -407,7 +428,7 @@ void TMatrixEditor::Refresh()
                      JudgementText(worst.Value, s), fixed(worst.Deviation),
                      JudgementText(worst.Suggestion, s)));
         applyButton_->setText(
-            QStringLiteral("Применить %1").arg(JudgementText(worst.Suggestion, s)));
+            QStringLiteral("При&менить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
         if (!worst.Changes)
             worstLabel_->setText(worstLabel_->text() + QStringLiteral(" (как сейчас)"));
@@ -426,7 +447,25 @@ void TMatrixEditor::SetCurrentCell(const QString& text)
     if (!cell.isValid())
         return;
     if (const std::optional<QString> problem = gridModel_->Enter(cell.row(), cell.column(), text))
-        entryMessage_->setText(*problem);
+        ShowEntryMessage(*problem, true);
+}
+
+void TMatrixEditor::ShowEntryMessage(const QString& text, bool refusal)
+{
+    entryMessage_->setStyleSheet(refusal ? QStringLiteral("color: #b00000;")
+                                         : QStringLiteral("color: #805000;"));
+    entryMessage_->setText(text);
+}
+
+void TMatrixEditor::ShowCellOnPicker()
+{
+    // The picker shows the current cell's judgement, blank for one off the scale.
+    const QModelIndex cell = gridView_->currentIndex();
+    const int item = cell.isValid() && cell.row() != cell.column()
+                         ? scalePicker_->findText(
+                               JudgementText(matrix_.Value(cell.row(), cell.column()), separator_))
+                         : -1;
+    scalePicker_->setCurrentIndex(item);
 }
 
 void TMatrixEditor::ApplySuggestion()

@@ -2,6 +2,7 @@
 #include "kelm/analysis/Priorities.h"
 
 #include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/Plausibility.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -170,6 +171,8 @@ TEigenAnalysis AnalyseEigen(const TReal2DArray& matrix, int order, const EigenSo
     result.Priorities.resize(size);
     for (std::size_t i = 0; i < size; ++i)
         result.Priorities[i] = Finite(Divide(analysis.EigenVectors[i][column], sum));
+    // Judgements far apart give figures that cannot be, as a NaN would.
+    CheckPlausible(matrix, n, result.LambdaMax, result.Priorities);
 
     if (withConsistency) {
         result.ConsistencyIndex = Finite(ConsistencyIndexOf(result.LambdaMax, n));

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -21,6 +22,13 @@ QAction* Item(const QWidget& window, const char* name)
     if (auto* menu = window.findChild<QMenu*>(QLatin1String(name)))
         return menu->menuAction();
     return window.findChild<QAction*>(QLatin1String(name));
+}
+
+/// Waits until the analysis window's tabs are computed (off the GUI thread).
+void Computed(const QWidget& window)
+{
+    while (window.property("computing").toBool())
+        QTest::qWait(10);
 }
 
 } // namespace
@@ -53,16 +61,19 @@ int main(int argc, char** argv)
     if (!window)
         return 1;
     window->resize(1240, 780);
+    Computed(*window);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")), 200);
 
     // The diagnosis of the matrix whose best revision changes the overall ranking.
     Item(form, "mmDiagnosis")->trigger();
+    Computed(*window);
     if (auto* selector = window->findChild<QComboBox*>(QStringLiteral("DiagnosisMatrixSelector")))
         selector->setCurrentIndex(2);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-diagnosis.png")), 200);
 
     run("mmDetailed", data + QStringLiteral("Supplier.cry"));
     Item(form, "mmMethods")->trigger();
+    Computed(*window);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-methods.png")), 200);
     return written ? 0 : 1;
 }

@@ -7,26 +7,48 @@
 namespace kelm
 {
 
-TAnalysisResults ComputeResults(const TAnalysisSource& source, QChar separator)
+TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, QChar separator,
+                             const std::atomic<bool>* cancel)
 {
+    (void)cancel; // the diagnosis is not interruptible yet: its result is dropped instead
     TAnalysisResults results;
     results.Source = source;
     if (source.IsHierarchy()) {
-        const THierarchy& hierarchy =
-            results.Hierarchy.emplace(LoadPositiveHierarchy(source.Path, separator));
-        if (hierarchy.Analysed) {
-            results.HierarchyMethods = CompareHierarchyMethods(hierarchy);
+        // kelm-cli sensitivity takes any judgement the Hierarchy command takes; methods and
+        // diagnose need positive ones.
+        const THierarchy& hierarchy = results.Hierarchy.emplace(
+            view == TAnalysisView::Sensitivity ? LoadHierarchy(source.Path, separator)
+                                               : LoadPositiveHierarchy(source.Path, separator));
+        if (!hierarchy.Analysed)
+            return results;
+        switch (view) {
+        case TAnalysisView::Diagnosis:
             results.HierarchyDiagnosis = DiagnoseHierarchy(hierarchy);
+            break;
+        case TAnalysisView::Methods:
+            results.HierarchyMethods = CompareHierarchyMethods(hierarchy);
+            break;
+        case TAnalysisView::Sensitivity: {
             TSensitivityOptions options;
             options.Curves = true;
             results.Sensitivity = AnalyseSensitivity(hierarchy, options);
+            break;
         }
-    } else {
-        const TMatrixDocument& document =
-            results.Matrix.emplace(LoadPositiveMatrix(source.Path, separator));
+        }
+        return results;
+    }
+    const TMatrixDocument& document =
+        results.Matrix.emplace(LoadPositiveMatrix(source.Path, separator));
+    switch (view) {
+    case TAnalysisView::Diagnosis:
+        results.Diagnosis = DiagnoseMatrix(document.Analysis);
+        break;
+    case TAnalysisView::Methods:
         results.Methods = CompareMethods(document.Analysis);
         results.Consistency = MeasureConsistency(document.Analysis);
-        results.Diagnosis = DiagnoseMatrix(document.Analysis);
+        break;
+    case TAnalysisView::Sensitivity:
+        break;
     }
     return results;
 }

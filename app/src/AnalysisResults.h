@@ -13,12 +13,14 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <atomic>
 #include <optional>
 
 namespace kelm
 {
 
-/// Everything the analysis window shows for one source, computed by the insight library.
+/// What a tab of the analysis window shows for one source, computed by the insight library:
+/// the source as loaded, and the figures of that tab alone.
 struct TAnalysisResults {
     TAnalysisSource Source;
     /// Set for a matrix source, with its methods, measures and diagnosis.
@@ -35,9 +37,12 @@ struct TAnalysisResults {
     std::optional<TSensitivity> Sensitivity;
 };
 
-/// Reads the source again from disk and computes what the window shows, with the errors
-/// of kelm-cli diagnose, methods and sensitivity for the same input.
-TAnalysisResults ComputeResults(const TAnalysisSource& source, QChar separator);
+/// Reads the source again from disk and computes what the tab of view shows, loading it as
+/// kelm-cli diagnose, methods or sensitivity does, with their errors for the same input.
+/// Runs off the GUI thread: it touches no widget. Once cancel is set the computation may
+/// stop early, and what it returns is not to be shown.
+TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, QChar separator,
+                             const std::atomic<bool>* cancel = nullptr);
 
 /// What kelm-cli matrix|hierarchy --format=json (or csv) prints for the source.
 QByteArray ExportText(const TAnalysisSource& source, bool json, QChar separator);

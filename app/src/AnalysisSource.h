@@ -16,4 +16,7 @@ struct TAnalysisSource {
     bool IsHierarchy() const { return Kind == TKind::Hierarchy; }
 };
 
+/// The analysis window's tabs, each computed when it is first shown.
+enum class TAnalysisView { Diagnosis, Methods, Sensitivity };
+
 } // namespace kelm

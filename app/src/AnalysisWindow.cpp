@@ -1,72 +1,206 @@
 // SPDX-License-Identifier: MIT
 #include "AnalysisWindow.h"
+#include "ComputedTab.h"
 #include "DiagnosisTab.h"
 #include "MethodsTab.h"
 #include "SensitivityTab.h"
 
 #include "kelm/app/Pictures.h"
+#include "kelm/reports/Commands.h"
 
+#include <QCloseEvent>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
 namespace kelm
 {
 
+namespace
+{
+
+constexpr std::array<TAnalysisView, 3> AllViews = {TAnalysisView::Diagnosis, TAnalysisView::Methods,
+                                                   TAnalysisView::Sensitivity};
+
+} // namespace
+
 TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runDialog,
                                  TToolsMenu::TGuard guard, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window), separator_(separator)
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("KELM.AHP - Анализ решений"));
     setWindowIcon(ProgramIcon());
+    setProperty("computing", false);
 
-    source_ = new QLabel(this);
-    source_->setObjectName(QStringLiteral("SourceLabel"));
-    source_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sourceLabel_ = new QLabel(this);
+    sourceLabel_->setObjectName(QStringLiteral("SourceLabel"));
+    sourceLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("AnalysisTabs"));
     const TPictureSaver savePicture{std::move(runDialog), std::move(guard)};
-    diagnosis_ = new TDiagnosisTab(separator, tabs_);
-    methods_ = new TMethodsTab(separator, savePicture, tabs_);
-    sensitivity_ = new TSensitivityTab(separator, savePicture, tabs_);
-    tabs_->addTab(diagnosis_, QStringLiteral("Диагностика"));
-    tabs_->addTab(methods_, QStringLiteral("Методы"));
-    tabs_->addTab(sensitivity_, QStringLiteral("Чувствительность"));
+    auto* diagnosis = new TDiagnosisTab(separator, this);
+    auto* methods = new TMethodsTab(separator, savePicture, this);
+    auto* sensitivity = new TSensitivityTab(separator, savePicture, this);
+    ViewOf(TAnalysisView::Diagnosis).Show = [diagnosis](const TAnalysisResults& r) {
+        diagnosis->Set(r);
+    };
+    ViewOf(TAnalysisView::Methods).Show = [methods](const TAnalysisResults& r) { methods->Set(r); };
+    ViewOf(TAnalysisView::Sensitivity).Show = [sensitivity](const TAnalysisResults& r) {
+        sensitivity->Set(r);
+    };
+    const std::array<std::pair<QWidget*, QString>, 3> contents = {
+        std::pair<QWidget*, QString>{diagnosis, QStringLiteral("Диагностика")},
+        {methods, QStringLiteral("Методы")},
+        {sensitivity, QStringLiteral("Чувствительность")}};
+    for (const TAnalysisView view : AllViews) {
+        const auto& [content, title] = contents[size_t(view)];
+        auto* page = new TComputedTab(content, tabs_);
+        ViewOf(view).Page = page;
+        tabs_->addTab(page, title);
+        connect(page, &TComputedTab::CancelRequested, this, [this, view] {
+            Drop(view);
+            ViewOf(view).Page->ShowCancelled();
+            UpdateBusy();
+        });
+        connect(page, &TComputedTab::RetryRequested, this, [this, view] { Start(view); });
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, &TAnalysisWindow::ComputeCurrent);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(source_);
+    layout->addWidget(sourceLabel_);
     layout->addWidget(tabs_, 1);
     resize(980, 720);
 }
 
-TAnalysisWindow::~TAnalysisWindow() = default;
-
-void TAnalysisWindow::Show(TAnalysisResults results, TToolsMenu::TView view)
+TAnalysisWindow::~TAnalysisWindow()
 {
-    results_ = std::move(results);
-    const bool hierarchy = results_.Source.IsHierarchy();
-    source_->setText((hierarchy ? QStringLiteral("Иерархия: ") : QStringLiteral("Матрица: ")) +
-                     results_.Source.Path);
-    diagnosis_->Set(results_);
-    methods_->Set(results_);
-    sensitivity_->Set(results_);
-    const int sensitivityIndex = tabs_->indexOf(sensitivity_);
-    tabs_->setTabEnabled(sensitivityIndex, hierarchy);
-    switch (view) {
-    case TToolsMenu::TView::Diagnosis:
-        tabs_->setCurrentWidget(diagnosis_);
-        break;
-    case TToolsMenu::TView::Methods:
-        tabs_->setCurrentWidget(methods_);
-        break;
-    case TToolsMenu::TView::Sensitivity:
-        tabs_->setCurrentWidget(sensitivity_);
-        break;
+    for (const TAnalysisView view : AllViews)
+        Drop(view);
+}
+
+void TAnalysisWindow::Open(const TAnalysisSource& source, TAnalysisView view)
+{
+    source_ = source;
+    const bool hierarchy = source_.IsHierarchy();
+    sourceLabel_->setText((hierarchy ? QStringLiteral("Иерархия: ") : QStringLiteral("Матрица: ")) +
+                          source_.Path);
+    // Every item reads its source again: nothing computed before stays.
+    for (const TAnalysisView each : AllViews) {
+        Drop(each);
+        TView& state = ViewOf(each);
+        state.Done = false;
+        state.Page->ShowBusy();
     }
+    {
+        // The tab of the item is computed first; a change of tab would start another.
+        const QSignalBlocker blocker(tabs_);
+        tabs_->setTabEnabled(int(TAnalysisView::Sensitivity), hierarchy);
+        tabs_->setCurrentIndex(int(view));
+    }
+    ComputeCurrent();
     show();
     raise();
     activateWindow();
+}
+
+bool TAnalysisWindow::IsComputing() const
+{
+    return std::any_of(views_.begin(), views_.end(),
+                       [](const TView& view) { return view.Watcher != nullptr; });
+}
+
+void TAnalysisWindow::ComputeCurrent()
+{
+    const int index = tabs_->currentIndex();
+    if (index < 0 || !tabs_->isTabEnabled(index))
+        return;
+    const TView& state = views_[size_t(index)];
+    if (!state.Done && !state.Watcher && !state.Page->IsCancelled())
+        Start(TAnalysisView(index));
+}
+
+void TAnalysisWindow::Start(TAnalysisView view)
+{
+    Drop(view);
+    TView& state = ViewOf(view);
+    state.Page->ShowBusy();
+    state.Cancelled = std::make_shared<std::atomic<bool>>(false);
+    // The worker gets values only: the source, the separator and its cancel flag.
+    auto work = [source = source_, view, separator = separator_, cancelled = state.Cancelled] {
+        TOutcome outcome;
+        outcome.Error = RunCommand([&] {
+            outcome.Results = std::make_shared<const TAnalysisResults>(
+                ComputeView(source, view, separator, cancelled.get()));
+        });
+        return outcome;
+    };
+    auto* watcher = new QFutureWatcher<TOutcome>(this);
+    state.Watcher = watcher;
+    // Delivered on the GUI thread; a dropped watcher is disconnected before it could fire.
+    connect(watcher, &QFutureWatcher<TOutcome>::finished, this, [this, view, watcher] {
+        if (ViewOf(view).Watcher != watcher)
+            return;
+        const TOutcome outcome = watcher->result();
+        ViewOf(view).Watcher = nullptr;
+        watcher->deleteLater();
+        Finished(view, outcome);
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    UpdateBusy();
+}
+
+void TAnalysisWindow::Finished(TAnalysisView view, const TOutcome& outcome)
+{
+    TView& state = ViewOf(view);
+    state.Done = true;
+    state.Cancelled.reset();
+    if (outcome.Error) {
+        state.Page->ShowError(*outcome.Error);
+    } else {
+        state.Results = outcome.Results;
+        state.Show(*state.Results);
+        state.Page->ShowContent();
+    }
+    UpdateBusy();
+    emit ViewReady(int(view));
+}
+
+void TAnalysisWindow::Drop(TAnalysisView view)
+{
+    TView& state = ViewOf(view);
+    if (state.Cancelled)
+        state.Cancelled->store(true);
+    state.Cancelled.reset();
+    if (state.Watcher) {
+        // The worker runs on to its end without a receiver: its result is dropped with the
+        // future.
+        state.Watcher->disconnect(this);
+        state.Watcher->deleteLater();
+        state.Watcher = nullptr;
+    }
+}
+
+void TAnalysisWindow::UpdateBusy()
+{
+    setProperty("computing", IsComputing());
+}
+
+void TAnalysisWindow::closeEvent(QCloseEvent* event)
+{
+    for (const TAnalysisView view : AllViews) {
+        if (ViewOf(view).Watcher) {
+            Drop(view);
+            // Shown again by an item, which computes it afresh.
+            ViewOf(view).Done = false;
+        }
+    }
+    UpdateBusy();
+    event->accept();
 }
 
 } // namespace kelm

@@ -6,19 +6,27 @@
 
 #include <QWidget>
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCloseEvent;
 class QLabel;
 class QTabWidget;
+template <typename T> class QFutureWatcher;
 
 namespace kelm
 {
 
-class TDiagnosisTab;
-class TMethodsTab;
-class TSensitivityTab;
+class TComputedTab;
 
 /// The one analysis window of the Tools items, non-modal: the judgement diagnosis, the
 /// priority methods with the consistency measures, and the sensitivity of a hierarchy, each
-/// on a tab of its own, for the source of the last item.
+/// on a tab of its own, for the source of the last item. A tab's figures are computed off
+/// the GUI thread when it is first shown, so the window answers while they are computed;
+/// a tab shows its own error. Closing the window drops what is still being computed.
 class TAnalysisWindow : public QWidget
 {
     Q_OBJECT
@@ -27,17 +35,52 @@ public:
                     QWidget* parent = nullptr);
     ~TAnalysisWindow() override;
 
-    /// Shows results on every tab and brings the window up on the tab of view.
-    void Show(TAnalysisResults results, TToolsMenu::TView view);
-    const TAnalysisResults& Results() const { return results_; }
+    /// Brings the window up for source on the tab of view and computes that tab; the others
+    /// are computed when they are shown. What is still computed for an earlier source is
+    /// dropped.
+    void Open(const TAnalysisSource& source, TAnalysisView view);
+    const TAnalysisSource& Source() const { return source_; }
+    /// Whether a tab is being computed.
+    bool IsComputing() const;
+
+    /// The outcome of one tab's computation, as the worker hands it to the GUI thread.
+    struct TOutcome {
+        std::shared_ptr<const TAnalysisResults> Results;
+        std::optional<QString> Error;
+    };
+
+signals:
+    /// A tab shows its figures or its error.
+    void ViewReady(int view);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    TAnalysisResults results_;
-    QLabel* source_ = nullptr;
+    struct TView {
+        TComputedTab* Page = nullptr;
+        std::function<void(const TAnalysisResults&)> Show;
+        /// Set once the tab has been computed (or has failed) for the current source.
+        bool Done = false;
+        std::shared_ptr<const TAnalysisResults> Results;
+        QFutureWatcher<TOutcome>* Watcher = nullptr;
+        std::shared_ptr<std::atomic<bool>> Cancelled;
+    };
+
+    TView& ViewOf(TAnalysisView view) { return views_[size_t(view)]; }
+    /// Computes the tab of the current index unless it is done or running.
+    void ComputeCurrent();
+    void Start(TAnalysisView view);
+    void Finished(TAnalysisView view, const TOutcome& outcome);
+    /// Stops the tab's computation and forgets its result.
+    void Drop(TAnalysisView view);
+    void UpdateBusy();
+
+    QChar separator_;
+    TAnalysisSource source_;
+    QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    TDiagnosisTab* diagnosis_ = nullptr;
-    TMethodsTab* methods_ = nullptr;
-    TSensitivityTab* sensitivity_ = nullptr;
+    std::array<TView, 3> views_;
 };
 
 } // namespace kelm

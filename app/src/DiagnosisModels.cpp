@@ -5,15 +5,12 @@
 namespace kelm
 {
 
-QString RankingText(const std::vector<int>& ranking)
+QString RankingText(const std::vector<int>& ranking, ItemKind kind)
 {
-    QStringList labels;
-    for (const int item : ranking)
-        labels << LabelOf(item);
-    return labels.join(QLatin1Char(' '));
+    return RankList(kind, ranking);
 }
 
-void TJudgementModel::Set(const TDiagnosis& diagnosis, const QStringList& names)
+void TJudgementModel::Set(const TDiagnosis& diagnosis, const QStringList& names, ItemKind kind)
 {
     std::vector<std::vector<TCell>> rows;
     for (const TJudgementDiagnosis& j : diagnosis.Judgements) {
@@ -32,7 +29,7 @@ void TJudgementModel::Set(const TDiagnosis& diagnosis, const QStringList& names)
         };
         if (j.Effect && j.Effect->Converged) {
             row.push_back(Fixed(j.Effect->ConsistencyRatio, 4));
-            row.push_back(Text(RankingText(j.Effect->Ranking)));
+            row.push_back(Text(RankingText(j.Effect->Ranking, kind)));
             row.push_back(YesNo(j.Effect->RankingChanges));
         } else {
             row.push_back(Fixed(std::optional<long double>(), 4));

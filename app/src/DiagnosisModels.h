@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ResultTableModel.h"
+#include "kelm/insight/InsightText.h"
 
 #include "kelm/insight/Diagnosis.h"
 
@@ -20,10 +21,12 @@ class TJudgementModel : public TResultTableModel
 public:
     using TResultTableModel::TResultTableModel;
     /// names: the matrix's items, item 1 first.
-    void Set(const TDiagnosis& diagnosis, const QStringList& names);
+    /// names: the matrix's items, item 1 first; kind: whose they are.
+    void Set(const TDiagnosis& diagnosis, const QStringList& names,
+             ItemKind kind = ItemKind::Object);
 };
 
-/// A ranking as the window writes it: "O.3 O.1 O.2".
-QString RankingText(const std::vector<int>& ranking);
+/// A ranking as the window writes it: "O.3 O.1 O.2", or "К.2 К.1 К.3" for criteria.
+QString RankingText(const std::vector<int>& ranking, ItemKind kind = ItemKind::Object);
 
 } // namespace kelm

@@ -34,7 +34,7 @@ void TDiagnosisTab::Set(const TAnalysisResults& results)
 }
 
 QString TDiagnosisTab::Summary(const TDiagnosis& diagnosis, const TMatrixAnalysis& analysis,
-                               const QStringList& names) const
+                               const QStringList& names, ItemKind kind) const
 {
     const auto number = [this](long double value) { return FormatFixed(value, 0, 4, separator_); };
     QStringList lines;
@@ -51,7 +51,8 @@ QString TDiagnosisTab::Summary(const TDiagnosis& diagnosis, const TMatrixAnalysi
     QString head = QStringLiteral("λmax = ") + number(analysis.LambdaMax);
     if (analysis.ConsistencyRatio)
         head += QStringLiteral(", CR = ") + number(*analysis.ConsistencyRatio);
-    head += QStringLiteral(", ранжирование ") + RankingText(analysis.Ranking) + QLatin1Char('.');
+    head +=
+        QStringLiteral(", ранжирование ") + RankingText(analysis.Ranking, kind) + QLatin1Char('.');
     lines << head;
     if (!diagnosis.BestRevision) {
         lines << QStringLiteral("Ни одна правка одного суждения не улучшает согласованность.");
@@ -70,7 +71,7 @@ QString TDiagnosisTab::Summary(const TDiagnosis& diagnosis, const TMatrixAnalysi
     if (effect.ConsistencyRatio)
         line += QStringLiteral(", CR после ") + number(*effect.ConsistencyRatio);
     line += effect.RankingChanges
-                ? QStringLiteral("; ранжирование меняется: ") + RankingText(effect.Ranking)
+                ? QStringLiteral("; ранжирование меняется: ") + RankingText(effect.Ranking, kind)
                 : QStringLiteral("; ранжирование не меняется");
     lines << line + QLatin1Char('.');
     return lines.join(QLatin1Char('\n'));
@@ -82,8 +83,8 @@ void TDiagnosisTab::ShowMatrix(int index)
         return;
     if (results_->Matrix && results_->Diagnosis) {
         model_->Set(*results_->Diagnosis, results_->Matrix->Names);
-        summary_->setText(
-            Summary(*results_->Diagnosis, results_->Matrix->Analysis, results_->Matrix->Names));
+        summary_->setText(Summary(*results_->Diagnosis, results_->Matrix->Analysis,
+                                  results_->Matrix->Names, ItemKind::Object));
         return;
     }
     const int matrix = matrices_->itemData(index).toInt();
@@ -95,9 +96,10 @@ void TDiagnosisTab::ShowMatrix(int index)
     }
     const THierarchyMatrixDiagnosis& entry = results_->HierarchyDiagnosis[size_t(matrix)];
     const QStringList names = ItemNames(*results_, matrix);
-    model_->Set(entry.Diagnosis, names);
-    QString text =
-        Summary(entry.Diagnosis, results_->Hierarchy->Matrices[size_t(matrix)].Analysis, names);
+    const ItemKind kind = KindOf(*results_, matrix);
+    model_->Set(entry.Diagnosis, names, kind);
+    QString text = Summary(entry.Diagnosis, results_->Hierarchy->Matrices[size_t(matrix)].Analysis,
+                           names, kind);
     if (entry.OverallRankingAfter) {
         text += QStringLiteral("\nИтоговое ранжирование ") +
                 RankingText(results_->Hierarchy->Ranking) +
@@ -109,7 +111,7 @@ void TDiagnosisTab::ShowMatrix(int index)
             for (const long double p : *entry.OverallAfter)
                 priorities << FormatFixed(p, 0, 4, separator_);
             text += QStringLiteral(" Итоговые приоритеты после правки: ") +
-                    priorities.join(QStringLiteral(", ")) + QLatin1Char('.');
+                    priorities.join(NumberListSeparator(separator_)) + QLatin1Char('.');
         }
     }
     summary_->setText(text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AnalysisResults.h"
+#include "kelm/insight/InsightText.h"
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ public:
 
 private:
     QString Summary(const TDiagnosis& diagnosis, const TMatrixAnalysis& analysis,
-                    const QStringList& names) const;
+                    const QStringList& names, ItemKind kind) const;
 
     QChar separator_;
     const TAnalysisResults* results_ = nullptr;

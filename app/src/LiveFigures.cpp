@@ -12,7 +12,7 @@ TLiveFigures ComputeLiveFigures(const TJudgementMatrix& matrix)
     TLiveFigures figures;
     const int order = matrix.Order();
     std::optional<TMatrixAnalysis> analysis;
-    if (const std::optional<QString> error = RunCommand([&] {
+    if (const std::optional<QString> error = RunExplainedCommand([&] {
             RequirePositive(matrix.Matrix(), order);
             analysis = AnalyseMatrix(matrix.Matrix(), order);
         })) {
@@ -25,7 +25,7 @@ TLiveFigures ComputeLiveFigures(const TJudgementMatrix& matrix)
     }
     TDiagnosisOptions options;
     options.Effects = false;
-    if (const std::optional<QString> error = RunCommand([&] {
+    if (const std::optional<QString> error = RunExplainedCommand([&] {
             figures.Consistency = MeasureConsistency(*analysis);
             const TDiagnosis diagnosis = DiagnoseMatrix(*analysis, options);
             if (diagnosis.Applicable && diagnosis.Converged && !diagnosis.Judgements.empty() &&

@@ -8,6 +8,7 @@
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
+#include "kelm/insight/Verdicts.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
 
@@ -41,14 +42,6 @@ namespace
 {
 
 constexpr int MinimumColumnWidth = 52;
-
-/// The limit of CR below which the reports call the consistency acceptable.
-constexpr long double AcceptableRatio = 0.1L;
-
-QString Verdict(bool acceptable)
-{
-    return acceptable ? QStringLiteral("приемлемо") : QStringLiteral("неприемлемо");
-}
 
 } // namespace
 
@@ -163,6 +156,7 @@ void TMatrixEditor::BuildWidgets()
     crLabel_ = figureLabel("CrLabel");
     gciLabel_ = figureLabel("GciLabel");
     alonsoLamataLabel_ = figureLabel("AlonsoLamataLabel");
+    verdictsNote_ = figureLabel("VerdictsNote");
     worstLabel_ = figureLabel("WorstLabel");
     applyButton_ = new QPushButton(QStringLiteral("Применить"), this);
     applyButton_->setObjectName(QStringLiteral("ApplySuggestionButton"));
@@ -170,8 +164,8 @@ void TMatrixEditor::BuildWidgets()
     auto* figuresBox = new QGroupBox(QStringLiteral("Приоритеты и согласованность"), this);
     auto* figuresLayout = new QVBoxLayout(figuresBox);
     figuresLayout->addWidget(prioritiesView_, 1);
-    for (QLabel* label :
-         {lambdaLabel_, ciLabel_, crLabel_, gciLabel_, alonsoLamataLabel_, worstLabel_})
+    for (QLabel* label : {lambdaLabel_, ciLabel_, crLabel_, gciLabel_, alonsoLamataLabel_,
+                          verdictsNote_, worstLabel_})
         figuresLayout->addWidget(label);
     figuresLayout->addWidget(applyButton_, 0, Qt::AlignLeft);
 
@@ -361,7 +355,8 @@ void TMatrixEditor::Refresh()
     if (!figures_.Analysis) {
         prioritiesModel_->SetPriorities({}, {});
         lambdaLabel_->setText(figures_.Error);
-        for (QLabel* label : {ciLabel_, crLabel_, gciLabel_, alonsoLamataLabel_, worstLabel_})
+        for (QLabel* label :
+             {ciLabel_, crLabel_, gciLabel_, alonsoLamataLabel_, verdictsNote_, worstLabel_})
             label->clear();
         applyButton_->hide();
         gridModel_->SetHighlight(std::nullopt);
@@ -371,30 +366,35 @@ void TMatrixEditor::Refresh()
     prioritiesModel_->SetPriorities(matrix_.Names(), analysis.Priorities);
     lambdaLabel_->setText(QStringLiteral("λmax = %1").arg(fixed(analysis.LambdaMax)));
     ciLabel_->setText(QStringLiteral("ИС = %1").arg(fixed(analysis.ConsistencyIndex)));
-    if (analysis.ConsistencyRatio) {
-        const bool acceptable = *analysis.ConsistencyRatio <= AcceptableRatio;
-        crLabel_->setText(QStringLiteral("ОС = %1: %2 (порог %3)")
-                              .arg(fixed(*analysis.ConsistencyRatio), Verdict(acceptable),
-                                   fixed(AcceptableRatio, 1)));
-    } else {
+    const TConsistency& c = figures_.Consistency;
+    const std::vector<TVerdict> verdicts = ConsistencyVerdicts(matrix_.Order(), c);
+    // Each figure's label lists the verdicts on it, one rule a line.
+    const auto withVerdicts = [&](QString text, std::initializer_list<TVerdict::TRule> rules) {
+        for (const TVerdict& verdict : verdicts)
+            if (std::find(rules.begin(), rules.end(), verdict.Rule) != rules.end())
+                text +=
+                    (text.isEmpty() ? QString() : QStringLiteral("\n")) + VerdictText(verdict, s);
+        return text;
+    };
+    if (analysis.ConsistencyRatio)
+        crLabel_->setText(
+            withVerdicts(QStringLiteral("ОС = %1").arg(fixed(*analysis.ConsistencyRatio)),
+                         {TVerdict::TRule::Program, TVerdict::TRule::Saaty}));
+    else
         crLabel_->setText(QStringLiteral("ОС: нет таблицы случайных индексов для порядка %1")
                               .arg(matrix_.Order()));
-    }
-    const TConsistency& c = figures_.Consistency;
-    if (c.Gci && c.GciThreshold && c.GciAcceptable)
+    if (c.Gci)
         gciLabel_->setText(
-            QStringLiteral("GCI = %1: %2 (порог %3)")
-                .arg(fixed(*c.Gci), Verdict(*c.GciAcceptable), fixed(*c.GciThreshold, 2)));
+            withVerdicts(QStringLiteral("GCI = %1").arg(fixed(*c.Gci)), {TVerdict::TRule::Gci}));
     else
         gciLabel_->setText(QStringLiteral("GCI: не определён для порядка %1").arg(matrix_.Order()));
-    if (c.AlonsoLamataThreshold && c.AlonsoLamataAcceptable)
-        alonsoLamataLabel_->setText(
-            QStringLiteral("Алонсо-Ламата: λmax %1 %2: %3")
-                .arg(*c.AlonsoLamataAcceptable ? QStringLiteral("≤") : QStringLiteral(">"),
-                     fixed(*c.AlonsoLamataThreshold), Verdict(*c.AlonsoLamataAcceptable)));
+    if (c.AlonsoLamataThreshold)
+        alonsoLamataLabel_->setText(withVerdicts(QString(), {TVerdict::TRule::AlonsoLamata}));
     else
         alonsoLamataLabel_->setText(
             QStringLiteral("Алонсо-Ламата: не определено для порядка %1").arg(matrix_.Order()));
+    verdictsNote_->setText(VerdictsNote(verdicts, s).value_or(QString()));
+    verdictsNote_->setVisible(!verdictsNote_->text().isEmpty());
 
     if (figures_.Worst) {
         const TJudgementDiagnosis& worst = *figures_.Worst;

@@ -6,6 +6,7 @@
 #include "MethodsModels.h"
 #include "TabParts.h"
 
+#include "kelm/insight/Verdicts.h"
 #include "kelm/model/NumberFormat.h"
 
 #include <QComboBox>
@@ -43,6 +44,7 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
+    verdictsNote_ = AddSummary(*layout, "VerdictsNote");
     connect(matrices_, &QComboBox::currentIndexChanged, this, &TMethodsTab::ShowMatrix);
 }
 
@@ -54,7 +56,7 @@ void TMethodsTab::Set(const TAnalysisResults& results)
 }
 
 void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsistency* consistency,
-                                 const QStringList& names, const QString& title)
+                                 const QStringList& names, const QString& title, ItemKind kind)
 {
     TMethodPrioritiesModel::TColumns columns;
     std::vector<TGroupedBarChart::TBarSet> bars;
@@ -68,19 +70,25 @@ void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsi
         lines << MethodTitle(method) + QStringLiteral(": λ = ") +
                      FormatFixed(result.Lambda, 0, 4, separator_) + QStringLiteral(", CI = ") +
                      FormatFixed(result.ConsistencyIndex, 0, 4, separator_) +
-                     QStringLiteral(", ранжирование ") + RankingText(result.Ranking) +
+                     QStringLiteral(", ранжирование ") + RankingText(result.Ranking, kind) +
                      (result.RankingDiffers ? QStringLiteral(" (отличается)") : QString());
     }
     if (!methods.Converged)
         lines << QStringLiteral("Разложение не сошлось: показателей нет.");
-    priorityModel_->Set(columns, names);
-    if (consistency)
-        consistencyModel_->Set(*consistency);
-    else
+    priorityModel_->Set(columns, names, kind);
+    if (consistency) {
+        consistencyModel_->Set(*consistency, int(names.size()));
+        verdictsNote_->setText(
+            VerdictsNote(ConsistencyVerdicts(int(names.size()), *consistency), separator_)
+                .value_or(QString()));
+    } else {
         consistencyModel_->Clear();
+        verdictsNote_->clear();
+    }
+    verdictsNote_->setVisible(!verdictsNote_->text().isEmpty());
     QStringList labels;
     for (int i = 1; i <= priorityModel_->rowCount(); ++i)
-        labels << LabelOf(i);
+        labels << LabelOf(i, kind);
     chart_->SetData(title, labels, bars);
     summary_->setText(lines.join(QLatin1Char('\n')));
 }
@@ -105,7 +113,8 @@ void TMethodsTab::ShowMatrix(int index)
     if (matrix >= 0) {
         ShowComparison(methods->Matrices[size_t(matrix)], &methods->Consistency[size_t(matrix)],
                        ItemNames(*results_, matrix),
-                       QStringLiteral("Приоритеты: ") + MatrixTitle(*results_->Hierarchy, matrix));
+                       QStringLiteral("Приоритеты: ") + MatrixTitle(*results_->Hierarchy, matrix),
+                       KindOf(*results_, matrix));
         return;
     }
 
@@ -127,6 +136,8 @@ void TMethodsTab::ShowMatrix(int index)
         lines << QStringLiteral("Разложение одной из матриц не сошлось: итога нет.");
     priorityModel_->Set(columns, results_->Hierarchy->Objects);
     consistencyModel_->Clear();
+    verdictsNote_->clear();
+    verdictsNote_->hide();
     QStringList labels;
     for (int i = 1; i <= priorityModel_->rowCount(); ++i)
         labels << LabelOf(i);

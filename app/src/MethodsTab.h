@@ -3,6 +3,7 @@
 
 #include "AnalysisResults.h"
 #include "ChartPicture.h"
+#include "kelm/insight/InsightText.h"
 
 #include <QWidget>
 
@@ -32,12 +33,15 @@ public:
 private:
     /// Shows one matrix's methods and measures.
     void ShowComparison(const TMethodsComparison& methods, const TConsistency* consistency,
-                        const QStringList& names, const QString& title);
+                        const QStringList& names, const QString& title,
+                        ItemKind kind = ItemKind::Object);
 
     QChar separator_;
     const TAnalysisResults* results_ = nullptr;
     QComboBox* matrices_ = nullptr;
     QLabel* summary_ = nullptr;
+    /// One line where the verdicts on the matrix disagree.
+    QLabel* verdictsNote_ = nullptr;
     TCopyableTableView* priorities_ = nullptr;
     TCopyableTableView* consistency_ = nullptr;
     TGroupedBarChart* chart_ = nullptr;

@@ -89,9 +89,17 @@ QStringList ItemNames(const TAnalysisResults& results, int matrix)
                                                                       : results.Hierarchy->Objects;
 }
 
-QString LabelOf(int item)
+QString LabelOf(int item, ItemKind kind)
 {
-    return QStringLiteral("O.") + QString::number(item);
+    return InsightLabel(kind, item);
+}
+
+ItemKind KindOf(const TAnalysisResults& results, int matrix)
+{
+    const bool criteria = results.Hierarchy && matrix >= 0 &&
+                          matrix < int(results.Hierarchy->Matrices.size()) &&
+                          results.Hierarchy->Matrices[size_t(matrix)].Criterion == 0;
+    return criteria ? ItemKind::Criterion : ItemKind::Object;
 }
 
 } // namespace kelm

@@ -3,6 +3,8 @@
 
 #include "AnalysisResults.h"
 
+#include "kelm/insight/InsightText.h"
+
 #include <QString>
 
 class QAbstractItemModel;
@@ -38,7 +40,10 @@ QString MatrixTitle(const THierarchy& hierarchy, int matrix);
 /// criteria, or its objects).
 QStringList ItemNames(const TAnalysisResults& results, int matrix);
 
-/// Item labels as the reports write them ("O.1", …).
-QString LabelOf(int item);
+/// Item labels as the reports write them: "O.1", … for objects, "К.1", … for criteria.
+QString LabelOf(int item, ItemKind kind = ItemKind::Object);
+
+/// Whose items a matrix of the results ranks: a hierarchy's criteria matrix ranks criteria.
+ItemKind KindOf(const TAnalysisResults& results, int matrix);
 
 } // namespace kelm

@@ -87,11 +87,9 @@ void TToolsMenu::ShowView(TView view)
         const std::optional<TAnalysisSource> source = Source(view == TView::Sensitivity);
         if (!source)
             return;
-        BusyCursor busy(host_);
-        TAnalysisResults results = ComputeResults(*source, host_.DecimalSeparator());
         if (!window_)
             window_ = new TAnalysisWindow(host_.DecimalSeparator(), runDialog_, guard_, &parent_);
-        window_->Show(std::move(results), view);
+        window_->Open(*source, view);
     });
 }
 

@@ -30,7 +30,7 @@ class TToolsMenu : public QObject
     Q_OBJECT
 public:
     /// Which tab an item opens.
-    enum class TView { Diagnosis, Methods, Sensitivity };
+    using TView = TAnalysisView;
 
     /// Shows a file dialog set up for showing: the chosen path, or nullopt for a cancel.
     using TDialogRunner = std::function<std::optional<QString>(QFileDialog& dialog)>;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Tools items from the click to the painted analysis window: each tab opened on the Car
-// sample and on an order-15 matrix (the window hidden before each click, so that it is shown
-// and painted whole), and the sensitivity chart redrawn for another criterion.
+// The Tools items from the click to the painted analysis window, its figures computed off the
+// GUI thread and shown: each tab opened on the Car sample and on an order-15 matrix (the
+// window hidden before each click, so that it is shown and painted whole), and the
+// sensitivity chart redrawn for another criterion.
 #include "Fixtures.h"
 #include "Registry.h"
 
@@ -41,6 +42,19 @@ void Analyse(TForm1& window, bool hierarchy, const QString& path)
 QWidget* AnalysisWindow(TForm1& window)
 {
     return window.findChild<QWidget*>(QStringLiteral("AnalysisWindow"));
+}
+
+/// Runs the event loop until the analysis window has shown its figures: they are computed
+/// off the GUI thread.
+void Settle(TForm1& window)
+{
+    QApplication::processEvents();
+    while (QWidget* shown = AnalysisWindow(window)) {
+        if (!shown->property("computing").toBool())
+            break;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    QApplication::processEvents();
 }
 
 QString CarFolder()
@@ -89,7 +103,7 @@ void RegisterAnalysisWindowBenchmarks()
                     // The click, the computation, and the events that show and paint the
                     // window.
                     ToolsItem(window, item)->trigger();
-                    QApplication::processEvents();
+                    Settle(window);
                 }
                 if (QWidget* shown = AnalysisWindow(window))
                     shown->hide();
@@ -101,7 +115,7 @@ void RegisterAnalysisWindowBenchmarks()
         TForm1& window = Window();
         Analyse(window, true, CarFolder() + QStringLiteral("1 Цена.cry"));
         ToolsItem(window, "mmSensitivity")->trigger();
-        QApplication::processEvents();
+        Settle(window);
         auto* selector =
             AnalysisWindow(window)->findChild<QComboBox*>(QStringLiteral("CriterionSelector"));
         int next = 0;

@@ -72,7 +72,7 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
         return Failure(input.Path, *input.Error, options);
     Outcome outcome;
     std::vector<CsvRow> rows;
-    const std::optional<QString> error = RunCommand([&] {
+    const std::optional<QString> error = RunExplainedCommand([&] {
         if (options.Csv) {
             rows = options.Hierarchy
                        ? HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator))

@@ -36,7 +36,7 @@ int RunDiagnose(const QStringList& arguments)
 
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
-    const std::optional<QString> error = RunCommand([&] {
+    const std::optional<QString> error = RunExplainedCommand([&] {
         if (target.Hierarchy) {
             const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
             const std::vector<THierarchyMatrixDiagnosis> diagnoses =

@@ -101,7 +101,7 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         std::string text;
         const bool json = format == QLatin1String("json");
         THierarchy folder;
-        const std::optional<QString> error = RunCommand([&] {
+        const std::optional<QString> error = RunExplainedCommand([&] {
             if (hierarchy) {
                 folder = LoadHierarchy(path, separator);
                 text = json ? HierarchyJson(folder)

@@ -68,7 +68,7 @@ int RunSensitivity(const QStringList& arguments)
     const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
     THierarchy hierarchy;
     TSensitivity sensitivity;
-    if (const std::optional<QString> error = RunCommand([&] {
+    if (const std::optional<QString> error = RunExplainedCommand([&] {
             hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
             if (hierarchy.Analysed)
                 sensitivity = AnalyseSensitivity(hierarchy, options);
@@ -82,7 +82,7 @@ int RunSensitivity(const QStringList& arguments)
                               .arg(sensitivity.CriteriaCount));
 
     QByteArray out;
-    std::optional<QString> error = RunCommand([&] {
+    std::optional<QString> error = RunExplainedCommand([&] {
         if (format == QLatin1String("text")) {
             for (const QString& line : SensitivityText(hierarchy, sensitivity, separator, view))
                 out += line.toUtf8() + '\n';

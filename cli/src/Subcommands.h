@@ -17,6 +17,7 @@ struct Subcommand {
 int RunMatrix(const QStringList& arguments);
 int RunHierarchy(const QStringList& arguments);
 int RunSensitivity(const QStringList& arguments);
+int RunTree(const QStringList& arguments);
 int RunBatch(const QStringList& arguments);
 int RunWrite(const QStringList& arguments);
 int RunEncode(const QStringList& arguments);

@@ -23,6 +23,10 @@ const Subcommand Subcommands[] = {
      "  kelm-cli hierarchy [--format=text|json|csv] [--detailed] [--decimal-separator=C]\n"
      "                     [--output=FILE] PATH\n",
      RunHierarchy},
+    {"tree",
+     "  kelm-cli tree [--mode=distributive|ideal|multiplicative|all] [--copy-test]\n"
+     "                [--format=text|json|csv] [--decimal-separator=C] PATH\n",
+     RunTree},
     {"sensitivity",
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
      "                       [--decimal-separator=C] PATH\n",
@@ -57,6 +61,13 @@ const char Help[] =
     "  --output=FILE          also write the report as Save does (Windows-1251, CR LF)\n"
     "  --format=json|csv      print the results as one JSON object or as CSV rows (UTF-8)\n"
     "                         instead of the report; not with --output\n"
+    "tree       analyse the decision tree of the folder PATH, whose children may be folders\n"
+    "           (sub-criteria), at any depth: each node's local and global weight, lambda max\n"
+    "           and CR, and the objects' overall priorities and ranking\n"
+    "  --mode=M               synthesise distributive (the default), ideal, multiplicative\n"
+    "                         or all three side by side\n"
+    "  --copy-test            also add a copy of each object in turn and report the ranks\n"
+    "                         it reverses (Belton & Gear)\n"
     "sensitivity\n"
     "           how far each criterion's weight of the hierarchy PATH can move before the\n"
     "           ranking changes: stability intervals, crossings, rank reversals, critical\n"

@@ -10,7 +10,7 @@ namespace kelm
 
 QString InsightLabel(ItemKind kind, int number)
 {
-    return (kind == ItemKind::Criterion ? QStringLiteral("K.") : QStringLiteral("O.")) +
+    return (kind == ItemKind::Criterion ? QStringLiteral("К.") : QStringLiteral("O.")) +
            QString::number(number);
 }
 
@@ -23,6 +23,11 @@ QString RankList(ItemKind kind, const std::vector<int>& ranking)
         text += InsightLabel(kind, item);
     }
     return text;
+}
+
+QString NumberListSeparator(QChar decimalSeparator)
+{
+    return decimalSeparator == QLatin1Char(',') ? QStringLiteral("; ") : QStringLiteral(", ");
 }
 
 QString FixedOrDash(std::optional<long double> value, int width, int decimals, QChar separator)

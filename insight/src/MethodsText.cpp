@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/insight/InsightText.h"
 #include "kelm/insight/MethodsWriters.h"
+#include "kelm/insight/Verdicts.h"
 
 #include "kelm/model/NumberFormat.h"
 
@@ -96,7 +97,7 @@ void AppendMeasure(QStringList& lines, const QString& title, const QString& valu
                  (note.isEmpty() ? QString() : QStringLiteral("  ") + note);
 }
 
-void AppendConsistency(QStringList& lines, const TConsistency& c, QChar separator)
+void AppendConsistency(QStringList& lines, const TConsistency& c, int order, QChar separator)
 {
     if (!c.LambdaMax)
         return;
@@ -123,6 +124,14 @@ void AppendConsistency(QStringList& lines, const TConsistency& c, QChar separato
                       : QString());
     AppendMeasure(lines, QStringLiteral("Индекс Кочкодая"), fixed(c.Koczkodaj, 4),
                   KoczkodajTriadText(c));
+    const std::vector<TVerdict> verdicts = ConsistencyVerdicts(order, c);
+    if (verdicts.empty())
+        return;
+    lines << QStringLiteral("Оценки согласованности:");
+    for (const TVerdict& verdict : verdicts)
+        lines << QStringLiteral("  ") + VerdictText(verdict, separator);
+    if (const std::optional<QString> note = VerdictsNote(verdicts, separator))
+        lines << QStringLiteral("  ") + *note;
 }
 
 void AppendWarning(QStringList& lines, bool reciprocal)
@@ -145,7 +154,7 @@ QStringList MethodsText(const TMatrixDocument& document, const TMethodsCompariso
     lines << QString();
     AppendMethods(lines, methods, ItemKind::Object, document.Names, separator);
     lines << QString();
-    AppendConsistency(lines, consistency, separator);
+    AppendConsistency(lines, consistency, document.Analysis.Order, separator);
     return lines;
 }
 
@@ -164,7 +173,7 @@ QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMe
         AppendMethods(lines, methods.Matrices[p], criteria ? ItemKind::Criterion : ItemKind::Object,
                       criteria ? hierarchy.Criteria : hierarchy.Objects, separator);
         lines << QString();
-        AppendConsistency(lines, methods.Consistency[p], separator);
+        AppendConsistency(lines, methods.Consistency[p], matrix.Analysis.Order, separator);
     }
     lines << QString();
     lines << QStringLiteral("Общие приоритеты объектов:");

@@ -3,6 +3,7 @@
 #include "kelm/insight/Results.h"
 
 #include "ResultLabels.h"
+#include "ResultParts.h"
 
 #include "kelm/data/NativePath.h"
 
@@ -13,24 +14,6 @@ namespace kelm
 
 namespace
 {
-
-/// The ranking lines as objects: rank, item, label, name and priority.
-void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
-                  const std::vector<long double>& priorities, const QStringList& names)
-{
-    json.BeginArray();
-    for (size_t k = 0; k < ranking.size(); ++k) {
-        const int item = ranking[k];
-        json.BeginObject()
-            .Member("rank", int(k) + 1)
-            .Member("item", item)
-            .Member("label", ObjectLabel(item))
-            .Member("name", names.value(item - 1))
-            .Member("priority", priorities[size_t(item - 1)])
-            .EndObject();
-    }
-    json.EndArray();
-}
 
 void WriteMatrix(JsonWriter& json, const TReal2DArray& matrix)
 {
@@ -51,7 +34,30 @@ void WriteEigenvalues(JsonWriter& json, const TMatrixAnalysis& analysis)
     json.EndArray();
 }
 
-/// lambda_max, priorities, ci and cr of one analysis, null where it did not converge.
+std::string Line(const JsonWriter& json)
+{
+    return json.Text() + '\n';
+}
+
+} // namespace
+
+void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
+                  const std::vector<long double>& priorities, const QStringList& names)
+{
+    json.BeginArray();
+    for (size_t k = 0; k < ranking.size(); ++k) {
+        const int item = ranking[k];
+        json.BeginObject()
+            .Member("rank", int(k) + 1)
+            .Member("item", item)
+            .Member("label", ObjectLabel(item))
+            .Member("name", names.value(item - 1))
+            .Member("priority", priorities[size_t(item - 1)])
+            .EndObject();
+    }
+    json.EndArray();
+}
+
 void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis)
 {
     if (!analysis.Converged) {
@@ -64,7 +70,6 @@ void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis)
         .Member("cr", analysis.ConsistencyRatio);
 }
 
-/// The path under key and, where it is not UTF-8, its bytes under key + "_bytes".
 void WritePath(JsonWriter& json, std::string_view key, const QString& path)
 {
     json.Member(key, PathText(path));
@@ -72,13 +77,6 @@ void WritePath(JsonWriter& json, std::string_view key, const QString& path)
     if (!bytes.empty())
         json.Key(std::string(key) + "_bytes").String(bytes);
 }
-
-std::string Line(const JsonWriter& json)
-{
-    return json.Text() + '\n';
-}
-
-} // namespace
 
 QString PathText(QString path)
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/PlatformErrors.h"
+#include "kelm/analysis/Plausibility.h"
 #include "kelm/reports/Commands.h"
 
 #include <new>
@@ -24,6 +25,20 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
         return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));
     } catch (const std::exception& e) {
         return BoxMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+        return std::nullopt;
+    } catch (const ImplausibleFigures& e) {
+        return BoxMessage(QString::fromUtf8(e.what()) + QStringLiteral(": ") +
+                          QString::fromStdString(e.Explanation()));
+    } catch (...) {
+        // Every other error as RunCommand words it (rethrown while still being handled).
+        return RunCommand([] { throw; });
     }
 }
 

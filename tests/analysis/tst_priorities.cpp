@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/Plausibility.h"
 #include "kelm/analysis/Priorities.h"
 
 #include <QElapsedTimer>
@@ -46,10 +47,11 @@ kelm::EigenSolver FakeSolver(TReal1DArray wr, TReal1DArray wi, TReal2DArray vr,
 }
 
 /// An order-n state whose decomposition reports lambda as the only nonzero eigenvalue,
-/// with the all-ones vector as its eigenvector.
+/// with the all-ones vector as its eigenvector. Its matrix is not reciprocal, so that a
+/// lambda below n is taken as it comes.
 TAnalysisState StateWithLambda(int n, double lambda)
 {
-    TAnalysisState state = StateOf(TReal2DArray(n, TReal1DArray(n, 1.0)));
+    TAnalysisState state = StateOf(TReal2DArray(n, TReal1DArray(n, 2.0)));
     TReal1DArray wr(n, 0.0);
     wr[0] = lambda;
     state.Solver = FakeSolver(wr, {}, TReal2DArray(n, TReal1DArray(n, 1.0)));
@@ -90,6 +92,8 @@ private slots:
     void zeroVectorSumFails();
     void nonFiniteResultsFail_data();
     void nonFiniteResultsFail();
+    void impossibleFiguresFail_data();
+    void impossibleFiguresFail();
     void malformedMatrixIsRejected();
     void largeOrder();
 };
@@ -184,7 +188,8 @@ void PrioritiesTest::principalFoundAnywhere()
     QFETCH(int, column);
     QFETCH(QList<double>, priorities);
 
-    TAnalysisState state = StateOf(TReal2DArray(4, TReal1DArray(4, 1.0)));
+    // Not a reciprocal matrix: the made-up figures (zero priorities) are not checked.
+    TAnalysisState state = StateOf(TReal2DArray(4, TReal1DArray(4, 2.0)));
     state.Solver = FakeSolver(wr, wi, vectors);
     const TPriorityResult r = kelm::ComputePriorities(state);
 
@@ -380,6 +385,60 @@ void PrioritiesTest::nonFiniteResultsFail()
     TAnalysisState state = StateOf(TReal2DArray(3, TReal1DArray(3, 1.0)));
     state.Solver = FakeSolver(wr, wi, vectors);
     QCOMPARE(ErrorOf(state), message);
+}
+
+void PrioritiesTest::impossibleFiguresFail_data()
+{
+    // A positive reciprocal matrix has lambda max >= n and positive priorities; a
+    // decomposition that says otherwise fails as a NaN does. Other matrices promise neither.
+    QTest::addColumn<TReal2DArray>("matrix");
+    QTest::addColumn<TReal1DArray>("wr");
+    QTest::addColumn<TReal2DArray>("vectors");
+    QTest::addColumn<QString>("explanation"); // empty: the figures stand
+    const TReal2DArray ones(3, TReal1DArray(3, 1.0));
+    const TReal2DArray unit(3, TReal1DArray(3, 1.0));
+    const QString belowThree = QStringLiteral(
+        "lambda max %1 is below the order 3, which a positive reciprocal matrix cannot have; "
+        "its judgements range from %2 to %3, beyond the precision of the analysis");
+    QTest::newRow("lambda max below n")
+        << ones << TReal1DArray{2.99, 0, 0} << unit << belowThree.arg("2.99", "1", "1");
+    QTest::newRow("lambda max within the rounding slack")
+        << ones << TReal1DArray{3 * (1 - 1e-10), 0, 0} << unit << QString();
+    QTest::newRow("a priority of 0")
+        << ones << TReal1DArray{3, 0, 0} << TReal2DArray{{1, 0, 0}, {0, 0, 0}, {1, 0, 0}}
+        << QStringLiteral("the priority 0 of item 2 is not positive, which a positive "
+                          "reciprocal matrix cannot have; its judgements range from 1 to 1, "
+                          "beyond the precision of the analysis");
+    QTest::newRow("not reciprocal: no promise") << TReal2DArray{{1, 2, 2}, {2, 1, 2}, {2, 2, 1}}
+                                                << TReal1DArray{2, 0, 0} << unit << QString();
+    QTest::newRow("a zero cell: no promise") << TReal2DArray{{1, 0, 1}, {0, 1, 1}, {1, 1, 1}}
+                                             << TReal1DArray{2, 0, 0} << unit << QString();
+    // The decomposition itself: 1E300 apart it finds lambda max 2 for a consistent matrix.
+    const TReal2DArray far{{1, 1e300, 1e300}, {1e-300, 1, 1}, {1e-300, 1, 1}};
+    QTest::newRow("judgements 1E300 apart")
+        << far << TReal1DArray{} << TReal2DArray{}
+        << belowThree.arg("1.9999999999999996", "1e-300", "1e+300");
+    QTest::newRow("judgements 1E15 apart, consistent")
+        << TReal2DArray{{1, 1e15, 1e15}, {1e-15, 1, 1}, {1e-15, 1, 1}} << TReal1DArray{}
+        << TReal2DArray{} << QString();
+}
+
+void PrioritiesTest::impossibleFiguresFail()
+{
+    QFETCH(TReal2DArray, matrix);
+    QFETCH(TReal1DArray, wr);
+    QFETCH(TReal2DArray, vectors);
+    QFETCH(QString, explanation);
+    TAnalysisState state = StateOf(matrix);
+    if (!wr.empty())
+        state.Solver = FakeSolver(wr, {}, vectors);
+    try {
+        kelm::ComputePriorities(state);
+        QCOMPARE(QString(), explanation);
+    } catch (const kelm::ImplausibleFigures& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Invalid floating point operation"));
+        QCOMPARE(QString::fromStdString(e.Explanation()), explanation);
+    }
 }
 
 void PrioritiesTest::malformedMatrixIsRejected()

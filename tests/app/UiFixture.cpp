@@ -5,6 +5,7 @@
 #include "kelm/app/MainWindow.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMenu>
 
 #include <QDialog>
@@ -49,6 +50,17 @@ QAction* MenuAction(const QWidget* window, const char* name)
     if (auto* menu = window->findChild<QMenu*>(QLatin1String(name)))
         return menu->menuAction();
     return window->findChild<QAction*>(QLatin1String(name));
+}
+
+QWidget* SettledAnalysisWindow(const QWidget* window)
+{
+    auto* analysis = window->findChild<QWidget*>(QStringLiteral("AnalysisWindow"));
+    if (!analysis)
+        return nullptr;
+    QDeadlineTimer deadline(60000);
+    while (analysis->property("computing").toBool() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return analysis->property("computing").toBool() ? nullptr : analysis;
 }
 
 ModalGuard::ModalGuard()

@@ -64,6 +64,10 @@ QFileDialog* FileDialogOrClose(QWidget* dialog);
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);
 
+/// The analysis window of the main window once no tab of it is being computed (waiting up to
+/// a minute, generous for a loaded machine); nullptr when there is none, or it stays busy.
+QWidget* SettledAnalysisWindow(const QWidget* window);
+
 } // namespace kelm::test
 
 /// A main for window tests: like QTEST_MAIN, but offscreen unless QT_QPA_PLATFORM is set,

@@ -51,7 +51,8 @@ private:
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
     QWidget* Tab(const char* name) const
     {
-        QWidget* window = form->findChild<QWidget*>("AnalysisWindow");
+        // The tab once its figures are computed.
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
         return window ? window->findChild<QWidget*>(name) : nullptr;
     }
     static QAbstractItemModel* Model(QWidget* tab, const char* table)
@@ -167,6 +168,10 @@ private slots:
         selector->setCurrentIndex(2);
         QVERIFY2(summary->text().contains("после лучшей правки: O.1 O.3 O.2 O.4 (меняется)"),
                  qPrintable(summary->text()));
+        // The criteria matrix ranks criteria: К.k (Cyrillic), never an object's O.k.
+        selector->setCurrentIndex(0);
+        QVERIFY2(summary->text().contains("ранжирование К.1 К.2 К.3."),
+                 qPrintable(summary->text()));
     }
 
     void methodsOfAMatrix()
@@ -198,20 +203,27 @@ private slots:
                     return r;
             return -1;
         };
+        // The program's CR is held against the program's rule, then Saaty's recommendation,
+        // each row naming its rule.
         const int cr = row("CR (таблица программы)");
         QCOMPARE(Value(measures, cr, 1).toDouble(), double(*consistency.ConsistencyRatio));
-        QCOMPARE(Value(measures, cr, 2).toDouble(), double(*consistency.SaatyCrThreshold));
-        QCOMPARE(Value(measures, cr, 3).toBool(), true);
+        QCOMPARE(Value(measures, cr, 2).toDouble(), 0.1);
+        QCOMPARE(Text(measures, cr, 3), QStringLiteral("ОС ≤ 0.1 (правило программы)"));
+        QCOMPARE(Value(measures, cr, 4).toBool(), true);
+        QCOMPARE(Text(measures, cr + 1, 0), QStringLiteral("CR (таблица программы)"));
+        QCOMPARE(Value(measures, cr + 1, 2).toDouble(), double(*consistency.SaatyCrThreshold));
+        QCOMPARE(Text(measures, cr + 1, 3),
+                 QStringLiteral("ОС ≤ 0.05 (рекомендация Саати для n = 3)"));
         const int gci = row("GCI");
         QCOMPARE(Text(measures, gci, 1), QStringLiteral("0.0870"));
         QCOMPARE(Text(measures, gci, 2), QStringLiteral("0.3100"));
-        QCOMPARE(Value(measures, gci, 3).toBool(), *consistency.GciAcceptable);
+        QCOMPARE(Value(measures, gci, 4).toBool(), *consistency.GciAcceptable);
         const int al = row("λmax по Alonso–Lamata");
         QCOMPARE(Value(measures, al, 2).toDouble(), double(*consistency.AlonsoLamataThreshold));
-        QCOMPARE(Value(measures, al, 3).toBool(), *consistency.AlonsoLamataAcceptable);
+        QCOMPARE(Value(measures, al, 4).toBool(), *consistency.AlonsoLamataAcceptable);
         const int koczkodaj = row("Индекс Koczkodaj");
         QCOMPARE(Value(measures, koczkodaj, 1).toDouble(), double(*consistency.Koczkodaj));
-        QCOMPARE(Text(measures, koczkodaj, 4), QStringLiteral("тройка (1, 2, 3)"));
+        QCOMPARE(Text(measures, koczkodaj, 5), QStringLiteral("тройка (1, 2, 3)"));
 
         // A bar per item in each method's set.
         auto* chart = tab->findChild<QChartView*>("BarChart");

@@ -12,11 +12,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,10 +44,11 @@ private:
     QTemporaryDir dir;
 
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
-    QWidget* AnalysisWindow() const { return form->findChild<QWidget*>("AnalysisWindow"); }
+    QWidget* AnalysisWindow() const { return kelm::test::SettledAnalysisWindow(form.get()); }
+    /// The tabs as they stand, computed or not.
     QTabWidget* Tabs() const
     {
-        QWidget* window = AnalysisWindow();
+        auto* window = form->findChild<QWidget*>("AnalysisWindow");
         return window ? window->findChild<QTabWidget*>("AnalysisTabs") : nullptr;
     }
 
@@ -326,7 +333,17 @@ private slots:
         QVERIFY(WindowState() == before);
     }
 
-    void errorsReachTheErrorBox_data()
+    /// What a tab shows in place of its figures (its error, or that it is computing), or
+    /// an empty text when it shows its figures.
+    QString TabStatus(int tab) const
+    {
+        auto* page = qobject_cast<QStackedWidget*>(Tabs()->widget(tab));
+        if (!page || page->currentWidget()->objectName() != "AnalysisStatus")
+            return QString();
+        return page->currentWidget()->findChild<QLabel*>("AnalysisStatusText")->text();
+    }
+
+    void errorsShowInTheirTab_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
@@ -340,7 +357,7 @@ private slots:
                                       << "Judgement (1, 2) is not positive." << false;
     }
 
-    void errorsReachTheErrorBox()
+    void errorsShowInTheirTab()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
@@ -353,51 +370,104 @@ private slots:
         Answer(path);
         Action("mmSummary")->trigger();
         const TWindowState before = WindowState();
-        // The file is read again: now it breaks.
+        // The file is read again: now it breaks. Each tab tells it in its place, no box.
         QString broken = text;
         broken.replace(from, to);
         kelm::test::WriteMatrixFile(path, broken);
-        QString shown, caption;
-        ExpectErrorBox(shown, caption);
         Action("mmMethods")->trigger();
-        guard.Verify();
-        QCOMPARE(caption, QStringLiteral("KELM.matrix"));
-        QCOMPARE(shown, message);
-        QVERIFY(!AnalysisWindow());
+        QVERIFY(AnalysisWindow() && AnalysisWindow()->isVisible());
+        QCOMPARE(Tabs()->currentIndex(), 1);
+        QCOMPARE(TabStatus(1), message);
+        Tabs()->setCurrentIndex(0);
+        QVERIFY(AnalysisWindow());
+        QCOMPARE(TabStatus(0), message);
         QVERIFY(WindowState() == before);
+
+        // Mended, the file shows its figures again at the next item.
+        kelm::test::WriteMatrixFile(path, text);
+        Action("mmDiagnosis")->trigger();
+        QVERIFY(AnalysisWindow());
+        QCOMPARE(TabStatus(0), QString());
 
         // The exports (which take any judgement, as the Matrix command does) read the file
         // before they ask where to write.
         if (!exportFails)
             return;
+        kelm::test::WriteMatrixFile(path, broken);
+        QString shown, caption;
         ExpectErrorBox(shown, caption);
         dialogs = 0;
         Action("mmExportJson")->trigger();
         guard.Verify();
+        QCOMPARE(caption, QStringLiteral("KELM.matrix"));
+        QCOMPARE(shown, message);
         QCOMPARE(dialogs, 0);
         QVERIFY(WindowState() == before);
     }
 
-    void busyWhileComputing()
+    /// A hierarchy with a judgement below 0 is analysed by the Hierarchy command and by
+    /// kelm-cli sensitivity, refused by kelm-cli methods and diagnose: the tabs follow the
+    /// same rules, each with its own outcome.
+    void tabsLoadAsTheCliDoes()
     {
-        // The window is shown at the end of the computation, still under the busy cursor.
-        struct TShowWatcher : QObject {
-            std::optional<Qt::CursorShape> Cursor;
-            bool eventFilter(QObject* watched, QEvent* event) override
-            {
-                if (event->type() == QEvent::Show && watched->objectName() == "AnalysisWindow")
-                    Cursor = QApplication::overrideCursor()
-                                 ? std::optional(QApplication::overrideCursor()->shape())
-                                 : std::optional<Qt::CursorShape>(Qt::ArrowCursor);
-                return false;
-            }
-        } watcher;
-        qApp->installEventFilter(&watcher);
-        Answer(dir.filePath("Car/Цена.cry"));
+        const QString folder = dir.filePath("negative");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& name : QDir(dir.filePath("Car")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(dir.filePath("Car/") + name, folder + "/" + name));
+        QFile price(kelm::test::SamplesDir() + "/Car/1 Цена.txt");
+        QVERIFY(price.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(price.readAll());
+        QVERIFY(text.contains("    1    3    5    2"));
+        text.replace("    1    3    5    2", "    1   -3    5    2");
+        QFile::remove(folder + "/1 Цена.cry");
+        kelm::test::WriteMatrixFile(folder + "/1 Цена.cry", text);
+
+        Answer(folder + "/1 Цена.cry");
+        Action("OpenAnalysis1")->trigger();
         Action("mmSensitivity")->trigger();
-        qApp->removeEventFilter(&watcher);
-        QCOMPARE(watcher.Cursor, std::optional(Qt::WaitCursor));
+        QVERIFY(AnalysisWindow());
+        QCOMPARE(TabStatus(2), QString());
+        const kelm::test::CliResult cli =
+            kelm::test::RunCli({"sensitivity", "--format=json", "--decimal-separator=.", folder});
+        QCOMPARE(cli.ExitCode, 0);
+        const QJsonArray crossings = QJsonDocument::fromJson(cli.Out)
+                                         .object()["criteria_sensitivity"]
+                                         .toArray()[0]
+                                         .toObject()["crossings"]
+                                         .toArray();
+        QVERIFY(!crossings.isEmpty());
+        auto* table = AnalysisWindow()->findChild<QTableView*>("CrossingTable");
+        QCOMPARE(table->model()->rowCount(), int(crossings.size()));
+        for (int c = 0; c < int(crossings.size()); ++c)
+            QCOMPARE(table->model()->index(c, 0).data(Qt::UserRole).toDouble(),
+                     crossings[c].toObject()["x"].toDouble());
+
+        for (const auto& [tab, command] : {std::pair{0, "diagnose"}, std::pair{1, "methods"}}) {
+            Tabs()->setCurrentIndex(tab);
+            QVERIFY(AnalysisWindow());
+            const kelm::test::CliResult refused = kelm::test::RunCli({command, folder});
+            QCOMPARE(refused.ExitCode, 1);
+            QCOMPARE(TabStatus(tab), QString::fromUtf8(refused.Err).trimmed());
+        }
+        QCOMPARE(TabStatus(2), QString());
+    }
+
+    void busyInsideTheWindow()
+    {
+        // The window comes up at once and tells inside it that it computes; the program's
+        // cursor stays as it was.
+        Answer(dir.filePath("Car/Цена.cry"));
+        Action("OpenAnalysis1")->trigger();
+        Action("mmSensitivity")->trigger();
+        auto* window = form->findChild<QWidget*>("AnalysisWindow");
+        QVERIFY(window && window->isVisible());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(TabStatus(2), QStringLiteral("Вычисляется…"));
+        auto* progress = Tabs()->widget(2)->findChild<QProgressBar*>("AnalysisProgress");
+        QVERIFY(progress && progress->isVisibleTo(window));
+        QVERIFY(AnalysisWindow());
+        QCOMPARE(TabStatus(2), QString());
+        QVERIFY(!progress->isVisible());
     }
 
     void aSmallFolderIsLeftUnanalysed()

@@ -74,6 +74,7 @@ private slots:
     void matrixFiles();
     void hierarchyFolders_data();
     void hierarchyFolders();
+    void impossibleFiguresExplained();
     void breakBytesAtEveryPosition();
     void fifoWithWaitingWriter();
 
@@ -122,6 +123,12 @@ void HostileInputTest::initTestCase()
     WriteMatrixFile(Path("cells of 1E308.cry"), kHugeCells);
     WriteMatrixFile(Path("reciprocal of 5E18.cry"),
                     Lines({"2", "    15E18", "    0    1", "Ц", "А", "Б"}));
+
+    // Judgements far apart: figures that a positive reciprocal matrix cannot have.
+    WriteMatrixFile(Path("1E300 apart.cry"), Lines({"3", "    11E3001E300", "    0    1    1",
+                                                    "    0    0    1", "Ц", "А", "Б", "В"}));
+    WriteMatrixFile(Path("1E99 apart.cry"), Lines({"3", "    1 1E99 1E99", "    0    1 1E99",
+                                                   "    0    0    1", "Ц", "А", "Б", "В"}));
 
     // Goal and name lines longer than a line keeps.
     WriteMatrixFile(Path("long names.cry"), Lines({"1", "    1", QString(5000, QChar(0x042F)),
@@ -196,6 +203,11 @@ void HostileInputTest::matrixFiles_data()
         << QStringList({"       Цель анализа (или критерий оценки) - Ц"});
     QTest::newRow("cells of 1E-99 to 99E99")
         << "huge cells.cry" << true << 0 << QString() << QStringList({" 3. В"});
+    // Lambda max below n, and a priority of 0: as a NaN, after the lines before it.
+    for (const char* file : {"1E300 apart.cry", "1E99 apart.cry"})
+        QTest::addRow("judgements %s", file)
+            << file << false << 1 << "Invalid floating point operation."
+            << QStringList({"       Цель анализа (или критерий оценки) - Ц"});
     QTest::newRow("names beyond 4096 bytes")
         << "long names.cry" << false << 0 << QString()
         << QStringList(
@@ -319,6 +331,29 @@ void HostileInputTest::hierarchyFolders()
     } else {
         QCOMPARE(LastErrorLine(result), message);
     }
+}
+
+void HostileInputTest::impossibleFiguresExplained()
+{
+    // The decision-support commands and the JSON say what cannot be and which judgements
+    // caused it; nothing reaches stdout but batch's error record.
+    const QString explained = QStringLiteral(
+        "Invalid floating point operation: lambda max 1.9999999999999996 is below the order 3, "
+        "which a positive reciprocal matrix cannot have; its judgements range from 1e-300 to "
+        "1e+300, beyond the precision of the analysis.");
+    const QString file = Path("1E300 apart.cry");
+    for (const QStringList& command : {QStringList{"matrix", "--format=json"},
+                                       QStringList{"diagnose"}, QStringList{"methods"}}) {
+        const BoundedResult result = RunBounded(QStringList(command) << file);
+        KELM_VERIFY_BOUNDS(result, MaxSeconds, MaxMegabytes);
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(LastErrorLine(result), explained);
+        QCOMPARE(result.Out, QByteArray());
+    }
+    const BoundedResult batch = RunBounded({"batch", file});
+    QCOMPARE(batch.ExitCode, 1);
+    QVERIFY2(batch.Out.endsWith(("\"error\": \"" + explained + "\"}\n").toUtf8()),
+             batch.Out.constData());
 }
 
 void HostileInputTest::breakBytesAtEveryPosition()

@@ -180,6 +180,16 @@ private slots:
         const auto text = RunCli({QStringLiteral("diagnose"), car_});
         QVERIFY(QString::fromUtf8(text.Out).contains(
             QStringLiteral("Общее ранжирование после правки: O.1 O.3 O.2 O.4 (меняется)")));
+        // The criteria matrix ranks criteria, labelled with a Cyrillic К as the synthesis
+        // report labels them; the objects keep their Latin O.
+        const QStringList lines = QString::fromUtf8(text.Out).split('\n');
+        const qsizetype criteria = lines.indexOf(QRegularExpression("^Матрица критериев - .*"));
+        QVERIFY(criteria > 0);
+        const QString ranking = lines.value(criteria + 3);
+        QVERIFY2(ranking.contains(
+                     QRegularExpression(QStringLiteral("^Ранжирование: К\\.\\d К\\.\\d К\\.\\d$"))),
+                 qPrintable(ranking));
+        QVERIFY(!QString::fromUtf8(text.Out).contains(QLatin1String("K.")));
         QCOMPARE(
             LastLine(text.Out),
             QStringLiteral("Общее ранжирование меняют лучшие правки: 2 Надёжность.cry a(2, 3)"));

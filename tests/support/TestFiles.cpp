@@ -55,6 +55,17 @@ QString EncodeSample(const QString& folder, const QString& relative)
     return WriteMatrixFile(target, QString::fromUtf8(file.readAll()));
 }
 
+QString EncodeSampleFolder(const QString& folder, const QString& sample)
+{
+    const QString root = SamplesDir() + QLatin1Char('/');
+    QDirIterator it(root + sample, {QStringLiteral("*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (EncodeSample(folder, it.next().mid(root.size())).isEmpty())
+            return {};
+    return folder + QLatin1Char('/') + sample;
+}
+
 QStringList EncodeSamples(const QString& folder)
 {
     QStringList samples{QStringLiteral("Supplier.txt")};

@@ -30,6 +30,11 @@ QString EncodeSample(const QString& folder, const QString& relative);
 /// Returns the samples that could not be encoded.
 QStringList EncodeSamples(const QString& folder);
 
+/// Encodes every plain source under the sample folder sample (relative to SamplesDir(), its
+/// sub-folders included) into folder (see EncodeSample). Returns the encoded folder's path,
+/// or an empty string when a source could not be encoded.
+QString EncodeSampleFolder(const QString& folder, const QString& sample);
+
 /// Lines of a plain text joined with "\n" - shorthand for building fixtures in tests.
 QString Lines(const QStringList& lines);
 

@@ -121,6 +121,7 @@ private:
     QLabel* crLabel_ = nullptr;
     QLabel* gciLabel_ = nullptr;
     QLabel* alonsoLamataLabel_ = nullptr;
+    QLabel* verdictsNote_ = nullptr;
     QLabel* worstLabel_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;

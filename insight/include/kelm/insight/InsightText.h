@@ -17,13 +17,18 @@ namespace kelm
 struct THierarchy;
 struct THierarchyMatrix;
 
-/// Item labels: "O." for objects (and a single matrix's items), "K." for criteria, both
-/// Latin, as the reports label them.
+/// Item labels: "O." (Latin O) for objects and a single matrix's items, as the ranking lines
+/// of the reports label them; "К." (Cyrillic К) for criteria, as the synthesis report heads
+/// their weights.
 enum class ItemKind { Object, Criterion };
 QString InsightLabel(ItemKind kind, int number);
 
 /// The labels of item numbers separated by blanks ("O.3 O.1 O.2").
 QString RankList(ItemKind kind, const std::vector<int>& ranking);
+
+/// What separates the numbers of a list: "; " under a decimal comma (where ", " would read
+/// as digits), ", " otherwise.
+QString NumberListSeparator(QChar decimalSeparator);
 
 /// The report number formatter's text, or "-" right-aligned where there is no value.
 QString FixedOrDash(std::optional<long double> value, int width, int decimals, QChar separator);

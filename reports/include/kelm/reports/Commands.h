@@ -33,6 +33,10 @@ QString BoxMessage(const QString& message);
 
 /// Runs a command; an exception ends it and its message comes back as the error box shows it.
 std::optional<QString> RunCommand(const std::function<void()>& command);
+/// RunCommand for the decision-support commands, their JSON and their windows: figures that
+/// cannot be (ImplausibleFigures, "Invalid floating point operation") also say why and
+/// which judgements caused it.
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command);
 
 /// Writes a pane's text as Save does: Windows-1251, CR LF after every line, no BOM. The
 /// file is replaced only once it is written completely; a failure raises

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Pieces of the results' JSON that other outputs repeat exactly.
+
+#include "kelm/insight/Json.h"
+#include "kelm/model/MatrixModel.h"
+
+#include <QStringList>
+
+#include <string_view>
+#include <vector>
+
+namespace kelm
+{
+
+/// The ranking lines as objects: rank, item, label, name and priority.
+void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
+                  const std::vector<long double>& priorities, const QStringList& names);
+
+/// lambda_max, priorities, ci and cr of one analysis, null where it did not converge.
+void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis);
+
+/// The path under key and, where it is not UTF-8, its bytes under key + "_bytes".
+void WritePath(JsonWriter& json, std::string_view key, const QString& path);
+
+} // namespace kelm

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// kelm-cli tree: a flat folder gives the figures of hierarchy --format=json (the samples and
+// random folders, ties included), the CarDeep sample in every format, and the usage and
+// folder errors.
+#include "TestFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+using namespace kelm::test;
+
+namespace
+{
+
+QJsonObject JsonOf(const CliResult& result)
+{
+    if (result.ExitCode != 0)
+        qWarning("%s", result.Err.constData());
+    return QJsonDocument::fromJson(result.Out).object();
+}
+
+/// A random flat folder: criteria and objects judged on the scale, fractions as k/10; with
+/// ties, the objects 1 and 2 judged alike under every criterion.
+void WriteRandomFolder(const QString& folder, unsigned seed, bool ties)
+{
+    std::mt19937 random{seed};
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const auto field = [](double v) { return QString::number(v).rightJustified(5); };
+    const auto matrix = [&](int n, const QString& goal, const QString& prefix, bool alike) {
+        std::vector<std::vector<double>> m(size_t(n), std::vector<double>(size_t(n), 0.0));
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j)
+                m[size_t(i)][size_t(j)] =
+                    i == j ? 1 : (pick(0, 1) ? pick(1, 9) : pick(2, 9) / 10.0);
+        if (alike) {
+            m[0][1] = 1;
+            for (int j = 2; j < n; ++j)
+                m[1][size_t(j)] = m[0][size_t(j)];
+        }
+        QStringList lines{QString::number(n)};
+        for (const auto& row : m) {
+            QString line;
+            for (const double v : row)
+                line += field(v);
+            lines << line;
+        }
+        lines << goal;
+        for (int k = 1; k <= n; ++k)
+            lines << prefix + QString::number(k);
+        return Lines(lines);
+    };
+    const int criteria = pick(2, 5), objects = pick(3, 6);
+    WriteMatrixFile(folder + "/0.cry", matrix(criteria, "Цель", "К", false));
+    for (int k = 1; k <= criteria; ++k)
+        WriteMatrixFile(folder + QStringLiteral("/%1.cry").arg(k),
+                        matrix(objects, QStringLiteral("К%1").arg(k), "О", ties));
+}
+
+} // namespace
+
+class TestTreeCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void flatFolderAsHierarchyJson_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<bool>("ties");
+        QTest::newRow("Car sample") << 0 << false;
+        for (int seed = 1; seed <= 4; ++seed)
+            QTest::addRow("random folder %d", seed) << seed << false;
+        for (int seed = 5; seed <= 7; ++seed)
+            QTest::addRow("random folder %d with tied objects", seed) << seed << true;
+    }
+
+    void flatFolderAsHierarchyJson()
+    {
+        QFETCH(int, seed);
+        QFETCH(bool, ties);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (seed == 0) {
+            QCOMPARE(EncodeSamples(folder), QStringList());
+            folder += "/Car";
+        } else {
+            WriteRandomFolder(folder, unsigned(seed), ties);
+        }
+        const QJsonObject flat = JsonOf(RunCli({"hierarchy", "--format=json", folder}));
+        const QJsonObject tree = JsonOf(RunCli({"tree", "--format=json", folder}));
+        QCOMPARE(tree.value("depth").toInt(), 2);
+        QCOMPARE(tree.value("goal"), flat.value("goal"));
+        QCOMPARE(tree.value("objects"), flat.value("objects"));
+        const QJsonArray nodes = tree.value("nodes").toArray();
+        const QJsonArray weights = flat.value("criteria_weights").toArray();
+        const QJsonArray local = flat.value("local_priorities").toArray();
+        QCOMPARE(nodes.size(), weights.size() + 1);
+        QCOMPARE(nodes[0].toObject().value("children"), flat.value("criteria"));
+        for (qsizetype k = 0; k < weights.size(); ++k) {
+            const QJsonObject leaf = nodes[k + 1].toObject();
+            QCOMPARE(leaf.value("kind").toString(), QStringLiteral("leaf"));
+            QCOMPARE(leaf.value("local_weight"), weights[k]);
+            QCOMPARE(leaf.value("global_weight"), weights[k]);
+            for (qsizetype i = 0; i < local.size(); ++i)
+                QCOMPARE(leaf.value("priorities").toArray()[i], local[i].toArray()[k]);
+        }
+        const QJsonObject distributive =
+            tree.value("modes").toObject().value("distributive").toObject();
+        QCOMPARE(distributive.value("overall"), flat.value("overall"));
+        QCOMPARE(distributive.value("ranking"), flat.value("ranking"));
+        if (ties) {
+            // Objects judged alike tie but for the decomposition's last bits.
+            const QJsonArray overall = flat.value("overall").toArray();
+            QVERIFY(std::fabs(overall[0].toDouble() - overall[1].toDouble()) < 1e-12);
+        }
+    }
+
+    void carDeep()
+    {
+        QTemporaryDir dir;
+        const QString folder = EncodeSampleFolder(dir.path(), "CarDeep");
+        QVERIFY(!folder.isEmpty());
+        const QJsonObject json =
+            JsonOf(RunCli({"tree", "--mode=all", "--copy-test", "--format=json", folder}));
+        QCOMPARE(json.keys(),
+                 (QStringList{"command", "copy_test", "depth", "folder", "goal", "kelm",
+                              "mode_dependent_ranking", "modes", "nodes", "objects", "warnings"}));
+        QCOMPARE(json.value("depth").toInt(), 3);
+        QVERIFY(json.value("mode_dependent_ranking").toBool());
+        const QJsonArray nodes = json.value("nodes").toArray();
+        QStringList order;
+        for (const QJsonValue& node : nodes)
+            order << node.toObject().value("file").toString();
+        QCOMPARE(order, (QStringList{"0 Критерии.cry", "1 Цена.cry", "2 Надёжность.cry",
+                                     "3 Комфорт/0 Комфорт.cry", "3 Комфорт/1 Салон.cry",
+                                     "3 Комфорт/2 Подвеска.cry"}));
+        const QJsonObject suspension = nodes[5].toObject();
+        QCOMPARE(suspension.value("path").toArray(), (QJsonArray{"Комфорт", "Подвеска"}));
+        QCOMPARE(suspension.keys(), (QStringList{"ci", "converged", "cr", "file", "global_weight",
+                                                 "kind", "lambda_max", "local_weight", "name",
+                                                 "order", "path", "priorities", "reciprocal"}));
+        QVERIFY(std::fabs(suspension.value("global_weight").toDouble() - 0.040856) < 6e-7);
+        QCOMPARE(nodes[3].toObject().value("children").toArray(),
+                 (QJsonArray{"Салон", "Подвеска"}));
+        const QJsonObject modes = json.value("modes").toObject();
+        QCOMPARE(modes.keys(), (QStringList{"distributive", "ideal", "multiplicative"}));
+        QCOMPARE(modes.value("multiplicative")
+                     .toObject()
+                     .value("ranking")
+                     .toArray()[1]
+                     .toObject()
+                     .value("label")
+                     .toString(),
+                 QStringLiteral("O.4"));
+        const QJsonObject copy = json.value("copy_test").toArray()[3].toObject();
+        QCOMPARE(copy.value("mode").toString(), QStringLiteral("distributive"));
+        QCOMPARE(copy.value("copy_of").toInt(), 2);
+        QCOMPARE(copy.value("order_after").toArray(), (QJsonArray{1, 4, 3, 2}));
+        QCOMPARE(copy.value("reversed").toArray(), (QJsonArray{QJsonArray{3, 4}}));
+
+        const CliResult text = RunCli({"tree", "--mode=all", folder});
+        QCOMPARE(text.ExitCode, 0);
+        const QString report = QString::fromUtf8(text.Out);
+        QVERIFY(report.contains("    Подвеска        0.250    0.041    4.418    0.155 *\n"));
+        QVERIFY(report.contains("мультипликативный  O.1 O.4 O.2 O.3\n"));
+        QVERIFY(report.contains("Ранжировка зависит от режима синтеза.\n"));
+
+        const CliResult csv = RunCli({"tree", "--format=csv", "--mode=ideal", folder});
+        const QStringList rows = QString::fromUtf8(csv.Out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 1 + 6 + 1 + 4);
+        QCOMPARE(rows[0], QStringLiteral("path,kind,local_weight,global_weight,lambda_max,ci,cr"));
+        QVERIFY(rows[5].startsWith("Комфорт/Салон,leaf,0.75,"));
+        QCOMPARE(rows[7], QStringLiteral("mode,item,label,name,priority,score,rank"));
+        QVERIFY(rows[8].startsWith("ideal,1,O.1,Лада Веста,0.3226988"));
+    }
+
+    void errors()
+    {
+        QTemporaryDir dir;
+        const CliResult mode = RunCli({"tree", "--mode=best", dir.path()});
+        VerifyUsageError(mode, "kelm-cli tree");
+        QVERIFY(mode.Err.contains("--mode takes distributive, ideal, multiplicative or all"));
+        VerifyUsageError(RunCli({"tree"}), "kelm-cli tree");
+        const CliResult empty = RunCli({"tree", dir.path()});
+        QCOMPARE(empty.ExitCode, 1);
+        QVERIFY(empty.Out.isEmpty());
+        QVERIFY(empty.Err.contains(" holds no matrix file"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTreeCli)
+#include "tst_treecli.moc"

@@ -9,7 +9,9 @@
 #include "kelm/data/FolderListing.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
+#include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/insight/Results.h"
+#include "kelm/model/Loading.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
 
@@ -49,6 +51,8 @@ struct BatchOptions {
 struct Input {
     QString Path;
     std::optional<QString> Error;
+    /// The entry of a listed folder, known to be a regular file: read without another look.
+    bool Listed = false;
 };
 
 /// The error record of an input: an error object, or a CSV row with empty figures.
@@ -73,14 +77,20 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
     Outcome outcome;
     std::vector<CsvRow> rows;
     const std::optional<QString> error = RunExplainedCommand([&] {
-        if (options.Csv) {
-            rows = options.Hierarchy
-                       ? HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator))
-                       : MatrixCsvRows(LoadMatrix(input.Path, options.Separator));
-        } else {
-            outcome.Text = options.Hierarchy ? HierarchyResultJson(input.Path, options.Separator)
-                                             : MatrixResultJson(input.Path, options.Separator);
+        if (options.Hierarchy) {
+            if (options.Csv)
+                rows = HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator));
+            else
+                outcome.Text = HierarchyResultJson(input.Path, options.Separator);
+            return;
         }
+        TMatrixDocument document = DocumentOf(
+            LoadMatrix(input.Path, TNumberStyle(options.Separator), AlglibEigenSolver, input.Listed)
+                .Get());
+        if (options.Csv)
+            rows = MatrixCsvRows(document);
+        else
+            outcome.Text = MatrixJson(document);
     });
     if (error)
         return Failure(input.Path, *error, options);
@@ -124,7 +134,7 @@ std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
         // The case-sensitive listing first, as the hierarchy command sorts it.
         std::sort(names.begin(), names.end());
         for (const QString& name : InNameOrder(names))
-            inputs.push_back({prefix + name, std::nullopt});
+            inputs.push_back({prefix + name, std::nullopt, true});
     }
     return inputs;
 }

@@ -18,7 +18,7 @@ class QWidget;
 namespace kelm
 {
 
-class IHost;
+class TForm1;
 class TAnalysisWindow;
 
 /// The Tools menu: the decision-support views and the machine-readable exports of the file
@@ -39,7 +39,7 @@ public:
 
     /// Adds the menu, disabled, at the end of bar; window is the parent of the dialogs and
     /// of the analysis window.
-    TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog, TGuard guard);
+    TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunner runDialog, TGuard guard);
     ~TToolsMenu() override;
 
     QMenu* Menu() const { return menu_; }
@@ -65,7 +65,7 @@ private:
     void Export(bool json);
 
     QWidget& parent_;
-    IHost& host_;
+    TForm1& host_;
     TDialogRunner runDialog_;
     TGuard guard_;
     QMenu* menu_ = nullptr;

@@ -68,10 +68,15 @@ long double ImpliedValue(const TReal2DArray& matrix, int n, int i, int j)
     return std::pow(product, 1.0L / (n - 2));
 }
 
-/// Saaty's scale step of x: k in 1..9 and whether the value is 1/k.
+/// Saaty's scale step of x: k in 1..9 and whether the value is 1/k. A half rounds up, and
+/// a value that ties with a half is that half: the 2.5 of 1/2 and 5 comes out of a stored
+/// 0.2 as 2.4999... and is still 2.5.
 std::pair<int, bool> ScaleStep(long double x)
 {
     const auto step = [](long double y) {
+        const long double half = std::floor(y) + 0.5L;
+        if (Ties(y, half))
+            y = half;
         return int(std::fmin(9.0L, std::fmax(1.0L, std::floor(y + 0.5L))));
     };
     if (x >= 1)

@@ -108,12 +108,13 @@ private slots:
     {
         QMenu* tools = form->ToolsMenu();
         QVERIFY(tools);
-        QCOMPARE(tools->title(), QStringLiteral("Tools"));
+        // Every title and item has its mnemonic; the texts read without it.
+        QCOMPARE(QString(tools->title()).remove('&'), QStringLiteral("Tools"));
         QVERIFY(!tools->menuAction()->isEnabled());
         QStringList items;
         for (const QAction* action : tools->actions())
             if (!action->isSeparator())
-                items << action->text();
+                items << QString(action->text()).remove('&');
         QCOMPARE(items,
                  (QStringList{"Диагностика суждений…", "Методы и согласованность…",
                               "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…",
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(Tabs()->currentIndex(), tab);
         QStringList tabs;
         for (int t = 0; t < Tabs()->count(); ++t)
-            tabs << Tabs()->tabText(t);
+            tabs << Tabs()->tabText(t).remove('&');
         QCOMPARE(tabs, (QStringList{"Диагностика", "Методы", "Чувствительность"}));
         QCOMPARE(Tabs()->isTabEnabled(2), command == "OpenAnalysis1");
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -241,6 +242,45 @@ private slots:
         QVERIFY(d.BestRevision);
         QCOMPARE(d.Judgements[*d.BestRevision].Column, 3);
         QVERIFY_NEAR(d.Judgements[*d.BestRevision].Effect->LambdaMax, 5, 1e-12);
+    }
+
+    void suggestionAtAnExactHalf_data()
+    {
+        QTest::addColumn<TReal2DArray>("matrix");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("implied");
+        QTest::addColumn<int>("step");
+        // 1/0.2 in extended precision is 4.99999...: the paths' product lands just below.
+        QTest::newRow("2.5 of 1/2 and 5 at order 3")
+            << FromUpper(3, {0.2, 0.5, 1}) << 1 << 2 << 2.5 << 3;
+        QTest::newRow("1.5 of 2.5 and 0.9 at order 4")
+            << FromUpper(4, {0.2, 0.5, 1, 1, 0.9, 1}) << 1 << 2 << 1.5 << 2;
+    }
+
+    void suggestionAtAnExactHalf()
+    {
+        // A half goes up the scale, also where rounding left it a hair below.
+        QFETCH(TReal2DArray, matrix);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(double, implied);
+        QFETCH(int, step);
+        const TMatrixAnalysis analysis = AnalyseMatrix(matrix, int(matrix.size()));
+        const TDiagnosis d = DiagnoseMatrix(analysis);
+        const auto found = std::find_if(d.Judgements.begin(), d.Judgements.end(), [&](auto& j) {
+            return j.Row == row && j.Column == column;
+        });
+        QVERIFY(found != d.Judgements.end());
+        QVERIFY_NEAR(found->ImpliedValue, implied, 1e-15);
+        QCOMPARE(found->SuggestionStep, step);
+        QCOMPARE(found->SuggestionInverse, false);
+        QCOMPARE(found->Suggestion, double(step));
+        // What follows is that of the cell written as the suggestion.
+        TReal2DArray revised = matrix;
+        revised[size_t(row)][size_t(column)] = step;
+        revised[size_t(column)][size_t(row)] = 1.0 / step;
+        QVERIFY_NEAR(found->Effect->LambdaMax, LambdaOf(revised), 1e-12);
     }
 
     void consistentMatrixHasNoBestRevision()

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// kelm-cli group: a panel of matrix files and of hierarchy folders, with weights, missing
+// judgements, the cut-off and the errors.
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using kelm::test::RunCli;
+
+namespace
+{
+
+QJsonObject JsonOf(const kelm::test::CliResult& result)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.Out, &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("not JSON: %s", result.Out.constData());
+    return document.object();
+}
+
+bool Near(const QJsonValue& actual, const std::vector<double>& expected, double tolerance)
+{
+    const QJsonArray array = actual.toArray();
+    if (array.size() != qsizetype(expected.size()))
+        return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (std::fabs(array[qsizetype(i)].toDouble() - expected[i]) > tolerance)
+            return false;
+    return true;
+}
+
+QString LastLine(const QByteArray& text)
+{
+    return QString::fromUtf8(text.trimmed().split('\n').last());
+}
+
+} // namespace
+
+class GroupCliTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QStringList panel_;
+
+    /// A member on the Supplier items: upper rows as the file holds them.
+    QString Member(const QString& name, const char* row1, const char* row2,
+                   const char* third = "Сроки")
+    {
+        return kelm::test::WriteMatrixFile(
+            dir_.filePath(name),
+            kelm::test::Lines({"3", row1, row2, "    0    0    1", "Выбор поставщика", "Цена",
+                               "Качество", QString::fromUtf8(third)}));
+    }
+
+    QString CarCopy(const QString& name)
+    {
+        const QDir samples(QDir(kelm::test::SamplesDir()).filePath(QStringLiteral("Car")));
+        const QString folder = dir_.filePath(name);
+        for (const QString& entry : samples.entryList(QDir::Files)) {
+            QFile file(samples.filePath(entry));
+            if (!file.open(QIODevice::ReadOnly))
+                return {};
+            kelm::test::WriteMatrixFile(folder + QLatin1Char('/') +
+                                            QFileInfo(entry).completeBaseName() +
+                                            QStringLiteral(".cry"),
+                                        QString::fromUtf8(file.readAll()));
+        }
+        return folder;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        // Judgements (a12, a13, a23): (3, 1/5, 1/9), (2, 1/3, 1/7), (5, 1/2, 1/4).
+        panel_ = {Member("A.cry", "    1    3  0.5", "    0    1  0.9"),
+                  Member("B.cry", "    1    2  0.3", "    0    1  0.7"),
+                  Member("C.cry", "    1    5  0.2", "    0    1  0.4")};
+    }
+
+    void supplierPanel()
+    {
+        const auto result =
+            RunCli(QStringList{QStringLiteral("group"), QStringLiteral("--format=json"),
+                               QStringLiteral("--aggregate=all")} +
+                   panel_);
+        QCOMPARE(result.ExitCode, 0);
+        const QJsonObject json = JsonOf(result);
+        QCOMPARE(json.value("command").toString(), QStringLiteral("group"));
+        const QJsonObject schemes = json.value("schemes").toObject();
+        QVERIFY(Near(schemes.value("aij").toObject().value("overall"),
+                     {0.245813, 0.091129, 0.663058}, 6e-7));
+        QVERIFY(Near(schemes.value("aip-arithmetic").toObject().value("overall"),
+                     {0.252769, 0.090605, 0.656627}, 6e-7));
+        const QJsonObject consensus = json.value("consensus").toObject();
+        QVERIFY(std::fabs(consensus.value("s_star").toDouble() - 0.9504) < 6e-5);
+        QCOMPARE(consensus.value("words").toString(), QStringLiteral("very high"));
+        const QJsonObject node = json.value("nodes").toArray().at(0).toObject();
+        QCOMPARE(node.value("path").toArray().size(), 0);
+        QVERIFY(std::fabs(node.value("consensus").toObject().value("h_alpha").toDouble() -
+                          0.821742) < 6e-7);
+        const QJsonArray individual = json.value("individual").toArray();
+        QCOMPARE(individual.size(), 3);
+        QVERIFY(std::fabs(individual[2].toObject().value("gcompi").toDouble() - 0.828307) < 6e-7);
+        QCOMPARE(json.value("furthest").toString(), panel_[2]);
+
+        // The text report: the group's ranking and the consensus in words.
+        const auto text = RunCli(QStringList{QStringLiteral("group")} + panel_);
+        QCOMPARE(text.ExitCode, 0);
+        QVERIFY(
+            QString::fromUtf8(text.Out).contains(QStringLiteral("S* = 0.9504 (очень высокое)")));
+    }
+
+    void weightsFromTheLineAndFromAFile()
+    {
+        const auto line =
+            RunCli(QStringList{QStringLiteral("group"), QStringLiteral("--format=json"),
+                               QStringLiteral("--weights=5,3,2")} +
+                   panel_);
+        QCOMPARE(line.ExitCode, 0);
+        const QJsonValue overall =
+            JsonOf(line).value("schemes").toObject().value("aij").toObject().value("overall");
+        QVERIFY(Near(overall, {0.2212, 0.08569, 0.69311}, 6e-5));
+
+        const QString weights = dir_.filePath(QStringLiteral("weights.csv"));
+        kelm::test::WriteBytes(weights, "member,weight\nA,0.5\nB,0.3\nC,0.2\n");
+        const auto file =
+            RunCli(QStringList{QStringLiteral("group"), QStringLiteral("--format=json"),
+                               QStringLiteral("--weights-file=") + weights} +
+                   panel_);
+        QCOMPARE(file.ExitCode, 0);
+        QCOMPARE(JsonOf(file).value("schemes"), JsonOf(line).value("schemes"));
+    }
+
+    void missingJudgements()
+    {
+        // B leaves a13 out; its CR is that of its completion, marked approximate.
+        const QString partial = Member("B-partial.cry", "    1    2    ?", "    0    1  0.7");
+        const auto result = RunCli({QStringLiteral("group"), QStringLiteral("--format=json"),
+                                    panel_[0], partial, panel_[2]});
+        QCOMPARE(result.ExitCode, 0);
+        const QJsonArray individual = JsonOf(result).value("individual").toArray();
+        QCOMPARE(individual[1].toObject().value("cr_approximate").toBool(), true);
+        QCOMPARE(individual[0].toObject().value("cr_approximate").toBool(), false);
+        QVERIFY(individual[1].toObject().value("gci").isDouble());
+
+        // The specified command keeps refusing the field as any other non-number.
+        const auto matrix = RunCli({QStringLiteral("matrix"), partial});
+        QCOMPARE(matrix.ExitCode, 1);
+        QCOMPARE(LastLine(matrix.Err),
+                 QStringLiteral("'    ?' is not a valid floating point value."));
+    }
+
+    void hierarchyFolders()
+    {
+        const QString first = CarCopy(QStringLiteral("car1"));
+        const QString second = CarCopy(QStringLiteral("car2"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        const auto result = RunCli({QStringLiteral("group"), QStringLiteral("--format=json"),
+                                    QStringLiteral("--aggregate=all"), first, second});
+        QCOMPARE(result.ExitCode, 0);
+        const QJsonObject json = JsonOf(result);
+        QVERIFY(json.contains("objects"));
+        QCOMPARE(json.value("nodes").toArray().size(), 4);
+        QCOMPARE(json.value("aggregate").toArray().size(), 5);
+        // Two identical members: full consensus, every scheme equal to a member's own.
+        const QJsonObject consensus = json.value("consensus").toObject();
+        QVERIFY(std::fabs(consensus.value("s_star").toDouble() - 1) < 1e-9);
+        QVERIFY(std::fabs(consensus.value("objects_s_star").toDouble() - 1) < 1e-9);
+        const QJsonArray own =
+            json.value("individual").toArray()[0].toObject().value("overall").toArray();
+        std::vector<double> expected;
+        for (const QJsonValue& v : own)
+            expected.push_back(v.toDouble());
+        for (const QJsonValue scheme : json.value("schemes").toObject())
+            QVERIFY(Near(scheme.toObject().value("overall"), expected, 1e-12));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString renamed = Member("D.cry", "    1    3  0.5", "    0    1  0.9", "Сервис");
+        QTest::newRow("different structures")
+            << QStringList{panel_[0], renamed} << 1
+            << QStringLiteral(
+                   "Участники %1 и %2 различаются: элемент 3 в матрице: «Сроки» и «Сервис».")
+                   .arg(panel_[0], renamed);
+        const QString apart = Member("E.cry", "    1    ?    ?", "    0    1    ?");
+        QTest::newRow("disconnected graph")
+            << QStringList{panel_[0], apart} << 1
+            << QStringLiteral("%1: Элементы 1 и 2 и 3 не сравниваются между собой: добавьте "
+                              "суждение между группами.")
+                   .arg(apart);
+        QTest::newRow("disconnected graph in JSON")
+            << QStringList{QStringLiteral("--format=json"), apart} << 1
+            << QStringLiteral("%1: Items 1 and 2 and 3 are not compared with each other: add a "
+                              "judgement between the groups.")
+                   .arg(apart);
+        QTest::newRow("all excluded")
+            << (QStringList{QStringLiteral("--max-cr=0.001")} + panel_) << 1
+            << QStringLiteral("Все участники исключены: CR выше 0.001.");
+        QTest::newRow("weights for another count")
+            << (QStringList{QStringLiteral("--weights=1,2")} + panel_) << 2
+            << QStringLiteral("kelm-cli: --weights gives 2 weights for 3 members");
+    }
+    void errors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const auto result = RunCli(QStringList{QStringLiteral("group")} + arguments);
+        QCOMPARE(result.ExitCode, status);
+        QVERIFY(result.Out.isEmpty());
+        const QStringList lines = QString::fromUtf8(result.Err).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(message), result.Err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(GroupCliTest)
+#include "tst_groupcli.moc"

@@ -117,7 +117,7 @@ private slots:
                 items << QString(action->text()).remove('&');
         QCOMPARE(items,
                  (QStringList{"Диагностика суждений…", "Методы и согласованность…",
-                              "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…",
+                              "Чувствительность…", "Дерево иерархии…", "Экспорт JSON…", "Экспорт CSV…",
                               "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.

@@ -26,6 +26,7 @@ void RegisterEditorBenchmarks();
 /// The program's main window of the window benchmarks, shown on the offscreen platform.
 TForm1& Window();
 void RegisterSensitivityBenchmarks();
+void RegisterTreeBenchmarks();
 /// Closes the window of the pane benchmarks; it must go before the application object.
 void ReleaseWindow();
 
@@ -39,6 +40,7 @@ inline void RegisterAll()
     RegisterInsightBenchmarks();
     RegisterAnalysisWindowBenchmarks();
     RegisterSensitivityBenchmarks();
+    RegisterTreeBenchmarks();
     RegisterEditorBenchmarks();
 }
 

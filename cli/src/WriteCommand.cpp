@@ -7,6 +7,7 @@
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/documents/MatrixSaving.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"

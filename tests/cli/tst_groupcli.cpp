@@ -187,6 +187,80 @@ private slots:
             QVERIFY(Near(scheme.toObject().value("overall"), expected, 1e-12));
     }
 
+    void importedSurveyIsThePanel()
+    {
+        // The panel as a survey: weights, a reversed column, signed cells, a missing one.
+        const QString header = QStringLiteral(
+            "respondent,weight,Выбор поставщика: Цена vs Качество,Выбор поставщика: Цена vs "
+            "Сроки,Выбор поставщика: Сроки vs Качество\r\n");
+        const QString csv = dir_.filePath(QStringLiteral("survey.csv"));
+        kelm::test::WriteBytes(csv, (header + QStringLiteral("A,0.5,3,1/5,9\r\nB,0.3,2,1/3,7\r\n"
+                                                             "\"C\",0.2,5,0.5,4\r\n"))
+                                        .toUtf8());
+        const QString out = dir_.filePath(QStringLiteral("survey"));
+        const auto imported = RunCli({QStringLiteral("import-survey"), panel_[0], csv, out});
+        QCOMPARE(imported.ExitCode, 0);
+        QCOMPARE(kelm::test::ReadAll(out + QStringLiteral("/weights.csv")),
+                 QByteArray("member,weight\nA,0.5\nB,0.3\nC,0.2\n"));
+        const QStringList members{out + QStringLiteral("/A.cry"), out + QStringLiteral("/B.cry"),
+                                  out + QStringLiteral("/C.cry")};
+        const auto group = RunCli(
+            QStringList{QStringLiteral("group"), QStringLiteral("--format=json"),
+                        QStringLiteral("--weights-file=") + out + QStringLiteral("/weights.csv")} +
+            members);
+        QCOMPARE(group.ExitCode, 0);
+        QVERIFY(
+            Near(JsonOf(group).value("schemes").toObject().value("aij").toObject().value("overall"),
+                 {0.2212, 0.08569, 0.69311}, 6e-5));
+
+        const QString signedCsv = dir_.filePath(QStringLiteral("signed.csv"));
+        kelm::test::WriteBytes(signedCsv, (header + QStringLiteral("A,1,3,-5,\n")).toUtf8());
+        const QString signedOut = dir_.filePath(QStringLiteral("signed"));
+        QCOMPARE(RunCli({QStringLiteral("import-survey"), QStringLiteral("--signed"), panel_[0],
+                         signedCsv, signedOut})
+                     .ExitCode,
+                 0);
+        const QByteArray plain =
+            RunCli({QStringLiteral("decode"), signedOut + QStringLiteral("/A.cry")}).Out;
+        QVERIFY2(plain.startsWith("3\r\n    1    3  0.5\r\n    0    1    ?\r\n"),
+                 plain.constData());
+    }
+
+    void badSurveyCells_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("signedCells");
+        QTest::newRow("not a number") << QStringLiteral("abc") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
+        QTest::newRow("negative") << QStringLiteral("-3") << false;
+        QTest::newRow("division by zero") << QStringLiteral("1/0") << false;
+        QTest::newRow("more than five characters hold") << QStringLiteral("123456") << false;
+        QTest::newRow("signed between -1 and 1") << QStringLiteral("0.5") << true;
+    }
+    void badSurveyCells()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, signedCells);
+        const QString csv = dir_.filePath(QStringLiteral("bad.csv"));
+        kelm::test::WriteBytes(csv,
+                               QStringLiteral("respondent,Выбор поставщика: Цена vs Качество,"
+                                              "Выбор поставщика: Цена vs Сроки\nok,3,2\nbad,2,%1\n")
+                                   .arg(cell)
+                                   .toUtf8());
+        const QString out = dir_.filePath(QStringLiteral("bad-out"));
+        QStringList arguments{QStringLiteral("import-survey")};
+        if (signedCells)
+            arguments << QStringLiteral("--signed");
+        const auto result = RunCli(arguments + QStringList{panel_[0], csv, out});
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(LastLine(result.Err),
+                 QStringLiteral("Строка 3, столбец 3 «Выбор поставщика: Цена vs Сроки»: «%1» не "
+                                "является суждением.")
+                     .arg(cell));
+        // Nothing written, not even the good respondent.
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "AnalysisResults.h"
 #include "ToolsMenu.h"
 
@@ -31,8 +33,8 @@ class TAnalysisWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runDialog, TToolsMenu::TGuard guard,
-                    QWidget* parent = nullptr);
+    TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
+                    TToolsMenu::TGuard guard, QWidget* parent = nullptr);
     ~TAnalysisWindow() override;
 
     /// Brings the window up for source on the tab of view and computes that tab; the others
@@ -76,7 +78,7 @@ private:
     void Drop(TAnalysisView view);
     void UpdateBusy();
 
-    QChar separator_;
+    TNumberStyle style_;
     TAnalysisSource source_;
     QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -148,9 +148,9 @@ void THierarchyDraft::Normalise()
         matrix.Normalise();
 }
 
-THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator)
+THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, const TNumberStyle& style)
 {
-    const TDecisionTree tree = LoadHierarchy(path, TNumberStyle(separator)).Get();
+    const TDecisionTree tree = LoadHierarchy(path, style).Get();
     if (!tree.Analysed())
         throw std::runtime_error(
             QStringLiteral("Папка %1 - не иерархия: в ней нет трёх файлов матриц")
@@ -176,14 +176,15 @@ THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator
     return draft;
 }
 
-std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, QChar separator,
+std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder,
+                                                         const TNumberStyle& style,
                                                          const QStringList& previous,
                                                          const TFolderSaveHook& hook) const
 {
     std::vector<TFolderFile> files;
     for (int entry = 0; entry < EntryCount(); ++entry) {
         const std::variant<QByteArray, TSaveRefusal> encoded =
-            EncodeJudgements(EntryMatrix(entry), separator);
+            EncodeJudgements(EntryMatrix(entry), style);
         if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
             TSaveRefusal named = *refusal;
             named.Message = EntryName(entry) + QStringLiteral(": ") + named.Message;

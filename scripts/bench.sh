@@ -3,7 +3,8 @@
 # the benchmark suite, closing with its table of medians and the ALGLIB/LAPACK ratio per
 # order, then the whole-process figures: kelm-cli matrix on a 9x9 file and the window's
 # start-up to its first frame, timed by hyperfine, with peak memory from /usr/bin/time -v;
-# last the batch benchmark (bench/batch.sh) beside its numpy yardstick.
+# then the batch benchmark (bench/batch.sh) beside its numpy yardstick, last the group
+# benchmarks (bench/group.sh).
 #
 #   KELM_BENCH_REPETITIONS  repetitions of every benchmark, medians reported (default 5)
 #   KELM_BENCH_FILTER       a --benchmark_filter regular expression (default: all)
@@ -67,6 +68,10 @@ measure "kelm-cli diagnose --all-values, 15x15" "$runs" "$bin/kelm-cli" diagnose
 measure "kelm-cli sensitivity --curves, 9x15" "$runs" "$bin/kelm-cli" sensitivity --curves "$work/h9x15"
 measure "kelm-cli sensitivity --curves --format=json, 9x15" "$runs" "$bin/kelm-cli" sensitivity \
     --curves --format=json "$work/h9x15"
+measure "kelm-cli tree --mode=all --copy-test, depth 4, 40 leaves x 15" "$runs" "$bin/kelm-cli" \
+    tree --mode=all --copy-test "$work/t40x15"
+measure "kelm-cli sensitivity, every node of that tree" "$runs" "$bin/kelm-cli" sensitivity \
+    "$work/t40x15"
 measure "kelm-cli matrix, 820x820, Detailed" 3 "$bin/kelm-cli" matrix --detailed "$work/m820.cry"
 QT_QPA_PLATFORM=offscreen measure "window start-up to first frame, offscreen" "$runs" \
     "$bin/kelm-startup-probe"
@@ -92,3 +97,7 @@ printf '%s\n' "${rows[@]}"
 echo
 echo "== Batch"
 bench/batch.sh "$bin"
+
+echo
+echo "== Group"
+bench/group.sh "$bin"

@@ -4,6 +4,7 @@
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
 #include "FileDialogs.h"
+#include "TreeWindow.h"
 
 #include "kelm/app/MainWindow.h"
 #include "kelm/data/FileWriter.h"
@@ -36,6 +37,8 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunn
             this, [this] { ShowView(TView::Methods); });
     connect(AddItem("mmSensitivity", QStringLiteral("&Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
+    connect(AddItem("mmTree", QStringLiteral("Д&ерево иерархии…")), &QAction::triggered, this,
+            &TToolsMenu::ShowTree);
     menu_->addSeparator();
     connect(AddItem("mmExportJson", QStringLiteral("Экспорт &JSON…")), &QAction::triggered, this,
             &TToolsMenu::ExportJson);
@@ -92,6 +95,24 @@ void TToolsMenu::ShowView(TView view)
             window_ = new TAnalysisWindow(host_.DecimalSeparator(), runDialog_, guard_, &parent_);
         window_->Open(*source, view);
     });
+}
+
+void TToolsMenu::ShowTree()
+{
+    guard_([this] {
+        const std::optional<TAnalysisSource> source = Source(true);
+        if (!source)
+            return;
+        if (!treeWindow_)
+            treeWindow_ = new TTreeWindow(TNumberStyle(host_.DecimalSeparator()), runDialog_,
+                                          guard_, &parent_);
+        treeWindow_->Open(source->Path);
+    });
+}
+
+TTreeWindow* TToolsMenu::TreeWindow() const
+{
+    return treeWindow_;
 }
 
 void TToolsMenu::ExportJson()

@@ -7,12 +7,17 @@
 #include "kelm/documents/FolderSaving.h"
 #include "kelm/model/GroupLoading.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <cmath>
 #include <stdexcept>
+
+#include <cstdio>
 
 namespace kelm
 {
@@ -172,6 +177,7 @@ TSurveyImport PrepareSurveyImport(const QString& templatePath, const QByteArray&
     }
 
     TSurveyImport import;
+    QSet<QString> respondents;
     QString weights = QStringLiteral("member,weight\n");
     for (std::size_t r = 1; r < records.size(); ++r) {
         const QStringList& record = records[r];
@@ -189,11 +195,12 @@ TSurveyImport PrepareSurveyImport(const QString& templatePath, const QByteArray&
             Fail(QStringLiteral("Строка %1: «%2» не годится в имя файла участника")
                      .arg(row)
                      .arg(respondent));
-        if (import.Respondents.contains(respondent))
+        if (respondents.contains(respondent))
             Fail(QStringLiteral("Строка %1: участник «%2» уже был").arg(row).arg(respondent));
         if (record.size() > header.size())
             Fail(QStringLiteral("Строка %1: полей больше, чем столбцов").arg(row));
         import.Respondents.append(respondent);
+        respondents.insert(respondent);
 
         // Every judgement missing until a cell gives it.
         std::vector<TReal2DArray> matrices;
@@ -256,13 +263,41 @@ TSurveyImport PrepareSurveyImport(const QString& templatePath, const QByteArray&
 
 void SaveSurveyImport(const QString& folder, const TSurveyImport& import)
 {
+    QString base = folder;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (KindOf(base) == PathKind::Missing) {
+        // A new folder: every file written into a scratch folder beside it, which then takes
+        // its name at once, so a reader finds no folder or the whole import.
+        const QString scratch = base + QStringLiteral(".import-") +
+                                QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+        const auto fail = [&](const QString& path) {
+            QDir(scratch).removeRecursively();
+            Fail(QStringLiteral("Cannot create file %1").arg(DisplayPath(path)));
+        };
+        if (!QDir().mkpath(scratch))
+            fail(base);
+        for (const TSurveyFile& file : import.Files) {
+            const QString path = scratch + QLatin1Char('/') + file.Path;
+            const qsizetype slash = file.Path.lastIndexOf(QLatin1Char('/'));
+            if (slash >= 0 && !QDir().mkpath(scratch + QLatin1Char('/') + file.Path.left(slash)))
+                fail(base + QLatin1Char('/') + file.Path);
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.Bytes) != file.Bytes.size() ||
+                !out.flush())
+                fail(base + QLatin1Char('/') + file.Path);
+        }
+        if (::rename(EncodePath(scratch).constData(), EncodePath(base).constData()) != 0)
+            fail(base);
+        return;
+    }
     QMap<QString, std::vector<TFolderFile>> byFolder;
     for (const TSurveyFile& file : import.Files) {
         const qsizetype slash = file.Path.lastIndexOf(QLatin1Char('/'));
         byFolder[slash < 0 ? QString() : file.Path.left(slash + 1)].push_back(
             {file.Path.mid(slash + 1), file.Bytes});
     }
-    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    base += QLatin1Char('/');
     for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it)
         if (!QDir().mkpath(base + it.key()))
             Fail(QStringLiteral("Cannot create file %1").arg(DisplayPath(base + it.key())));

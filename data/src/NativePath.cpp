@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -136,6 +137,9 @@ QString DecodePath(QByteArrayView bytes)
 
 QByteArray EncodePath(QStringView path)
 {
+    // Without surrogates (escaped bytes, lone ones or pairs) the bytes are the text's UTF-8.
+    if (std::none_of(path.begin(), path.end(), [](QChar c) { return c.isSurrogate(); }))
+        return path.toUtf8();
     QByteArray bytes;
     bytes.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {
@@ -168,7 +172,7 @@ QString DisplayPath(QStringView path)
             shown += QLatin1String("\\r");
         else if (u == '\t')
             shown += QLatin1String("\\t");
-        else if (u < 0x20 || u == 0x7F)
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
             shown += QStringLiteral("\\x") +
                      QStringLiteral("%1").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
         else

@@ -25,6 +25,7 @@ int RunDecode(const QStringList& arguments);
 int RunMethods(const QStringList& arguments);
 int RunDiagnose(const QStringList& arguments);
 int RunGroup(const QStringList& arguments);
+int RunReport(const QStringList& arguments);
 
 /// Every subcommand, in the order the usage text lists them.
 extern const Subcommand Subcommands[];

@@ -39,6 +39,10 @@ const Subcommand Subcommands[] = {
      "  kelm-cli diagnose [--top=K] [--all-values] [--format=text|json] [--decimal-separator=C]\n"
      "                    [--hierarchy] PATH\n",
      RunDiagnose},
+    {"report",
+     "  kelm-cli report [--format=html] [--decimal-separator=C] [--hierarchy] [--output=FILE]\n"
+     "                  PATH\n",
+     RunReport},
     {"batch",
      "  kelm-cli batch [--hierarchy] [--tree [--mode=M]] [--format=json|csv] [--jobs=N]\n"
      "                 [--decimal-separator=C] FILE|DIR ...\n",
@@ -100,6 +104,11 @@ const char Help[] =
     "  --hierarchy            PATH is a file of a hierarchy folder (a folder always is one)\n"
     "  --top=K                print only the first K judgements\n"
     "  --all-values           add Harker's value and the value that minimises lambda max\n"
+    "report     write the shareable report of a matrix FILE or a hierarchy (a folder, or a\n"
+    "           file of one with --hierarchy) as one self-contained HTML file, UTF-8: the\n"
+    "           judgements in numbers and words, the priorities with their charts (SVG),\n"
+    "           the consistency verdicts with their rules; the one the window writes\n"
+    "  --output=FILE          write it to FILE (replaced whole) instead of stdout\n"
     "batch      analyse every FILE as matrix does (a DIR: its entries ending in .cry) and\n"
     "           print one JSON line or the CSV rows of each, in input order; a failed\n"
     "           input gives its error and the run goes on (exit status 1)\n"

@@ -4,6 +4,7 @@
 #include "DiagnosisTab.h"
 #include "MethodsTab.h"
 #include "SensitivityTab.h"
+#include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
 
 #include "kelm/app/Pictures.h"
@@ -43,7 +44,9 @@ TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runD
     sourceLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("AnalysisTabs"));
-    const TPictureSaver savePicture{std::move(runDialog), std::move(guard)};
+    const TPictureSaver savePicture{std::move(runDialog), std::move(guard), [this] {
+                                        return SourceStem(source_.Path, source_.IsHierarchy());
+                                    }};
     auto* diagnosis = new TDiagnosisTab(separator, this);
     auto* methods = new TMethodsTab(separator, savePicture, this);
     auto* sensitivity = new TSensitivityTab(separator, savePicture, this);

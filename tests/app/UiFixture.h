@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QList>
 #include <QObject>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +79,8 @@ QWidget* SettledAnalysisWindow(const QWidget* window);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         QApplication application(argc, argv);                                                      \
+        /* Window sizes, folders and recent files go to a settings file of the tests' own. */      \
+        QStandardPaths::setTestModeEnabled(true);                                                  \
         QApplication::setApplicationName(kelm::ApplicationTitle());                                \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

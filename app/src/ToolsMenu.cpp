@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ToolsMenu.h"
+
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
 #include "FileDialogs.h"
+#include "TreeWindow.h"
 #include "kelm/app/SaveFolders.h"
 #include "kelm/insight/HtmlReport.h"
 
+#include "kelm/app/MainWindow.h"
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
@@ -20,7 +23,7 @@
 namespace kelm
 {
 
-TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog,
+TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunner runDialog,
                        TGuard guard)
     : QObject(&window), parent_(window), host_(host), runDialog_(std::move(runDialog)),
       guard_(std::move(guard))
@@ -36,6 +39,8 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunne
             this, [this] { ShowView(TView::Methods); });
     connect(AddItem("mmSensitivity", QStringLiteral("&Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
+    connect(AddItem("mmTree", QStringLiteral("Д&ерево иерархии…")), &QAction::triggered, this,
+            &TToolsMenu::ShowTree);
     menu_->addSeparator();
     connect(AddItem("mmExportJson", QStringLiteral("Экспорт &JSON…")), &QAction::triggered, this,
             &TToolsMenu::ExportJson);
@@ -80,8 +85,7 @@ std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
     if (last_ && (last_->IsHierarchy() || !needsHierarchy))
         return last_;
     const std::optional<QString> chosen =
-        host_.ChooseMatrixFile(QStringLiteral("Ввод матрицы данных из файла"),
-                               host_.ProgramFolder() + QStringLiteral("Data"));
+        host_.ChooseMatrixFile(OpenDialogTitle(), host_.ProgramFolder() + QStringLiteral("Data"));
     if (!chosen)
         return std::nullopt;
     if (!needsHierarchy)
@@ -99,6 +103,24 @@ void TToolsMenu::ShowView(TView view)
             window_ = new TAnalysisWindow(host_.DecimalSeparator(), runDialog_, guard_, &parent_);
         window_->Open(*source, view);
     });
+}
+
+void TToolsMenu::ShowTree()
+{
+    guard_([this] {
+        const std::optional<TAnalysisSource> source = Source(true);
+        if (!source)
+            return;
+        if (!treeWindow_)
+            treeWindow_ = new TTreeWindow(TNumberStyle(host_.DecimalSeparator()), runDialog_,
+                                          guard_, &parent_);
+        treeWindow_->Open(source->Path);
+    });
+}
+
+TTreeWindow* TToolsMenu::TreeWindow() const
+{
+    return treeWindow_;
 }
 
 void TToolsMenu::ExportJson()

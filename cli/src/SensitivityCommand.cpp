@@ -76,14 +76,17 @@ int RunSensitivity(const QStringList& arguments)
 
     THierarchy hierarchy;
     TSensitivity sensitivity;
-    if (const std::optional<QString> error = RunExplainedCommand([&] {
-            hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
-            if (hierarchy.Analysed)
-                sensitivity = AnalyseSensitivity(hierarchy, options);
-            else
-                sensitivity.Curves = options.Curves;
-        }))
-        return CommandError(*error);
+    QString reason;
+    if (const std::optional<QString> error = RunExplainedCommand(
+            [&] {
+                hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
+                if (hierarchy.Analysed)
+                    sensitivity = AnalyseSensitivity(hierarchy, options);
+                else
+                    sensitivity.Curves = options.Curves;
+            },
+            &reason))
+        return CommandError(*error, reason);
     if (hierarchy.Analysed && view.Criterion > sensitivity.CriteriaCount)
         return UsageError(QStringLiteral("--criterion=%1: the hierarchy has %2 criteria")
                               .arg(view.Criterion)

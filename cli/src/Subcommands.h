@@ -26,6 +26,7 @@ int RunMethods(const QStringList& arguments);
 int RunDiagnose(const QStringList& arguments);
 int RunGroup(const QStringList& arguments);
 int RunReport(const QStringList& arguments);
+int RunImportSurvey(const QStringList& arguments);
 
 /// Every subcommand, in the order the usage text lists them.
 extern const Subcommand Subcommands[];

@@ -54,6 +54,9 @@ const Subcommand Subcommands[] = {
      "                 [--missing=llsm|harker|optimal] [--format=text|json|csv]\n"
      "                 [--decimal-separator=C] MEMBER ...\n",
      RunGroup},
+    {"import-survey",
+     "  kelm-cli import-survey [--signed] [--decimal-separator=C] TEMPLATE CSV OUTDIR\n",
+     RunImportSurvey},
     {"write", "  kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT\n", RunWrite},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
@@ -126,6 +129,11 @@ const char Help[] =
     "                         reads member,weight lines\n"
     "  --max-cr=X             leave out members whose CR exceeds X at any node\n"
     "  --missing=METHOD       complete missing judgements by llsm (default), harker, optimal\n"
+    "import-survey\n"
+    "           one matrix file (or folder) per respondent of the survey table CSV, shaped\n"
+    "           as TEMPLATE: columns respondent, [weight,] \"NODE: A vs B\"...; cells 3, 1/3,\n"
+    "           empty for missing; a weight column also gives OUTDIR/weights.csv\n"
+    "  --signed               cells k >= 1 favour A, -k favour B\n"
     "write      write the matrix file OUT from JUDGEMENTS.json, UTF-8:\n"
     "           {\"goal\": \"...\", \"names\": [\"...\", ...], \"matrix\": [[...], ...]}, the "
     "full\n"

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,16 +64,20 @@ private:
                                "Качество", QString::fromUtf8(third)}));
     }
 
-    QString CarCopy(const QString& name)
+    /// The sample folder source (sub-folders included) encoded as the member name.
+    QString SampleCopy(const QString& source, const QString& name)
     {
-        const QDir samples(QDir(kelm::test::SamplesDir()).filePath(QStringLiteral("Car")));
+        const QDir samples(QDir(kelm::test::SamplesDir()).filePath(source));
         const QString folder = dir_.filePath(name);
-        for (const QString& entry : samples.entryList(QDir::Files)) {
-            QFile file(samples.filePath(entry));
+        QDirIterator it(samples.path(), {QStringLiteral("*.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 return {};
-            kelm::test::WriteMatrixFile(folder + QLatin1Char('/') +
-                                            QFileInfo(entry).completeBaseName() +
+            const QString relative = samples.relativeFilePath(path);
+            kelm::test::WriteMatrixFile(folder + QLatin1Char('/') + relative.chopped(4) +
                                             QStringLiteral(".cry"),
                                         QString::fromUtf8(file.readAll()));
         }
@@ -164,8 +169,8 @@ private slots:
 
     void hierarchyFolders()
     {
-        const QString first = CarCopy(QStringLiteral("car1"));
-        const QString second = CarCopy(QStringLiteral("car2"));
+        const QString first = SampleCopy(QStringLiteral("Car"), QStringLiteral("car1"));
+        const QString second = SampleCopy(QStringLiteral("Car"), QStringLiteral("car2"));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
         const auto result = RunCli({QStringLiteral("group"), QStringLiteral("--format=json"),
                                     QStringLiteral("--aggregate=all"), first, second});
@@ -185,6 +190,120 @@ private slots:
             expected.push_back(v.toDouble());
         for (const QJsonValue scheme : json.value("schemes").toObject())
             QVERIFY(Near(scheme.toObject().value("overall"), expected, 1e-12));
+    }
+
+    void trees()
+    {
+        // A depth-3 tree; the second member leaves a judgement of a sub-criterion out.
+        const QString first = SampleCopy(QStringLiteral("CarDeep"), QStringLiteral("deep1"));
+        const QString second = SampleCopy(QStringLiteral("CarDeep"), QStringLiteral("deep2"));
+        const QString leaf = second + QStringLiteral("/3 Комфорт/1 Салон.cry");
+        const QByteArray plain = RunCli({QStringLiteral("decode"), leaf}).Out;
+        QStringList lines = QString::fromUtf8(plain).split(QStringLiteral("\r\n"));
+        lines[1].replace(5, 5, QStringLiteral("    ?"));
+        kelm::test::WriteMatrixFile(leaf, lines.join(QLatin1Char('\n')));
+        const auto result = RunCli({QStringLiteral("group"), QStringLiteral("--format=json"),
+                                    QStringLiteral("--aggregate=all"), first, second});
+        QCOMPARE(result.ExitCode, 0);
+        const QJsonObject json = JsonOf(result);
+        const QJsonArray nodes = json.value("nodes").toArray();
+        QCOMPARE(nodes.size(), 6);
+        QCOMPARE(nodes[4].toObject().value("path").toArray(),
+                 QJsonArray({QStringLiteral("Комфорт"), QStringLiteral("Салон")}));
+        QCOMPARE(json.value("aggregate").toArray().size(), 5);
+        const QJsonObject consensus = json.value("consensus").toObject();
+        QVERIFY(std::fabs(consensus.value("s_star").toDouble() - 1) < 1e-9);
+        const double objects = consensus.value("objects_s_star").toDouble();
+        QVERIFY(objects < 1 && objects > 0.9);
+        const QJsonObject member = json.value("individual").toArray()[1].toObject();
+        QVERIFY(member.contains("overall"));
+        QCOMPARE(member.value("nodes").toArray()[4].toObject().value("cr_approximate").toBool(),
+                 true);
+        // The tree command's synthesis of one member is the group of that member alone.
+        const auto alone =
+            RunCli({QStringLiteral("group"), QStringLiteral("--format=json"), first});
+        const auto tree = RunCli({QStringLiteral("tree"), QStringLiteral("--format=json"), first});
+        QCOMPARE(JsonOf(alone).value("schemes").toObject().value("aij").toObject().value("overall"),
+                 JsonOf(tree)
+                     .value("modes")
+                     .toObject()
+                     .value("distributive")
+                     .toObject()
+                     .value("overall"));
+    }
+
+    void importedSurveyIsThePanel()
+    {
+        // The panel as a survey: weights, a reversed column, signed cells, a missing one.
+        const QString header = QStringLiteral(
+            "respondent,weight,Выбор поставщика: Цена vs Качество,Выбор поставщика: Цена vs "
+            "Сроки,Выбор поставщика: Сроки vs Качество\r\n");
+        const QString csv = dir_.filePath(QStringLiteral("survey.csv"));
+        kelm::test::WriteBytes(csv, (header + QStringLiteral("A,0.5,3,1/5,9\r\nB,0.3,2,1/3,7\r\n"
+                                                             "\"C\",0.2,5,0.5,4\r\n"))
+                                        .toUtf8());
+        const QString out = dir_.filePath(QStringLiteral("survey"));
+        const auto imported = RunCli({QStringLiteral("import-survey"), panel_[0], csv, out});
+        QCOMPARE(imported.ExitCode, 0);
+        QCOMPARE(kelm::test::ReadAll(out + QStringLiteral("/weights.csv")),
+                 QByteArray("member,weight\nA,0.5\nB,0.3\nC,0.2\n"));
+        const QStringList members{out + QStringLiteral("/A.cry"), out + QStringLiteral("/B.cry"),
+                                  out + QStringLiteral("/C.cry")};
+        const auto group = RunCli(
+            QStringList{QStringLiteral("group"), QStringLiteral("--format=json"),
+                        QStringLiteral("--weights-file=") + out + QStringLiteral("/weights.csv")} +
+            members);
+        QCOMPARE(group.ExitCode, 0);
+        QVERIFY(
+            Near(JsonOf(group).value("schemes").toObject().value("aij").toObject().value("overall"),
+                 {0.2212, 0.08569, 0.69311}, 6e-5));
+
+        const QString signedCsv = dir_.filePath(QStringLiteral("signed.csv"));
+        kelm::test::WriteBytes(signedCsv, (header + QStringLiteral("A,1,3,-5,\n")).toUtf8());
+        const QString signedOut = dir_.filePath(QStringLiteral("signed"));
+        QCOMPARE(RunCli({QStringLiteral("import-survey"), QStringLiteral("--signed"), panel_[0],
+                         signedCsv, signedOut})
+                     .ExitCode,
+                 0);
+        const QByteArray plain =
+            RunCli({QStringLiteral("decode"), signedOut + QStringLiteral("/A.cry")}).Out;
+        QVERIFY2(plain.startsWith("3\r\n    1    3  0.5\r\n    0    1    ?\r\n"),
+                 plain.constData());
+    }
+
+    void badSurveyCells_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("signedCells");
+        QTest::newRow("not a number") << QStringLiteral("abc") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
+        QTest::newRow("negative") << QStringLiteral("-3") << false;
+        QTest::newRow("division by zero") << QStringLiteral("1/0") << false;
+        QTest::newRow("more than five characters hold") << QStringLiteral("123456") << false;
+        QTest::newRow("signed between -1 and 1") << QStringLiteral("0.5") << true;
+    }
+    void badSurveyCells()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, signedCells);
+        const QString csv = dir_.filePath(QStringLiteral("bad.csv"));
+        kelm::test::WriteBytes(csv,
+                               QStringLiteral("respondent,Выбор поставщика: Цена vs Качество,"
+                                              "Выбор поставщика: Цена vs Сроки\nok,3,2\nbad,2,%1\n")
+                                   .arg(cell)
+                                   .toUtf8());
+        const QString out = dir_.filePath(QStringLiteral("bad-out"));
+        QStringList arguments{QStringLiteral("import-survey")};
+        if (signedCells)
+            arguments << QStringLiteral("--signed");
+        const auto result = RunCli(arguments + QStringList{panel_[0], csv, out});
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(LastLine(result.Err),
+                 QStringLiteral("Строка 3, столбец 3 «Выбор поставщика: Цена vs Сроки»: «%1» не "
+                                "является суждением.")
+                     .arg(cell));
+        // Nothing written, not even the good respondent.
+        QVERIFY(!QFileInfo::exists(out));
     }
 
     void errors_data()

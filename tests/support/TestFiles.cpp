@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <random>
+
 namespace kelm::test
 {
 
@@ -41,6 +43,28 @@ QString WriteMatrixFile(const QString& path, const QString& plainText)
         qFatal("fixture %s: the character at line %d, column %d cannot be stored", qPrintable(path),
                refusal->Line, refusal->Column);
     }
+    WriteBytes(path, std::get<QByteArray>(encoded));
+    return path;
+}
+
+QString WriteRandomMatrix(const QString& path, int order, const QString& goal, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(-8, 8);
+    TReal2DArray matrix(size_t(order), TReal1DArray(size_t(order), 1.0));
+    QStringList names;
+    for (int i = 0; i < order; ++i) {
+        names << QStringLiteral("Э%1").arg(i + 1);
+        for (int j = i + 1; j < order; ++j) {
+            const int step = pick(random);
+            const double value = step >= 0 ? step + 1 : 1.0 / (1 - step);
+            matrix[size_t(i)][size_t(j)] = value;
+            matrix[size_t(j)][size_t(i)] = 1 / value;
+        }
+    }
+    const auto encoded = EncodeMatrix(matrix, goal, names, QLatin1Char('.'));
+    if (!std::holds_alternative<QByteArray>(encoded))
+        qFatal("fixture %s: the matrix cannot be written", qPrintable(path));
     WriteBytes(path, std::get<QByteArray>(encoded));
     return path;
 }

@@ -21,6 +21,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 /// read back stops the test. Returns path.
 QString WriteMatrixFile(const QString& path, const QString& plainText);
 
+/// Writes a matrix file of the given order whose upper judgements are drawn (from seed)
+/// from Saaty's scale, the lower ones their reciprocals; the items are named "Э1", "Э2", ….
+/// Returns path.
+QString WriteRandomMatrix(const QString& path, int order, const QString& goal, unsigned seed);
 /// Encodes the plain source of a sample (relative to SamplesDir()) into folder under the
 /// same relative path with ".cry" for ".txt", as the build encodes it. Returns the path of
 /// the matrix file, or an empty string when the source cannot be read.

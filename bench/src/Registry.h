@@ -16,6 +16,7 @@ inline constexpr int AnalysisOrders[] = {3, 9, 15, 100, 400, 820};
 void RegisterAll();
 
 void RegisterDataBenchmarks();
+void RegisterBatchBenchmarks();
 void RegisterAnalysisBenchmarks();
 void RegisterReportBenchmarks();
 void RegisterPaneBenchmarks();
@@ -25,18 +26,21 @@ void RegisterEditorBenchmarks();
 /// The program's main window of the window benchmarks, shown on the offscreen platform.
 TForm1& Window();
 void RegisterSensitivityBenchmarks();
+void RegisterTreeBenchmarks();
 /// Closes the window of the pane benchmarks; it must go before the application object.
 void ReleaseWindow();
 
 inline void RegisterAll()
 {
     RegisterDataBenchmarks();
+    RegisterBatchBenchmarks();
     RegisterAnalysisBenchmarks();
     RegisterReportBenchmarks();
     RegisterPaneBenchmarks();
     RegisterInsightBenchmarks();
     RegisterAnalysisWindowBenchmarks();
     RegisterSensitivityBenchmarks();
+    RegisterTreeBenchmarks();
     RegisterEditorBenchmarks();
 }
 

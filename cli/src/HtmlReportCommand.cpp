@@ -6,8 +6,8 @@
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
-#include "kelm/model/NumberFormat.h"
 #include "kelm/insight/HtmlReport.h"
+#include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
 
 namespace kelm::cli
@@ -48,5 +48,24 @@ int RunReport(const QStringList& arguments)
         Write(stdout, html);
     return 0;
 }
+
+namespace
+{
+
+const SubcommandRegistration reportRegistration{
+    {"report", 55, "the shareable HTML report of a matrix file or a hierarchy",
+     "  kelm-cli report [--format=html] [--decimal-separator=C] [--hierarchy] [--output=FILE]\n"
+     "                  PATH\n",
+     "  --format=html          the only format: one self-contained HTML file, UTF-8\n"
+     "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"
+     "  --hierarchy            PATH is a file of a hierarchy folder (a folder always is one)\n"
+     "  --output=FILE          write it to FILE (replaced whole) instead of standard output\n"
+     "The report is in Russian: the judgements in numbers and in Saaty's verbal scale, the\n"
+     "priorities with their charts (inline SVG), the consistency verdicts with their rules,\n"
+     "the three priority methods and the source file names; it prints well. The window's\n"
+     "Tools menu writes the same file.\n",
+     RunReport}};
+
+} // namespace
 
 } // namespace kelm::cli

@@ -127,11 +127,21 @@ CliResult RunCli(const QStringList& arguments, const QByteArray& input)
     return result;
 }
 
-void VerifyUsageError(const CliResult& result, const QByteArray& usage)
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsage)
 {
+    // A usage line ("kelm-cli batch [--hierarchy]") names its subcommand second.
+    QByteArray subcommand = subcommandOrUsage;
+    if (subcommand.startsWith("kelm-cli "))
+        subcommand = subcommand.split(' ').value(1);
     QCOMPARE(result.ExitCode, 2);
     QVERIFY(result.Out.isEmpty());
-    QVERIFY(result.Err.contains(usage));
+    const QList<QByteArray> lines = result.Err.split('\n');
+    QCOMPARE(lines.size(), 3); // the problem, the pointer to the help, and the final "\n"
+    QVERIFY2(lines[0].startsWith("kelm-cli: ") && lines[0].size() > 10, lines[0].constData());
+    const QByteArray help =
+        subcommand.isEmpty() ? QByteArray("kelm-cli --help") : "kelm-cli " + subcommand + " --help";
+    QCOMPARE(lines[1], "Try '" + help + "'.");
+    QVERIFY(lines[2].isEmpty());
 }
 
 } // namespace kelm::test

@@ -51,7 +51,10 @@ struct CliResult {
 CliResult RunCli(const QStringList& arguments, const QByteArray& input = {});
 
 /// Checks a run that kelm-cli refused as a usage error: exit status 2, nothing on stdout,
-/// and usage (a line of the usage text, or "Usage:") on stderr.
-void VerifyUsageError(const CliResult& result, const QByteArray& usage);
+/// and on stderr one line "kelm-cli: <problem>" followed by the line that points to the
+/// help of subcommand ("Try 'kelm-cli SUBCOMMAND --help'.", or "Try 'kelm-cli --help'."
+/// for an empty subcommand), instead of the whole usage text. The subcommand may also be
+/// given by a usage line of it ("kelm-cli batch [--hierarchy]").
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsage);
 
 } // namespace kelm::test

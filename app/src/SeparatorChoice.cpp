@@ -21,7 +21,7 @@ const char SettingsKey[] = "DecimalSeparator";
 TSeparatorChoice::TSeparatorChoice(QMenu& menu) : QObject(&menu)
 {
     menu.addSeparator();
-    QMenu* submenu = menu.addMenu(QStringLiteral("Разделитель дробной части"));
+    QMenu* submenu = menu.addMenu(QStringLiteral("Разделитель дро&бной части"));
     submenu->setObjectName(QStringLiteral("mmDecimalSeparator"));
     auto* group = new QActionGroup(submenu);
     const auto add = [&](const char* name, const QString& caption, const QString& key) {
@@ -32,9 +32,9 @@ TSeparatorChoice::TSeparatorChoice(QMenu& menu) : QObject(&menu)
         connect(action, &QAction::triggered, this, [this, key] { Choose(key); });
         return action;
     };
-    system_ = add("mmSeparatorSystem", QStringLiteral("Как в системе"), QStringLiteral("system"));
-    point_ = add("mmSeparatorPoint", QStringLiteral("Точка"), QStringLiteral("point"));
-    comma_ = add("mmSeparatorComma", QStringLiteral("Запятая"), QStringLiteral("comma"));
+    system_ = add("mmSeparatorSystem", QStringLiteral("&Как в системе"), QStringLiteral("system"));
+    point_ = add("mmSeparatorPoint", QStringLiteral("&Точка"), QStringLiteral("point"));
+    comma_ = add("mmSeparatorComma", QStringLiteral("&Запятая"), QStringLiteral("comma"));
 
     key_ = ProgramSettings()->value(QLatin1String(SettingsKey)).toString();
     QAction* checked = key_ == QLatin1String("point")   ? point_

@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(items,
                  (QStringList{"Диагностика суждений…", "Методы и согласованность…",
                               "Чувствительность…", "Дерево иерархии…", "Экспорт JSON…", "Экспорт CSV…",
-                              "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…"}));
+                              "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…",
+                              "Разделитель дробной части"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
         Action("AboutEntry")->trigger();

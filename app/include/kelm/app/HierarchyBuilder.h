@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/documents/HierarchyDraft.h"
 
 #include <QMap>
@@ -18,6 +20,7 @@ class QListWidget;
 class QSpinBox;
 class QStringListModel;
 class QTableView;
+class QTreeWidget;
 
 namespace kelm
 {
@@ -31,7 +34,7 @@ class THierarchyBuilder : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THierarchyBuilder(QChar separator, QWidget* parent = nullptr);
+    explicit THierarchyBuilder(const TNumberStyle& style, QWidget* parent = nullptr);
     ~THierarchyBuilder() override;
 
     /// Answers the file dialogs in place of the user when set (nullopt: cancel).
@@ -69,6 +72,10 @@ private:
     void Load(const THierarchyDraft& draft, const QString& folder);
     void Changed();
     void ShowEntries();
+    /// The criteria at every depth in the tree view.
+    void ShowCriteriaTree();
+    /// Runs a change of the tree's structure, the editors closed first.
+    void ChangeTree(const std::function<void()>& change);
     void UpdateCaption();
     void UpdateEditors();
     /// Closes the open editors before the structure changes; false when one stays open.
@@ -78,7 +85,7 @@ private:
     void ShowMessage(const QString& text);
     bool Guarded(const std::function<void()>& step);
 
-    QChar separator_;
+    TNumberStyle style_;
     THierarchyDraft draft_;
     QString folder_;
     /// The entry names last written to or read from folder_.
@@ -95,6 +102,7 @@ private:
     QTableView* criteriaView_ = nullptr;
     QTableView* objectsView_ = nullptr;
     QListWidget* entriesList_ = nullptr;
+    QTreeWidget* criteriaTree_ = nullptr;
 };
 
 } // namespace kelm

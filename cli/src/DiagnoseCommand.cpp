@@ -22,7 +22,7 @@ int RunDiagnose(const QStringList& arguments)
         return UsageError(*problem);
 
     TDiagnosisPrint print;
-    print.Separator = target.Separator;
+    print.Style = target.Style;
     print.AllValues = parsed.Has(QStringLiteral("--all-values"));
     if (const std::optional<QString> top = parsed.Value(QStringLiteral("--top"))) {
         bool ok = false;
@@ -40,7 +40,7 @@ int RunDiagnose(const QStringList& arguments)
     const std::optional<QString> error = RunExplainedCommand(
         [&] {
             if (target.Hierarchy) {
-                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
                 const std::vector<THierarchyMatrixDiagnosis> diagnoses =
                     DiagnoseHierarchy(hierarchy, options);
                 if (target.Json)
@@ -49,7 +49,7 @@ int RunDiagnose(const QStringList& arguments)
                     out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
                 return;
             }
-            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
             const TDiagnosis diagnosis = DiagnoseMatrix(document.Analysis, options);
             if (target.Json)
                 out = JsonOutput(DiagnosisJson(document, diagnosis, print));

@@ -5,9 +5,9 @@
 // messages, with the busy cursor and the pane's update bracket closed again.
 #include "FuzzSupport.h"
 
+#include "LinesHost.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/LinesHost.h"
 
 #include <QRegularExpression>
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host.Separator = separator;
     kelm::TCommandState state;
     state.DetailedReport = detailed;
-    const std::optional<QString> error = kelm::RunCommand([&] { kelm::mmOpenClick(state, host); });
+    const std::optional<QString> error = kelm::RunCommand([&] { host.RunMatrix(state); });
 
     if (host.BusyDepth != 0 || host.UpdateDepth != 0)
         kelm::fuzz::Violation("busy cursor or update bracket left open");

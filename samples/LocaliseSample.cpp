@@ -4,7 +4,7 @@
 // program reads the sample under the locale it was built in. The goal and name lines are
 // copied unchanged.
 #include "kelm/data/Cp1251.h"
-#include "kelm/reports/NumberFormat.h"
+#include "kelm/model/NumberFormat.h"
 
 #include <QFile>
 #include <QString>

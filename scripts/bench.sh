@@ -3,7 +3,8 @@
 # the benchmark suite, closing with its table of medians and the ALGLIB/LAPACK ratio per
 # order, then the whole-process figures: kelm-cli matrix on a 9x9 file and the window's
 # start-up to its first frame, timed by hyperfine, with peak memory from /usr/bin/time -v;
-# last the batch benchmark (bench/batch.sh) beside its numpy yardstick.
+# then the batch benchmark (bench/batch.sh) beside its numpy yardstick, last the group
+# benchmarks (bench/group.sh).
 #
 #   KELM_BENCH_REPETITIONS  repetitions of every benchmark, medians reported (default 5)
 #   KELM_BENCH_FILTER       a --benchmark_filter regular expression (default: all)
@@ -92,3 +93,7 @@ printf '%s\n' "${rows[@]}"
 echo
 echo "== Batch"
 bench/batch.sh "$bin"
+
+echo
+echo "== Group"
+bench/group.sh "$bin"

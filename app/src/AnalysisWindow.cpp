@@ -4,6 +4,7 @@
 #include "DiagnosisTab.h"
 #include "MethodsTab.h"
 #include "SensitivityTab.h"
+#include "kelm/app/WindowHabits.h"
 
 #include "kelm/app/Pictures.h"
 #include "kelm/reports/Commands.h"
@@ -54,9 +55,9 @@ TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runD
         sensitivity->Set(r);
     };
     const std::array<std::pair<QWidget*, QString>, 3> contents = {
-        std::pair<QWidget*, QString>{diagnosis, QStringLiteral("Диагностика")},
-        {methods, QStringLiteral("Методы")},
-        {sensitivity, QStringLiteral("Чувствительность")}};
+        std::pair<QWidget*, QString>{diagnosis, QStringLiteral("&Диагностика")},
+        {methods, QStringLiteral("&Методы")},
+        {sensitivity, QStringLiteral("&Чувствительность")}};
     for (const TAnalysisView view : AllViews) {
         const auto& [content, title] = contents[size_t(view)];
         auto* page = new TComputedTab(content, tabs_);
@@ -74,7 +75,7 @@ TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runD
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sourceLabel_);
     layout->addWidget(tabs_, 1);
-    resize(980, 720);
+    FitAndRemember(*this, QStringLiteral("AnalysisWindow/size"), QSize(980, 720));
 }
 
 TAnalysisWindow::~TAnalysisWindow()

@@ -22,10 +22,10 @@ TEditorItems::TEditorItems(TForm1& form, QMenu& tools) : QObject(&form), form_(f
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    addItem("mmNewMatrix", QStringLiteral("Новая матрица…"), [this] { NewMatrix(); });
-    addItem("mmEditMatrix", QStringLiteral("Открыть матрицу для правки…"),
+    addItem("mmNewMatrix", QStringLiteral("&Новая матрица…"), [this] { NewMatrix(); });
+    addItem("mmEditMatrix", QStringLiteral("Открыть матрицу для п&равки…"),
             [this] { EditMatrix(); });
-    addItem("mmNewHierarchy", QStringLiteral("Новая иерархия…"), [this] { NewHierarchy(); });
+    addItem("mmNewHierarchy", QStringLiteral("Новая &иерархия…"), [this] { NewHierarchy(); });
 }
 
 void TEditorItems::Track(QWidget* window)

@@ -6,6 +6,8 @@
 #include "kelm/reports/Commands.h"
 
 #include "FileDialogs.h"
+#include "RuleQuestion.h"
+#include "kelm/app/WindowHabits.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,40 +91,40 @@ void THierarchyBuilder::BuildWidgets()
     objectsView_ = NamesView(objectsModel_, "ObjectsView", this);
 
     auto* head = new QFormLayout;
-    head->addRow(QStringLiteral("Цель:"), goalEdit_);
+    head->addRow(QStringLiteral("&Цель:"), goalEdit_);
 
     auto* criteriaBox = new QGroupBox(QStringLiteral("Критерии"), this);
     auto* criteriaForm = new QFormLayout;
-    criteriaForm->addRow(QStringLiteral("Число критериев:"), criteriaSpin_);
+    criteriaForm->addRow(QStringLiteral("Число &критериев:"), criteriaSpin_);
     auto* criteriaLayout = new QVBoxLayout(criteriaBox);
     criteriaLayout->addLayout(criteriaForm);
     criteriaLayout->addWidget(criteriaView_);
 
     auto* objectsBox = new QGroupBox(QStringLiteral("Объекты"), this);
     auto* objectsForm = new QFormLayout;
-    objectsForm->addRow(QStringLiteral("Число объектов:"), objectsSpin_);
+    objectsForm->addRow(QStringLiteral("Число &объектов:"), objectsSpin_);
     auto* objectsLayout = new QVBoxLayout(objectsBox);
     objectsLayout->addLayout(objectsForm);
     objectsLayout->addWidget(objectsView_);
 
     entriesList_ = new QListWidget(this);
     entriesList_->setObjectName(QStringLiteral("EntriesList"));
-    auto* editButton = new QPushButton(QStringLiteral("Править матрицу…"), this);
+    auto* editButton = new QPushButton(QStringLiteral("&Править матрицу…"), this);
     editButton->setObjectName(QStringLiteral("EditEntryButton"));
     auto* entriesBox = new QGroupBox(QStringLiteral("Матрицы папки"), this);
     auto* entriesLayout = new QVBoxLayout(entriesBox);
     entriesLayout->addWidget(entriesList_);
     entriesLayout->addWidget(editButton, 0, Qt::AlignLeft);
 
-    auto* openButton = new QPushButton(QStringLiteral("Открыть папку…"), this);
+    auto* openButton = new QPushButton(QStringLiteral("Откр&ыть папку…"), this);
     openButton->setObjectName(QStringLiteral("OpenFolderButton"));
-    auto* saveButton = new QPushButton(QStringLiteral("Сохранить"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("&Сохранить"), this);
     saveButton->setObjectName(QStringLiteral("SaveHierarchyButton"));
-    auto* saveAsButton = new QPushButton(QStringLiteral("Сохранить в папку…"), this);
+    auto* saveAsButton = new QPushButton(QStringLiteral("Сохранить &в папку…"), this);
     saveAsButton->setObjectName(QStringLiteral("SaveHierarchyAsButton"));
     auto* analyseButton = new QToolButton(this);
     analyseButton->setObjectName(QStringLiteral("AnalyseHierarchyButton"));
-    analyseButton->setText(QStringLiteral("Анализ"));
+    analyseButton->setText(QStringLiteral("&Анализ"));
     analyseButton->setPopupMode(QToolButton::InstantPopup);
     auto* analyseMenu = new QMenu(analyseButton);
     QAction* summary = analyseMenu->addAction(QStringLiteral("Summary"));
@@ -130,7 +132,7 @@ void THierarchyBuilder::BuildWidgets()
     QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
     detailed->setObjectName(QStringLiteral("AnalyseHierarchyDetailed"));
     analyseButton->setMenu(analyseMenu);
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
     auto* buttons = new QHBoxLayout;
@@ -150,7 +152,12 @@ void THierarchyBuilder::BuildWidgets()
     layout->addLayout(head);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(900, 480);
+    WheelOnlyWithFocus(*criteriaSpin_);
+    WheelOnlyWithFocus(*objectsSpin_);
+    LeaveTablesByTab(*this);
+    AddFileShortcuts(
+        *this, [this] { Save(); }, [this] { SaveAs(); });
+    FitAndRemember(*this, QStringLiteral("HierarchyBuilder/size"), QSize(900, 520));
 
     connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
         draft_.SetGoal(goal);
@@ -350,6 +357,22 @@ bool THierarchyBuilder::SaveAs()
 
 bool THierarchyBuilder::WriteTo(const QString& folder)
 {
+    // As in the editor: cells of an opened folder that break the reciprocal rules are
+    // normalised or written as their files had them, as the user chooses.
+    const std::vector<int> breaking = draft_.EntriesBreakingRules();
+    if (!breaking.empty()) {
+        QStringList files;
+        for (const int entry : breaking)
+            files << draft_.EntryName(entry);
+        const TRuleAnswer answer =
+            AskAboutRuleBreaks(this, QStringLiteral("Запись иерархии"),
+                               QStringLiteral("в файлах ") + files.join(QStringLiteral(", ")),
+                               draft_.CanWriteAsInFiles());
+        if (answer == TRuleAnswer::Cancel)
+            return false;
+        if (answer == TRuleAnswer::Normalise)
+            draft_.Normalise();
+    }
     const QStringList previous = SameFolder(folder, folder_) ? written_ : QStringList();
     std::optional<TSaveRefusal> refusal;
     if (!Guarded([&] { refusal = draft_.WriteFolder(folder, separator_, previous); }))

@@ -192,6 +192,18 @@ void TForm1::CreateWindowMenu()
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     shortcut->setObjectName(QStringLiteral("WindowMenuShortcut"));
     connect(shortcut, &QShortcut::activated, button, &QToolButton::showMenu);
+    // F10 opens the menu bar at its first menu that can be used, the window menu while the
+    // others wait for the About box.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(f10, &QShortcut::activated, this, [this, button] {
+        for (QAction* action : menuBar()->actions())
+            if (action->menu() && action->isEnabled() && action->isVisible()) {
+                menuBar()->setActiveAction(action);
+                return;
+            }
+        button->showMenu();
+    });
 }
 
 void TForm1::FormCreate()
@@ -268,25 +280,25 @@ void TForm1::WMSysCommand(int commandId)
 void TForm1::mmSummaryClick()
 {
     state_.DetailedReport = false;
-    RunAnalysis(false, [this] { mmOpenClick(state_, *this); });
+    RunAnalysis(false, std::nullopt);
 }
 
 void TForm1::mmDetailedClick()
 {
     state_.DetailedReport = true;
-    RunAnalysis(false, [this] { mmOpenClick(state_, *this); });
+    RunAnalysis(false, std::nullopt);
 }
 
 void TForm1::mmOpenAnalysisShotClick()
 {
     state_.DetailedReport = false;
-    RunAnalysis(true, [this] { mmGroupClick(state_, *this); });
+    RunAnalysis(true, std::nullopt);
 }
 
 void TForm1::OpenAnalysis1Click()
 {
     state_.DetailedReport = true;
-    RunAnalysis(true, [this] { mmGroupClick(state_, *this); });
+    RunAnalysis(true, std::nullopt);
 }
 
 void TForm1::mmSaveClick()
@@ -309,35 +321,48 @@ bool TForm1::RunGuarded(const std::function<void()>& command)
 {
     // The command's busy cursor and update bracket are guards: they have unwound by the
     // time its error comes back, so the box shows with the normal cursor over a live pane.
-    if (const std::optional<QString> message = RunCommand(command)) {
+    QString reason;
+    if (const std::optional<QString> message = RunCommand(command, &reason)) {
         meResults->Flush();
-        ShowErrorBox(*message);
+        ShowErrorBox(*message, reason);
         return false;
     }
     return true;
 }
 
-void TForm1::RunAnalysis(bool hierarchy, const std::function<void()>& command)
+void TForm1::RunAnalysis(bool hierarchy, const std::optional<QString>& given)
 {
-    lastChosen_.reset();
-    if (!RunGuarded(command))
+    std::optional<QString> chosen;
+    const bool ran = RunGuarded([&] {
+        // The command's steps before its dialog come first (a wrong key is told before the
+        // file is asked for); the command then gets the dialog's answer as its input.
+        const QString initialFolder = BeginOpenCommand(state_, ProgramFolder());
+        chosen = given ? given : ChooseMatrixFile(OpenDialogTitle(), initialFolder);
+        if (hierarchy)
+            mmGroupClick(state_, *this, chosen, Style());
+        else
+            mmOpenClick(state_, *this, chosen, Style());
+    });
+    if (!ran)
         return;
     // A cancelled Matrix command leaves the pane as it was, and so what the items act on; a
     // cancelled Hierarchy command analyses its previous files again.
     if (!hierarchy) {
-        if (lastChosen_)
-            tools_->Remember({TAnalysisSource::TKind::Matrix, *lastChosen_});
+        if (chosen)
+            tools_->Remember({TAnalysisSource::TKind::Matrix, *chosen});
     } else if (!state_.HierarchyFiles.isEmpty()) {
         const QString folder = ParentOf(AbsolutePath(state_.HierarchyFiles.constFirst()));
         tools_->Remember({TAnalysisSource::TKind::Hierarchy, folder});
     }
 }
 
-void TForm1::ShowErrorBox(const QString& message)
+void TForm1::ShowErrorBox(const QString& message, const QString& reason)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
+    // The system's reason for a file error, beside the message.
+    box.setInformativeText(reason);
     box.exec();
 }
 
@@ -355,19 +380,13 @@ std::optional<QString> TForm1::ChooseMatrixFile(const QString& title, const QStr
     OpenDialog->selectFile(QString());
     if (auto* edit = OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->clear();
-    lastChosen_ =
-        pendingChoice_ ? std::exchange(pendingChoice_, std::nullopt) : ExecDialog(*OpenDialog);
-    return lastChosen_;
+    return ExecDialog(*OpenDialog);
 }
 
 void TForm1::AnalyseMatrixFile(const QString& path, bool detailed)
 {
-    pendingChoice_ = QDir::toNativeSeparators(path);
-    if (detailed)
-        mmDetailedClick();
-    else
-        mmSummaryClick();
-    pendingChoice_.reset();
+    state_.DetailedReport = detailed;
+    RunAnalysis(false, QDir::toNativeSeparators(path));
 }
 
 void TForm1::AnalyseHierarchyFolder(const QString& folder, bool detailed)
@@ -377,12 +396,8 @@ void TForm1::AnalyseHierarchyFolder(const QString& folder, bool detailed)
     QString chosen = QDir::toNativeSeparators(folder);
     if (!chosen.endsWith(QDir::separator()))
         chosen += QDir::separator();
-    pendingChoice_ = chosen;
-    if (detailed)
-        OpenAnalysis1Click();
-    else
-        mmOpenAnalysisShotClick();
-    pendingChoice_.reset();
+    state_.DetailedReport = detailed;
+    RunAnalysis(true, chosen);
 }
 
 QString TForm1::ProgramFolder() const
@@ -393,6 +408,11 @@ QString TForm1::ProgramFolder() const
 QChar TForm1::DecimalSeparator() const
 {
     return UserDecimalSeparator();
+}
+
+TNumberStyle TForm1::Style() const
+{
+    return TNumberStyle(DecimalSeparator());
 }
 
 void TForm1::SetBusy(bool busy)

@@ -4,6 +4,8 @@
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
+#include "RuleQuestion.h"
+#include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
 
 #include "kelm/data/FileWriter.h"
@@ -77,8 +79,9 @@ void TMatrixEditor::BuildWidgets()
     readOnlyNote_->hide();
 
     auto* head = new QFormLayout;
-    head->addRow(QStringLiteral("Цель:"), goalEdit_);
-    head->addRow(QStringLiteral("Порядок:"), orderSpin_);
+    head->addRow(QStringLiteral("&Цель:"), goalEdit_);
+    head->addRow(QStringLiteral("&Порядок:"), orderSpin_);
+    WheelOnlyWithFocus(*orderSpin_);
 
     namesView_ = new QTableView(this);
     namesView_->setObjectName(QStringLiteral("NamesView"));
@@ -109,7 +112,9 @@ void TMatrixEditor::BuildWidgets()
     entryMessage_->setStyleSheet(QStringLiteral("color: #b00000;"));
 
     auto* pickerRow = new QHBoxLayout;
-    pickerRow->addWidget(new QLabel(QStringLiteral("Шкала Саати:"), this));
+    auto* pickerLabel = new QLabel(QStringLiteral("&Шкала Саати:"), this);
+    pickerLabel->setBuddy(scalePicker_);
+    pickerRow->addWidget(pickerLabel);
     pickerRow->addWidget(scalePicker_);
     pickerRow->addStretch();
 
@@ -118,7 +123,7 @@ void TMatrixEditor::BuildWidgets()
     deviationsList_ = new QListWidget(deviationsBox_);
     deviationsList_->setObjectName(QStringLiteral("DeviationsList"));
     auto* normaliseButton =
-        new QPushButton(QStringLiteral("Привести к обратно-симметричной форме"), deviationsBox_);
+        new QPushButton(QStringLiteral("П&ривести к обратно-симметричной форме"), deviationsBox_);
     normaliseButton->setObjectName(QStringLiteral("NormaliseButton"));
     auto* deviationsLayout = new QVBoxLayout(deviationsBox_);
     deviationsLayout->addWidget(deviationsList_);
@@ -158,7 +163,7 @@ void TMatrixEditor::BuildWidgets()
     alonsoLamataLabel_ = figureLabel("AlonsoLamataLabel");
     verdictsNote_ = figureLabel("VerdictsNote");
     worstLabel_ = figureLabel("WorstLabel");
-    applyButton_ = new QPushButton(QStringLiteral("Применить"), this);
+    applyButton_ = new QPushButton(QStringLiteral("При&менить"), this);
     applyButton_->setObjectName(QStringLiteral("ApplySuggestionButton"));
 
     auto* figuresBox = new QGroupBox(QStringLiteral("Приоритеты и согласованность"), this);
@@ -169,13 +174,13 @@ void TMatrixEditor::BuildWidgets()
         figuresLayout->addWidget(label);
     figuresLayout->addWidget(applyButton_, 0, Qt::AlignLeft);
 
-    saveButton_ = new QPushButton(QStringLiteral("Сохранить"), this);
+    saveButton_ = new QPushButton(QStringLiteral("&Сохранить"), this);
     saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить как…"), this);
+    saveAsButton_ = new QPushButton(QStringLiteral("Сохранить &как…"), this);
     saveAsButton_->setObjectName(QStringLiteral("SaveAsButton"));
     analyseButton_ = new QToolButton(this);
     analyseButton_->setObjectName(QStringLiteral("AnalyseButton"));
-    analyseButton_->setText(QStringLiteral("Анализ"));
+    analyseButton_->setText(QStringLiteral("&Анализ"));
     analyseButton_->setPopupMode(QToolButton::InstantPopup);
     auto* analyseMenu = new QMenu(analyseButton_);
     QAction* summary = analyseMenu->addAction(QStringLiteral("Summary"));
@@ -183,7 +188,7 @@ void TMatrixEditor::BuildWidgets()
     QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
     detailed->setObjectName(QStringLiteral("AnalyseDetailed"));
     analyseButton_->setMenu(analyseMenu);
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
     auto* buttons = new QHBoxLayout;
@@ -203,7 +208,13 @@ void TMatrixEditor::BuildWidgets()
     layout->addWidget(readOnlyNote_);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(1100, 560);
+    // Tab reaches the names, the scale picker, then the grid it sets.
+    setTabOrder(namesView_, scalePicker_);
+    setTabOrder(scalePicker_, gridView_);
+    LeaveTablesByTab(*this);
+    AddFileShortcuts(
+        *this, [this] { Save(); }, [this] { SaveAs(); });
+    FitAndRemember(*this, QStringLiteral("MatrixEditor/size"), QSize(1000, 600));
 
     connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
         matrix_.SetGoal(goal);
@@ -222,11 +233,22 @@ void TMatrixEditor::BuildWidgets()
         emit gridModel_->headerDataChanged(Qt::Vertical, item, item);
         Changed();
     });
-    connect(gridModel_, &TJudgementGridModel::Edited, this, [this] {
-        entryMessage_->clear();
+    connect(gridModel_, &TJudgementGridModel::Edited, this, [this](int row, int column) {
+        const double value = matrix_.Value(row, column);
+        // Off the scale is the user's to choose, but never without a word.
+        ShowEntryMessage(IsOnSaatyScale(value)
+                             ? QString()
+                             : QStringLiteral("%1 принято, но это значение вне шкалы Саати (1–9 и "
+                                              "1/2–1/9).")
+                                   .arg(JudgementText(value, separator_)),
+                         false);
         Changed();
+        ShowCellOnPicker();
     });
-    connect(gridModel_, &TJudgementGridModel::Refused, entryMessage_, &QLabel::setText);
+    connect(gridModel_, &TJudgementGridModel::Refused, this,
+            [this](const QString& text) { ShowEntryMessage(text, true); });
+    connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMatrixEditor::ShowCellOnPicker);
     connect(scalePicker_, &QComboBox::activated, this,
             [this](int item) { SetCurrentCell(scalePicker_->itemText(item)); });
     connect(gridView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -406,7 +428,7 @@ void TMatrixEditor::Refresh()
                      JudgementText(worst.Value, s), fixed(worst.Deviation),
                      JudgementText(worst.Suggestion, s)));
         applyButton_->setText(
-            QStringLiteral("Применить %1").arg(JudgementText(worst.Suggestion, s)));
+            QStringLiteral("При&менить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
         if (!worst.Changes)
             worstLabel_->setText(worstLabel_->text() + QStringLiteral(" (как сейчас)"));
@@ -425,7 +447,25 @@ void TMatrixEditor::SetCurrentCell(const QString& text)
     if (!cell.isValid())
         return;
     if (const std::optional<QString> problem = gridModel_->Enter(cell.row(), cell.column(), text))
-        entryMessage_->setText(*problem);
+        ShowEntryMessage(*problem, true);
+}
+
+void TMatrixEditor::ShowEntryMessage(const QString& text, bool refusal)
+{
+    entryMessage_->setStyleSheet(refusal ? QStringLiteral("color: #b00000;")
+                                         : QStringLiteral("color: #805000;"));
+    entryMessage_->setText(text);
+}
+
+void TMatrixEditor::ShowCellOnPicker()
+{
+    // The picker shows the current cell's judgement, blank for one off the scale.
+    const QModelIndex cell = gridView_->currentIndex();
+    const int item = cell.isValid() && cell.row() != cell.column()
+                         ? scalePicker_->findText(
+                               JudgementText(matrix_.Value(cell.row(), cell.column()), separator_))
+                         : -1;
+    scalePicker_->setCurrentIndex(item);
 }
 
 void TMatrixEditor::ApplySuggestion()
@@ -488,35 +528,14 @@ bool TMatrixEditor::WriteTo(const QString& path)
         return false;
     // Cells kept as an opened file gave them break the reciprocal rules: the user may have
     // them normalised or, where the file's fields are at hand, written as the file had them.
-    const std::vector<TRuleDeviation> deviations = matrix_.Deviations();
-    if (std::any_of(deviations.begin(), deviations.end(), [](const TRuleDeviation& d) {
-            return d.What == TRuleDeviation::NotReciprocal || d.What == TRuleDeviation::Diagonal;
-        })) {
-        const bool canKeep = matrix_.KeepsFields();
-        const QString question =
-            canKeep ? QStringLiteral("Часть клеток нарушает правила обратной симметрии (они в "
-                                     "списке отличий). Привести эти клетки к обратно-"
-                                     "симметричной форме или записать их так, как они стоят в "
-                                     "файле? Изменённые клетки записываются в обратно-"
-                                     "симметричной форме.")
-                    : QStringLiteral("Часть клеток нарушает правила обратной симметрии (они в "
-                                     "списке отличий). Файл матрицы хранит суждение один раз, "
-                                     "над диагональю: привести эти клетки к обратно-"
-                                     "симметричной форме и записать?");
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Запись матрицы"), question,
-                        canKeep ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                                : QMessageBox::Yes | QMessageBox::Cancel,
-                        this);
-        box.setObjectName(QStringLiteral("NormaliseBeforeSaveBox"));
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Привести и записать"));
-        if (canKeep)
-            box.button(QMessageBox::No)->setText(QStringLiteral("Записать как в файле"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-        const int answer = box.exec();
-        if (answer == QMessageBox::Yes)
-            Normalise();
-        else if (!(canKeep && answer == QMessageBox::No))
+    if (matrix_.BreaksReciprocalRules()) {
+        const TRuleAnswer answer =
+            AskAboutRuleBreaks(this, QStringLiteral("Запись матрицы"),
+                               QStringLiteral("они в списке отличий"), matrix_.KeepsFields());
+        if (answer == TRuleAnswer::Cancel)
             return false;
+        if (answer == TRuleAnswer::Normalise)
+            Normalise();
     }
     const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(matrix_, separator_);
     if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ToolsMenu.h"
+
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
 #include "FileDialogs.h"
+#include "TreeWindow.h"
 
+#include "kelm/app/MainWindow.h"
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
@@ -18,26 +21,28 @@
 namespace kelm
 {
 
-TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog,
+TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunner runDialog,
                        TGuard guard)
     : QObject(&window), parent_(window), host_(host), runDialog_(std::move(runDialog)),
       guard_(std::move(guard))
 {
-    menu_ = new QMenu(QStringLiteral("Tools"), &bar);
+    menu_ = new QMenu(QStringLiteral("&Tools"), &bar);
     menu_->setObjectName(QStringLiteral("mmTools"));
     bar.addMenu(menu_);
     menu_->menuAction()->setEnabled(false);
 
-    connect(AddItem("mmDiagnosis", QStringLiteral("Диагностика суждений…")), &QAction::triggered,
+    connect(AddItem("mmDiagnosis", QStringLiteral("&Диагностика суждений…")), &QAction::triggered,
             this, [this] { ShowView(TView::Diagnosis); });
-    connect(AddItem("mmMethods", QStringLiteral("Методы и согласованность…")), &QAction::triggered,
+    connect(AddItem("mmMethods", QStringLiteral("&Методы и согласованность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Methods); });
-    connect(AddItem("mmSensitivity", QStringLiteral("Чувствительность…")), &QAction::triggered,
+    connect(AddItem("mmSensitivity", QStringLiteral("&Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
+    connect(AddItem("mmTree", QStringLiteral("Д&ерево иерархии…")), &QAction::triggered, this,
+            &TToolsMenu::ShowTree);
     menu_->addSeparator();
-    connect(AddItem("mmExportJson", QStringLiteral("Экспорт JSON…")), &QAction::triggered, this,
+    connect(AddItem("mmExportJson", QStringLiteral("Экспорт &JSON…")), &QAction::triggered, this,
             &TToolsMenu::ExportJson);
-    connect(AddItem("mmExportCsv", QStringLiteral("Экспорт CSV…")), &QAction::triggered, this,
+    connect(AddItem("mmExportCsv", QStringLiteral("Экспорт &CSV…")), &QAction::triggered, this,
             &TToolsMenu::ExportCsv);
 
     exportDialog_ = new TFileDialog(&window);
@@ -72,8 +77,7 @@ std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
     if (last_ && (last_->IsHierarchy() || !needsHierarchy))
         return last_;
     const std::optional<QString> chosen =
-        host_.ChooseMatrixFile(QStringLiteral("Ввод матрицы данных из файла"),
-                               host_.ProgramFolder() + QStringLiteral("Data"));
+        host_.ChooseMatrixFile(OpenDialogTitle(), host_.ProgramFolder() + QStringLiteral("Data"));
     if (!chosen)
         return std::nullopt;
     if (!needsHierarchy)
@@ -91,6 +95,24 @@ void TToolsMenu::ShowView(TView view)
             window_ = new TAnalysisWindow(host_.DecimalSeparator(), runDialog_, guard_, &parent_);
         window_->Open(*source, view);
     });
+}
+
+void TToolsMenu::ShowTree()
+{
+    guard_([this] {
+        const std::optional<TAnalysisSource> source = Source(true);
+        if (!source)
+            return;
+        if (!treeWindow_)
+            treeWindow_ = new TTreeWindow(TNumberStyle(host_.DecimalSeparator()), runDialog_,
+                                          guard_, &parent_);
+        treeWindow_->Open(source->Path);
+    });
+}
+
+TTreeWindow* TToolsMenu::TreeWindow() const
+{
+    return treeWindow_;
 }
 
 void TToolsMenu::ExportJson()

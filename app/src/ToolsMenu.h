@@ -18,8 +18,9 @@ class QWidget;
 namespace kelm
 {
 
-class IHost;
+class TForm1;
 class TAnalysisWindow;
+class TTreeWindow;
 
 /// The Tools menu: the decision-support views and the machine-readable exports of the file
 /// or folder that the last Matrix or Hierarchy command analysed. Its items read that source
@@ -39,7 +40,7 @@ public:
 
     /// Adds the menu, disabled, at the end of bar; window is the parent of the dialogs and
     /// of the analysis window.
-    TToolsMenu(QWidget& window, QMenuBar& bar, IHost& host, TDialogRunner runDialog, TGuard guard);
+    TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunner runDialog, TGuard guard);
     ~TToolsMenu() override;
 
     QMenu* Menu() const { return menu_; }
@@ -50,12 +51,17 @@ public:
     const std::optional<TAnalysisSource>& Last() const { return last_; }
 
     void ShowView(TView view);
+    /// "Дерево иерархии…": the decision tree of the remembered hierarchy folder (or of one
+    /// chosen), at any depth, in its own window.
+    void ShowTree();
     /// Writes what kelm-cli prints with --format=json (or csv) for the source.
     void ExportJson();
     void ExportCsv();
 
     /// The analysis window, once an item has opened it.
     TAnalysisWindow* Window() const;
+    /// The tree window, once "Дерево иерархии…" has opened it.
+    TTreeWindow* TreeWindow() const;
 
 private:
     QAction* AddItem(const char* name, const QString& caption);
@@ -65,12 +71,13 @@ private:
     void Export(bool json);
 
     QWidget& parent_;
-    IHost& host_;
+    TForm1& host_;
     TDialogRunner runDialog_;
     TGuard guard_;
     QMenu* menu_ = nullptr;
     QFileDialog* exportDialog_ = nullptr;
     QPointer<TAnalysisWindow> window_;
+    QPointer<TTreeWindow> treeWindow_;
     std::optional<TAnalysisSource> last_;
 };
 

@@ -238,7 +238,7 @@ const QStringList& DetailedReportLines(int n)
         TCommandState state;
         state.DetailedReport = true;
         state.Solver = PrecomputedSolver(n);
-        mmOpenClick(state, host);
+        host.RunMatrix(state);
         found = cache.emplace(n, host.Pane).first;
     }
     return found->second;

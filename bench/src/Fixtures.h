@@ -4,9 +4,9 @@
 // What the benchmarks share: seeded judgement matrices, the matrix files written from them,
 // a headless host and a LAPACK decomposition with the program's eigen solver contract.
 
+#include "LinesHost.h"
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
-#include "kelm/reports/LinesHost.h"
 
 #include <QString>
 #include <QStringList>

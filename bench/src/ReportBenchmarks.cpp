@@ -21,7 +21,7 @@ void RunMatrixCommand(benchmark::State& state, const QString& path, bool detaile
     command.DetailedReport = detailed;
     command.Solver = solver;
     for (auto _ : state) {
-        mmOpenClick(command, host);
+        host.RunMatrix(command);
         benchmark::DoNotOptimize(host.Pane.size());
     }
     state.counters["lines"] = double(host.Pane.size());
@@ -38,7 +38,7 @@ void RegisterHierarchy(const char* shape, bool detailed)
         TCommandState command;
         command.DetailedReport = detailed;
         for (auto _ : state) {
-            mmGroupClick(command, host);
+            host.RunHierarchy(command);
             benchmark::DoNotOptimize(host.Pane.size());
         }
         state.counters["lines"] = double(host.Pane.size());

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
-// kelm-cli batch: the JSON or CSV results of many matrix files or hierarchy folders in one
+// kelm-cli batch: the JSON or CSV results of many matrix files, hierarchy or tree folders in one
 // process. Inputs are analysed in parallel, but written in input order as soon as each one
 // and all before it are done, so only a bounded window of results is ever held.
 #include "CliSupport.h"
 #include "Subcommands.h"
+#include "TreeOptions.h"
 
 #include "kelm/data/FileError.h"
 #include "kelm/data/FolderListing.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/Results.h"
+#include "kelm/insight/TreeAnalysis.h"
+#include "kelm/insight/TreeReport.h"
 #include "kelm/model/NumberFormat.h"
+#include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
 
 #include <QCoreApplication>
@@ -40,6 +44,9 @@ struct Outcome {
 
 struct BatchOptions {
     bool Hierarchy = false;
+    /// --tree: each argument a decision tree's folder, analysed in the modes given.
+    bool Tree = false;
+    std::vector<TSynthesisMode> Modes;
     bool Csv = false;
     QChar Separator;
 };
@@ -51,17 +58,41 @@ struct Input {
     std::optional<QString> Error;
 };
 
+CsvRow CsvHeader(const BatchOptions& options)
+{
+    if (options.Tree)
+        return TreeObjectCsvHeader();
+    return options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader();
+}
+
 /// The error record of an input: an error object, or a CSV row with empty figures.
 Outcome Failure(const QString& input, const QString& message, const BatchOptions& options)
 {
     if (!options.Csv)
-        return Outcome{ErrorJson(options.Hierarchy, input, message), true};
-    const size_t width = (options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader()).size() + 1;
+        return Outcome{options.Tree ? TreeErrorJson(input, message)
+                                    : ErrorJson(options.Hierarchy, input, message),
+                       true};
+    const size_t width = CsvHeader(options).size() + 1;
     CsvRow row(width);
     row[0] = CsvText(PathText(input));
     row[1] = CsvText(message);
     row.back() = PathBytes(input);
     return Outcome{CsvRecord(row), true};
+}
+
+/// A tree's folder analysed as JSON or as its objects' CSV rows.
+void AnalyseTree(const QString& path, const BatchOptions& options, Outcome& outcome,
+                 std::vector<CsvRow>& rows)
+{
+    const TNumberStyle style(options.Separator);
+    const TDecisionTree tree = LoadTree(path, style).Get();
+    TTreeOptions treeOptions;
+    treeOptions.Modes = options.Modes;
+    const TTreeAnalysis analysis = kelm::AnalyseTree(tree, treeOptions);
+    if (options.Csv)
+        rows = TreeObjectCsvRows(tree, analysis);
+    else
+        outcome.Text = TreeJson(tree, analysis);
 }
 
 /// A matrix file analysed, or a hierarchy folder, as JSON or as CSV rows with an empty
@@ -73,7 +104,9 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
     Outcome outcome;
     std::vector<CsvRow> rows;
     const std::optional<QString> error = RunExplainedCommand([&] {
-        if (options.Csv) {
+        if (options.Tree) {
+            AnalyseTree(input.Path, options, outcome, rows);
+        } else if (options.Csv) {
             rows = options.Hierarchy
                        ? HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator))
                        : MatrixCsvRows(LoadMatrix(input.Path, options.Separator));
@@ -291,10 +324,11 @@ std::optional<int> JobsOption(const QString& text)
 int RunBatch(const QStringList& arguments)
 {
     Arguments parsed;
-    if (const auto problem = ParseArguments(arguments, {QStringLiteral("--hierarchy")},
-                                            {QStringLiteral("--format"), QStringLiteral("--jobs"),
-                                             QStringLiteral("--decimal-separator")},
-                                            parsed))
+    if (const auto problem =
+            ParseArguments(arguments, {QStringLiteral("--hierarchy"), QStringLiteral("--tree")},
+                           {QStringLiteral("--format"), QStringLiteral("--jobs"),
+                            QStringLiteral("--decimal-separator"), QStringLiteral("--mode")},
+                           parsed))
         return UsageError(*problem);
     QString problem;
     const std::optional<QChar> separator = SeparatorOption(parsed, &problem);
@@ -316,13 +350,20 @@ int RunBatch(const QStringList& arguments)
 
     BatchOptions options;
     options.Hierarchy = parsed.Has(QStringLiteral("--hierarchy"));
+    options.Tree = parsed.Has(QStringLiteral("--tree"));
+    if (options.Tree && options.Hierarchy)
+        return UsageError(QStringLiteral("batch takes --hierarchy or --tree, not both"));
+    if (!options.Tree && parsed.Values.contains(QStringLiteral("--mode")))
+        return UsageError(QStringLiteral("--mode is for batch --tree"));
+    if (const auto problem = ParseTreeModes(parsed, options.Modes))
+        return UsageError(*problem);
     options.Csv = format == QLatin1String("csv");
     options.Separator = separator.value_or(UserDecimalSeparator());
-    const std::vector<Input> inputs = Inputs(parsed.Positional, options.Hierarchy);
+    const std::vector<Input> inputs = Inputs(parsed.Positional, options.Hierarchy || options.Tree);
     jobs = int(std::min<size_t>(size_t(jobs), std::max<size_t>(inputs.size(), 1)));
 
     if (options.Csv) {
-        CsvRow header = options.Hierarchy ? HierarchyCsvHeader() : MatrixCsvHeader();
+        CsvRow header = CsvHeader(options);
         header.insert(header.begin() + 1, "error");
         Write(stdout, QByteArray::fromStdString(CsvRecord(header)));
     }

@@ -114,6 +114,16 @@ int UsageError(const QString& problem)
     return ExitUsage;
 }
 
+int CommandError(const QString& message, const QString& reason)
+{
+    if (!reason.isEmpty()) {
+        if (stdoutError == 0 && std::fflush(stdout) != 0)
+            stdoutError = errno != 0 ? errno : EIO;
+        Write(stderr, ("kelm-cli: " + reason + QLatin1Char('\n')).toUtf8());
+    }
+    return CommandError(message);
+}
+
 int CommandError(const QString& message)
 {
     // The lines before the error go out first; a failure of stdout is told after the

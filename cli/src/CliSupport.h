@@ -44,6 +44,9 @@ int StdoutError(const StdoutFailure& failure);
 int UsageError(const QString& problem);
 /// Prints a command's error message as the last line of stderr; returns ExitError.
 int CommandError(const QString& message);
+/// The same with the system's reason for it (RunCommand's), on a line of its own before
+/// the message, where there is one.
+int CommandError(const QString& message, const QString& reason);
 
 /// The usage lines of every subcommand, in the order --help lists them.
 QByteArray UsageText();

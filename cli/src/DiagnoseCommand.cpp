@@ -36,26 +36,29 @@ int RunDiagnose(const QStringList& arguments)
 
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
-    const std::optional<QString> error = RunExplainedCommand([&] {
-        if (target.Hierarchy) {
-            const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
-            const std::vector<THierarchyMatrixDiagnosis> diagnoses =
-                DiagnoseHierarchy(hierarchy, options);
+    QString reason;
+    const std::optional<QString> error = RunExplainedCommand(
+        [&] {
+            if (target.Hierarchy) {
+                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+                const std::vector<THierarchyMatrixDiagnosis> diagnoses =
+                    DiagnoseHierarchy(hierarchy, options);
+                if (target.Json)
+                    out = JsonOutput(HierarchyDiagnosisJson(hierarchy, diagnoses, print));
+                else
+                    out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
+                return;
+            }
+            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+            const TDiagnosis diagnosis = DiagnoseMatrix(document.Analysis, options);
             if (target.Json)
-                out = JsonOutput(HierarchyDiagnosisJson(hierarchy, diagnoses, print));
+                out = JsonOutput(DiagnosisJson(document, diagnosis, print));
             else
-                out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
-            return;
-        }
-        const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
-        const TDiagnosis diagnosis = DiagnoseMatrix(document.Analysis, options);
-        if (target.Json)
-            out = JsonOutput(DiagnosisJson(document, diagnosis, print));
-        else
-            out = LinesOutput(DiagnosisText(document, diagnosis, print));
-    });
+                out = LinesOutput(DiagnosisText(document, diagnosis, print));
+        },
+        &reason);
     Write(stdout, out);
-    return error ? CommandError(*error) : 0;
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace kelm::cli

@@ -21,26 +21,29 @@ int RunMethods(const QStringList& arguments)
 
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
-    const std::optional<QString> error = RunExplainedCommand([&] {
-        if (target.Hierarchy) {
-            const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
-            const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
+    QString reason;
+    const std::optional<QString> error = RunExplainedCommand(
+        [&] {
+            if (target.Hierarchy) {
+                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+                const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
+                if (target.Json)
+                    out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
+                else
+                    out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Separator));
+                return;
+            }
+            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+            const TMethodsComparison methods = CompareMethods(document.Analysis);
+            const TConsistency consistency = MeasureConsistency(document.Analysis);
             if (target.Json)
-                out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
+                out = JsonOutput(MethodsJson(document, methods, consistency));
             else
-                out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Separator));
-            return;
-        }
-        const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
-        const TMethodsComparison methods = CompareMethods(document.Analysis);
-        const TConsistency consistency = MeasureConsistency(document.Analysis);
-        if (target.Json)
-            out = JsonOutput(MethodsJson(document, methods, consistency));
-        else
-            out = LinesOutput(MethodsText(document, methods, consistency, target.Separator));
-    });
+                out = LinesOutput(MethodsText(document, methods, consistency, target.Separator));
+        },
+        &reason);
     Write(stdout, out);
-    return error ? CommandError(*error) : 0;
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace kelm::cli

@@ -6,10 +6,13 @@
 
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Results.h"
+#include "kelm/model/Loading.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/LinesHost.h"
+#include "kelm/reports/Host.h"
+
+#include <QCoreApplication>
 
 namespace kelm::cli
 {
@@ -51,6 +54,23 @@ std::optional<QString> OutputClash(const QString& output, const QString& path, b
             .arg(DisplayPath(output), DisplayPath(folder));
     return std::nullopt;
 }
+
+/// The results pane of kelm-cli: the report's lines, printed once the command has ended.
+/// The busy cursor, the caption, the Save item and the pane's repainting have no
+/// counterpart on a terminal.
+class TextPane : public IHost
+{
+public:
+    QStringList Lines;
+
+    void SetBusy(bool) override {}
+    void SetCaption(const QString&) override {}
+    void EnableSave() override {}
+    void ClearPane() override { Lines.clear(); }
+    void AppendLine(const QString& line) override { Lines.append(line); }
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+};
 
 /// What kelm-cli adds where the window shows an empty pane: the folder held too few
 /// entries to be a hierarchy.
@@ -101,51 +121,61 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         std::string text;
         const bool json = format == QLatin1String("json");
         THierarchy folder;
-        const std::optional<QString> error = RunExplainedCommand([&] {
-            if (hierarchy) {
-                folder = LoadHierarchy(path, separator);
-                text = json ? HierarchyJson(folder)
-                            : CsvTable(HierarchyCsvHeader(), HierarchyCsvRows(folder));
-            } else {
-                text = json ? MatrixResultJson(path, separator) : MatrixResultCsv(path, separator);
-            }
-        });
+        QString reason;
+        const std::optional<QString> error = RunExplainedCommand(
+            [&] {
+                if (hierarchy) {
+                    folder = LoadHierarchy(path, separator);
+                    text = json ? HierarchyJson(folder)
+                                : CsvTable(HierarchyCsvHeader(), HierarchyCsvRows(folder));
+                } else {
+                    text =
+                        json ? MatrixResultJson(path, separator) : MatrixResultCsv(path, separator);
+                }
+            },
+            &reason);
         if (error)
-            return CommandError(*error);
+            return CommandError(*error, reason);
         if (hierarchy && !folder.Analysed)
             Write(stderr, FewEntriesNote(folder.Folder, folder.EntryCount));
         Write(stdout, QByteArray::fromStdString(text));
         return 0;
     }
 
-    LinesHost host(QString(), separator);
+    TextPane pane;
     TCommandState state;
     state.DetailedReport = parsed.Has(QStringLiteral("--detailed"));
-    std::optional<QString> error = RunCommand([&] {
-        host.DialogAnswers = QStringList{LinesHost::AnswerFor(path, hierarchy)};
-        if (hierarchy)
-            mmGroupClick(state, host);
-        else
-            mmOpenClick(state, host);
-    });
+    const TNumberStyle style(separator);
+    QString reason;
+    std::optional<QString> error = RunCommand(
+        [&] {
+            // The path is the open dialog's answer; for a hierarchy, the folder it stands for.
+            const QString chosen = hierarchy ? HierarchyFolderOf(path) : AbsolutePath(path);
+            BeginOpenCommand(state, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+            if (hierarchy)
+                mmGroupClick(state, pane, chosen, style);
+            else
+                mmOpenClick(state, pane, chosen, style);
+        },
+        &reason);
     if (!error && hierarchy && state.HierarchyFiles.size() < 3)
         Write(stderr, FewEntriesNote(state.BaseFolder, state.HierarchyFiles.size()));
     // The file first: a reader of stdout that stops early (head) ends the program at the
     // write, and the file must exist by then.
     if (!error && !output.isEmpty())
-        error = RunCommand([&] { SaveResults(output, host.Pane); });
+        error = RunCommand([&] { SaveResults(output, pane.Lines); });
     QByteArray out;
-    for (const QString& line : host.Pane)
+    for (const QString& line : pane.Lines)
         out += line.toUtf8() + '\n';
     try {
         Write(stdout, out);
     } catch (const StdoutFailure&) {
         // The command's own failure is told too, before that of stdout.
         if (error)
-            CommandError(*error);
+            CommandError(*error, reason);
         throw;
     }
-    return error ? CommandError(*error) : 0;
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace

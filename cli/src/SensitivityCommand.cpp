@@ -3,6 +3,7 @@
 // ranking changes, as text, JSON or CSV.
 #include "CliSupport.h"
 #include "Subcommands.h"
+#include "TreeOptions.h"
 
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Sensitivity.h"
@@ -36,7 +37,8 @@ int RunSensitivity(const QStringList& arguments)
     if (const auto problem =
             ParseArguments(arguments, {QStringLiteral("--curves")},
                            {QStringLiteral("--criterion"), QStringLiteral("--steps"),
-                            QStringLiteral("--format"), QStringLiteral("--decimal-separator")},
+                            QStringLiteral("--format"), QStringLiteral("--decimal-separator"),
+                            QStringLiteral("--node"), QStringLiteral("--mode")},
                            parsed))
         return UsageError(*problem);
     OutputOptions outputOptions;
@@ -66,16 +68,25 @@ int RunSensitivity(const QStringList& arguments)
         return UsageError(QStringLiteral("sensitivity takes one folder or file"));
 
     const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
+    // A folder with sub-folders is a tree (which the hierarchy cannot read), and --node or
+    // --mode ask for the tree's form of any folder.
+    if (parsed.Values.contains(QStringLiteral("--node")) ||
+        parsed.Values.contains(QStringLiteral("--mode")) || IsTreeFolder(parsed.Positional.front()))
+        return RunTreeSensitivity(parsed, format, TNumberStyle(separator), options, view);
+
     THierarchy hierarchy;
     TSensitivity sensitivity;
-    if (const std::optional<QString> error = RunExplainedCommand([&] {
-            hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
-            if (hierarchy.Analysed)
-                sensitivity = AnalyseSensitivity(hierarchy, options);
-            else
-                sensitivity.Curves = options.Curves;
-        }))
-        return CommandError(*error);
+    QString reason;
+    if (const std::optional<QString> error = RunExplainedCommand(
+            [&] {
+                hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
+                if (hierarchy.Analysed)
+                    sensitivity = AnalyseSensitivity(hierarchy, options);
+                else
+                    sensitivity.Curves = options.Curves;
+            },
+            &reason))
+        return CommandError(*error, reason);
     if (hierarchy.Analysed && view.Criterion > sensitivity.CriteriaCount)
         return UsageError(QStringLiteral("--criterion=%1: the hierarchy has %2 criteria")
                               .arg(view.Criterion)

@@ -24,6 +24,8 @@ int RunEncode(const QStringList& arguments);
 int RunDecode(const QStringList& arguments);
 int RunMethods(const QStringList& arguments);
 int RunDiagnose(const QStringList& arguments);
+int RunGroup(const QStringList& arguments);
+int RunImportSurvey(const QStringList& arguments);
 
 /// Every subcommand, in the order the usage text lists them.
 extern const Subcommand Subcommands[];

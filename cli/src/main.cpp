@@ -29,6 +29,7 @@ const Subcommand Subcommands[] = {
      RunTree},
     {"sensitivity",
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
+     "                       [--node=NAME/NAME...] [--mode=distributive|ideal]\n"
      "                       [--decimal-separator=C] PATH\n",
      RunSensitivity},
     {"methods",
@@ -39,9 +40,19 @@ const Subcommand Subcommands[] = {
      "                    [--hierarchy] PATH\n",
      RunDiagnose},
     {"batch",
-     "  kelm-cli batch [--hierarchy] [--format=json|csv] [--jobs=N] [--decimal-separator=C]\n"
-     "                 FILE|DIR ...\n",
+     "  kelm-cli batch [--hierarchy] [--tree [--mode=M]] [--format=json|csv] [--jobs=N]\n"
+     "                 [--decimal-separator=C] FILE|DIR ...\n",
      RunBatch},
+    {"group",
+     "  kelm-cli group [--aggregate=aij|aip-geometric|aip-arithmetic|node-aip-arithmetic|\n"
+     "                  node-aip-geometric|all] [--weights=W,W,...|--weights-file=FILE]\n"
+     "                 [--max-cr=X] [--mode=distributive|ideal|multiplicative]\n"
+     "                 [--missing=llsm|harker|optimal] [--format=text|json|csv]\n"
+     "                 [--decimal-separator=C] MEMBER ...\n",
+     RunGroup},
+    {"import-survey",
+     "  kelm-cli import-survey [--signed] [--decimal-separator=C] TEMPLATE CSV OUTDIR\n",
+     RunImportSurvey},
     {"write", "  kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT\n", RunWrite},
     {"encode", "  kelm-cli encode [--raw] PLAIN OUT\n", RunEncode},
     {"decode", "  kelm-cli decode [--raw] FILE\n", RunDecode},
@@ -73,6 +84,11 @@ const char Help[] =
     "           ranking changes: stability intervals, crossings, rank reversals, critical\n"
     "           criteria and the most critical judgement\n"
     "  --criterion=K          the per-criterion parts for criterion K alone\n"
+    "  --node=NAME/NAME...    on a tree (a folder with sub-folders): the node that these\n"
+    "                         children's names lead to from the goal, its sub-criteria's\n"
+    "                         weights varied; without it every node, and at the goal the\n"
+    "                         reversals over the objects' scores within each subtree\n"
+    "  --mode=distributive|ideal  the synthesis whose scores are varied (distributive)\n"
     "  --curves               also the overall priorities over the weight from 0 to 1\n"
     "  --steps=N              N intervals of the curves (default 20)\n"
     "  --format=json|csv      one JSON object, or CSV rows: the reversal table, or the\n"
@@ -91,7 +107,24 @@ const char Help[] =
     "           print one JSON line or the CSV rows of each, in input order; a failed\n"
     "           input gives its error and the run goes on (exit status 1)\n"
     "  --hierarchy            each argument is a hierarchy PATH instead\n"
+    "  --tree                 each argument is a tree PATH, printed as tree prints it (CSV:\n"
+    "                         one row per object and mode); --mode as for tree\n"
     "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
+    "group      aggregate the judgements of several members (matrix files or hierarchy\n"
+    "           folders of one structure; \"?\" marks a missing judgement): the group's\n"
+    "           priorities per scheme, each member's CR, GCOMPI and compatibility, and the\n"
+    "           panel's consensus (Goepel's S*)\n"
+    "  --aggregate=SCHEME     aij (default: judgements' weighted geometric mean), aip-* (the\n"
+    "                         members' overall priorities), node-aip-* (at every node), all\n"
+    "  --weights=W,...        one weight per member (default equal); --weights-file=FILE\n"
+    "                         reads member,weight lines\n"
+    "  --max-cr=X             leave out members whose CR exceeds X at any node\n"
+    "  --missing=METHOD       complete missing judgements by llsm (default), harker, optimal\n"
+    "import-survey\n"
+    "           one matrix file (or folder) per respondent of the survey table CSV, shaped\n"
+    "           as TEMPLATE: columns respondent, [weight,] \"NODE: A vs B\"...; cells 3, 1/3,\n"
+    "           empty for missing; a weight column also gives OUTDIR/weights.csv\n"
+    "  --signed               cells k >= 1 favour A, -k favour B\n"
     "write      write the matrix file OUT from JUDGEMENTS.json, UTF-8:\n"
     "           {\"goal\": \"...\", \"names\": [\"...\", ...], \"matrix\": [[...], ...]}, the "
     "full\n"

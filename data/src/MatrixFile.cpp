@@ -38,9 +38,11 @@ int HexValue(char c)
 /// Converts one five-character field: blanks, an optional sign directly before the number,
 /// digits, optionally the separator and more digits (together at least one character), an
 /// optional exponent whose digits may be missing (it then counts as 0), blanks.
-double ConvertField(QByteArrayView field, char separator)
+double ConvertField(QByteArrayView field, char separator, bool acceptMissing)
 {
     const auto invalid = [&] {
+        if (acceptMissing && IsMissingField(field))
+            return MissingJudgement;
         throw std::runtime_error(QStringLiteral("'%1' is not a valid floating point value")
                                      .arg(FromCp1251(field))
                                      .toStdString());
@@ -70,7 +72,7 @@ double ConvertField(QByteArrayView field, char separator)
         fracDigits = field.sliced(fracStart, i - fracStart);
     }
     if (intDigits.isEmpty() && !hasSeparator)
-        invalid();
+        return invalid();
 
     bool expNegative = false;
     QByteArrayView expDigits;
@@ -88,7 +90,7 @@ double ConvertField(QByteArrayView field, char separator)
     while (i < n && field[i] == ' ')
         ++i;
     if (i != n)
-        invalid();
+        return invalid();
 
     const auto isZero = [](QByteArrayView digits) {
         return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
@@ -127,7 +129,7 @@ double ConvertField(QByteArrayView field, char separator)
     if (ec == std::errc() && end == text.data() + text.size())
         return value;
     if (ec != std::errc::result_out_of_range)
-        invalid();
+        return invalid();
 
     // Beyond the range of a double: too large overflows, too small reads as zero. The
     // decimal exponent of the leading digit tells which.
@@ -154,7 +156,22 @@ double ConvertField(QByteArrayView field, char separator)
 
 } // namespace
 
-TMatrixTextReader::TMatrixTextReader(char decimalSeparator) : separator_(decimalSeparator) {}
+bool IsMissingField(QByteArrayView field)
+{
+    int marks = 0;
+    for (const char c : field) {
+        if (c == '?')
+            ++marks;
+        else if (c != ' ')
+            return false;
+    }
+    return marks == 1;
+}
+
+TMatrixTextReader::TMatrixTextReader(char decimalSeparator, bool acceptMissing)
+    : separator_(decimalSeparator), acceptMissing_(acceptMissing)
+{
+}
 
 QByteArray TMatrixTextReader::LineAt(qint64 k) const
 {
@@ -248,7 +265,7 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
                     from < line.size() ? QByteArrayView(line).sliced(
                                              from, std::min(FieldWidth, line.size() - from))
                                        : QByteArrayView();
-                row.push_back(ConvertField(field, separator_));
+                row.push_back(ConvertField(field, separator_, acceptMissing_));
             }
             rows.push_back(std::move(row));
         }
@@ -272,9 +289,9 @@ QStringList TMatrixTextReader::ReadNames(int N) const
     return names;
 }
 
-TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator)
+TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator, bool acceptMissing)
 {
-    TMatrixTextReader reader(decimalSeparator);
+    TMatrixTextReader reader(decimalSeparator, acceptMissing);
     reader.LoadFile(path);
     TMatrixFile file;
     file.Order = reader.ReadOrder();

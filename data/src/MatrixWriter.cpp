@@ -464,30 +464,35 @@ std::variant<QByteArray, TTextRefusal> EncodeMatrixText(const QString& text)
 
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrix(const TReal2DArray& judgements,
                                                       const QString& goal, const QStringList& names,
-                                                      QChar decimalSeparator)
+                                                      QChar decimalSeparator, bool acceptMissing)
 {
     const char separator = SeparatorByte(decimalSeparator);
-    return EncodeLines(judgements, goal, names,
-                       [&](QByteArray& text, const QByteArray& key, size_t i,
-                           size_t j) -> std::optional<TMatrixRefusal> {
-                           const double v = judgements[i][j];
-                           if (j < i) {
-                               text += "    0";
-                           } else if (j == i) {
-                               if (!Close(1, v))
-                                   return CellRefusal(MatrixRefusalReason::NotAJudgement, i, j);
-                               text += "    1";
-                           } else {
-                               // The lower partner is left empty: the completion fills it from the
-                               // upper cell as that reads back.
-                               const auto lower = AppendUpperField(text, key, v, i, j, separator);
-                               if (const auto* refusal = std::get_if<TMatrixRefusal>(&lower))
-                                   return *refusal;
-                               if (!Close(std::get<double>(lower), judgements[j][i]))
-                                   return CellRefusal(MatrixRefusalReason::NotReciprocal, j, i);
-                           }
-                           return std::nullopt;
-                       });
+    return EncodeLines(
+        judgements, goal, names,
+        [&](QByteArray& text, const QByteArray& key, size_t i,
+            size_t j) -> std::optional<TMatrixRefusal> {
+            const double v = judgements[i][j];
+            if (j < i) {
+                text += "    0";
+            } else if (j == i) {
+                if (!Close(1, v))
+                    return CellRefusal(MatrixRefusalReason::NotAJudgement, i, j);
+                text += "    1";
+            } else if (acceptMissing && std::isnan(v) && std::isnan(judgements[j][i])) {
+                const auto placed = AppendField(text, key, {"?"}, FieldWidthAt(j), separator);
+                if (const auto* clash = std::get_if<char32_t>(&placed))
+                    return CellRefusal(MatrixRefusalReason::FieldClash, i, j, *clash);
+            } else {
+                // The lower partner is left empty: the completion fills it from the
+                // upper cell as that reads back.
+                const auto lower = AppendUpperField(text, key, v, i, j, separator);
+                if (const auto* refusal = std::get_if<TMatrixRefusal>(&lower))
+                    return *refusal;
+                if (!Close(std::get<double>(lower), judgements[j][i]))
+                    return CellRefusal(MatrixRefusalReason::NotReciprocal, j, i);
+            }
+            return std::nullopt;
+        });
 }
 
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrixFields(const TReal2DArray& fields,

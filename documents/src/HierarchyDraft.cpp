@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/documents/HierarchyDraft.h"
 
-#include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
-#include "kelm/insight/Hierarchy.h"
+#include "kelm/model/Loading.h"
 
 #include <stdexcept>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kelm
 {
@@ -114,38 +112,75 @@ TJudgementMatrix THierarchyDraft::EntryMatrix(int entry) const
 void THierarchyDraft::SetJudgements(int entry, const TJudgementMatrix& matrix)
 {
     TJudgementMatrix& target = entry == 0 ? criteria_ : objectMatrices_[size_t(entry - 1)];
-    TJudgementMatrix judged(matrix.Matrix(), target.Order(), target.Goal(), target.Names());
-    target = judged;
+    TJudgementMatrix judged = matrix;
+    judged.SetOrder(target.Order());
+    judged.SetGoal(target.Goal());
+    for (int item = 0; item < target.Order(); ++item)
+        judged.SetName(item, target.Names().value(item));
+    target = std::move(judged);
+}
+
+std::vector<int> THierarchyDraft::EntriesBreakingRules() const
+{
+    std::vector<int> entries;
+    for (int entry = 0; entry < EntryCount(); ++entry) {
+        const TJudgementMatrix& matrix =
+            entry == 0 ? criteria_ : objectMatrices_[size_t(entry - 1)];
+        if (matrix.BreaksReciprocalRules())
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool THierarchyDraft::CanWriteAsInFiles() const
+{
+    for (const int entry : EntriesBreakingRules()) {
+        if (!(entry == 0 ? criteria_ : objectMatrices_[size_t(entry - 1)]).KeepsFields())
+            return false;
+    }
+    return true;
+}
+
+void THierarchyDraft::Normalise()
+{
+    criteria_.Normalise();
+    for (TJudgementMatrix& matrix : objectMatrices_)
+        matrix.Normalise();
 }
 
 THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator)
 {
-    const THierarchy hierarchy = LoadHierarchy(path, separator);
-    if (!hierarchy.Analysed)
+    const TDecisionTree tree = LoadHierarchy(path, TNumberStyle(separator)).Get();
+    if (!tree.Analysed())
         throw std::runtime_error(
             QStringLiteral("Папка %1 - не иерархия: в ней нет трёх файлов матриц")
-                .arg(DisplayPath(hierarchy.Folder))
+                .arg(DisplayPath(tree.Folder))
                 .toStdString());
-    const int criteria = hierarchy.EntryCount - 1;
-    const int objects = int(hierarchy.Objects.size());
-    THierarchyDraft draft(criteria, objects);
-    draft.SetGoal(hierarchy.Goal);
-    for (int k = 0; k < criteria; ++k)
-        draft.RenameCriterion(k, hierarchy.Criteria.value(k));
+    const TMatrixModel& criteria = tree.Root.Matrix;
+    const int objects = int(tree.Objects.size());
+    THierarchyDraft draft(criteria.Order, objects);
+    draft.SetGoal(tree.Goal);
+    for (int k = 0; k < criteria.Order; ++k)
+        draft.RenameCriterion(k, criteria.Names.value(k));
     for (int k = 0; k < objects; ++k)
-        draft.RenameObject(k, hierarchy.Objects.value(k));
-    for (const THierarchyMatrix& matrix : hierarchy.Matrices) {
-        const int order = matrix.Analysis.Order;
-        draft.SetJudgements(matrix.Criterion,
-                            TJudgementMatrix(matrix.Analysis.Matrix, order, {}, {}));
-    }
+        draft.RenameObject(k, tree.Objects.value(k));
+    // Each matrix as its file has it: the cells are written back so until they are edited.
+    const auto judged = [](const TMatrixModel& model) {
+        TJudgementMatrix matrix(model.Completed, model.Order, {}, {});
+        matrix.KeepFields(model.Fields);
+        return matrix;
+    };
+    draft.SetJudgements(0, judged(criteria));
+    for (size_t k = 0; k < tree.Root.Children.size(); ++k)
+        draft.SetJudgements(int(k) + 1, judged(tree.Root.Children[k].Matrix));
     return draft;
 }
 
 std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, QChar separator,
-                                                         const QStringList& previous) const
+                                                         const QStringList& previous,
+                                                         const TFolderSaveHook& hook) const
 {
-    std::vector<QByteArray> files;
+    std::vector<TFolderFile> files;
     for (int entry = 0; entry < EntryCount(); ++entry) {
         const std::variant<QByteArray, TSaveRefusal> encoded =
             EncodeJudgements(EntryMatrix(entry), separator);
@@ -154,17 +189,10 @@ std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, 
             named.Message = EntryName(entry) + QStringLiteral(": ") + named.Message;
             return named;
         }
-        files.push_back(std::get<QByteArray>(encoded));
+        files.push_back({EntryName(entry), std::get<QByteArray>(encoded)});
     }
     MakeFolders(folder);
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QStringList names = EntryNames();
-    for (int entry = 0; entry < EntryCount(); ++entry)
-        SaveBytes(prefix + names[entry], files[size_t(entry)]);
-    for (const QString& old : previous) {
-        if (!names.contains(old))
-            ::unlink(EncodePath(prefix + old).constData());
-    }
+    SaveFolder(folder, files, previous, hook);
     return std::nullopt;
 }
 

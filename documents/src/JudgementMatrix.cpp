@@ -237,6 +237,14 @@ std::vector<TRuleDeviation> TJudgementMatrix::Deviations() const
     return deviations;
 }
 
+bool TJudgementMatrix::BreaksReciprocalRules() const
+{
+    const std::vector<TRuleDeviation> deviations = Deviations();
+    return std::any_of(deviations.begin(), deviations.end(), [](const TRuleDeviation& d) {
+        return d.What == TRuleDeviation::NotReciprocal || d.What == TRuleDeviation::Diagonal;
+    });
+}
+
 void TJudgementMatrix::Normalise()
 {
     for (int i = 0; i < order_; ++i) {

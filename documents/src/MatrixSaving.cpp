@@ -18,14 +18,49 @@ QString CharacterText(char32_t character)
     return QString::fromUcs4(&character, 1);
 }
 
-/// The change that makes a character storable: a Latin letter in the other case (the key
-/// clashes with lowercase Latin letters only), otherwise another character.
-QString Suggestion(char32_t character)
+/// What the file can hold, for a character it cannot.
+QString WhatTheFileHolds(MatrixRefusalReason reason)
 {
-    const QString text = CharacterText(character);
-    if (text.size() == 1 && text.at(0).isLower() && text.at(0).toUpper() != text.at(0))
-        return QStringLiteral("Напишите эту букву заглавной: «%1».").arg(text.at(0).toUpper());
-    return QStringLiteral("Замените этот символ другим или удалите его.");
+    if (reason == MatrixRefusalReason::NotInCodePage)
+        return QStringLiteral("Файл матрицы хранит только символы кодовой страницы Windows-1251: "
+                              "русские и латинские буквы, цифры, знаки препинания и "
+                              "некоторые знаки (№, «», —, €). Замените этот символ одним из "
+                              "них или удалите его.");
+    return QStringLiteral("Ключ шифрования мешает только строчным латинским буквам и знакам "
+                          "`{|}~; русские буквы, заглавные латинские, цифры и прочие знаки "
+                          "Windows-1251 записываются. Замените этот символ одним из них или "
+                          "удалите его.");
+}
+
+/// The change that makes a character storable: a letter in the other case where that can
+/// be written in its place (the key clashes with lowercase Latin letters only, and Windows-1251
+/// holds some capitals of letters whose small form it lacks, not all); otherwise what the
+/// file can hold.
+QString Suggestion(const TJudgementMatrix& matrix, const TMatrixRefusal& refusal)
+{
+    const QString text = CharacterText(refusal.Character);
+    const QString upper = text.toUpper();
+    const QString& original =
+        refusal.Item == 0 ? matrix.Goal() : matrix.Names().at(refusal.Item - 1);
+    qsizetype at = 0;
+    for (int column = 1; column < refusal.Column && at < original.size(); ++column)
+        at += original.at(at).isHighSurrogate() ? 2 : 1;
+    if (upper != text && original.mid(at, text.size()) == text) {
+        QString goal = matrix.Goal();
+        QStringList names = matrix.Names();
+        QString& changed = refusal.Item == 0 ? goal : names[refusal.Item - 1];
+        changed.replace(at, text.size(), upper);
+        // The texts' places depend on the order alone: equal judgements stand for the cells,
+        // so that a cell's own refusal cannot hide the text's.
+        const size_t n = size_t(matrix.Order());
+        const auto encoded = EncodeMatrix(TReal2DArray(n, std::vector<double>(n, 1.0)), goal, names,
+                                          QLatin1Char('.'));
+        const auto* again = std::get_if<TMatrixRefusal>(&encoded);
+        const bool helps = !again || again->Line != refusal.Line || again->Column != refusal.Column;
+        if (helps)
+            return QStringLiteral("Напишите эту букву заглавной: «%1».").arg(upper);
+    }
+    return WhatTheFileHolds(refusal.Reason);
 }
 
 QString CellName(const TMatrixRefusal& refusal)
@@ -48,7 +83,7 @@ TSaveRefusal DescribeRefusal(const TJudgementMatrix& matrix, const TMatrixRefusa
             QStringLiteral("%1 нельзя записать в файл матрицы: символ «%2» (позиция %3) %4 %5")
                 .arg(what, character)
                 .arg(refusal.Column)
-                .arg(why, Suggestion(refusal.Character)),
+                .arg(why, Suggestion(matrix, refusal)),
             item};
     };
     switch (refusal.Reason) {
@@ -101,6 +136,9 @@ std::optional<QString> JudgementProblem(double value)
         return std::nullopt;
     if (refusal->Reason == MatrixRefusalReason::CannotHold)
         return QStringLiteral("число не помещается в пять знаков поля файла");
+    if (value < 1 && 1 / value >= 10 - 1e-9)
+        return QStringLiteral("файл хранит дроби 1/k только с 1 < k < 10: поле записывает дробь "
+                              "как k/10, а поле от 1 и выше читается как само суждение");
     return QStringLiteral("в файл записываются числа не меньше 1 и дроби 1/k с 1 < k < 10");
 }
 

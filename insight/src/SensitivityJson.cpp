@@ -141,7 +141,19 @@ std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sen
     for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
         if (view.Shows(criterion.Criterion))
             WriteCriterion(json, criterion);
-    json.EndArray().Key("reversals").BeginArray();
+    json.EndArray();
+    if (view.PerCriterionOnly) {
+        if (sensitivity.Curves) {
+            json.Key("curves").BeginArray();
+            for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
+                if (view.Shows(criterion.Criterion))
+                    WriteCurve(json, criterion);
+            json.EndArray();
+        }
+        json.EndObject();
+        return json.Text() + '\n';
+    }
+    json.Key("reversals").BeginArray();
     for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
         if (view.Shows(criterion.Criterion))
             for (const TReversal& row : criterion.Reversals)

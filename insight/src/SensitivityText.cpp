@@ -25,14 +25,17 @@ public:
 
     QStringList Lines()
     {
-        Head();
+        if (!view_.PerCriterionOnly)
+            Head();
         for (const TCriterionSensitivity& criterion : s_.Criteria)
             if (view_.Shows(criterion.Criterion))
                 Criterion(criterion);
-        Reversals();
-        Critical();
-        Degrees();
-        Performance();
+        if (!view_.PerCriterionOnly) {
+            Reversals();
+            Critical();
+            Degrees();
+            Performance();
+        }
         if (s_.Curves)
             for (const TCriterionSensitivity& criterion : s_.Criteria)
                 if (view_.Shows(criterion.Criterion))

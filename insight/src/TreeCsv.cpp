@@ -3,10 +3,41 @@
 #include "kelm/insight/Json.h"
 #include "kelm/insight/TreeReport.h"
 
+#include "kelm/insight/Results.h"
+
 #include "ResultLabels.h"
+#include "ResultParts.h"
 
 namespace kelm
 {
+
+namespace
+{
+
+CsvRow ObjectHeader()
+{
+    return {"mode", "item", "label", "name", "priority", "score", "rank"};
+}
+
+/// One row per object and mode.
+std::vector<CsvRow> ObjectRows(const TDecisionTree& tree, const TTreeAnalysis& analysis)
+{
+    std::vector<CsvRow> rows;
+    for (const TModeSynthesis& mode : analysis.Modes) {
+        std::vector<int> ranks(mode.Ranking.size());
+        for (size_t k = 0; k < mode.Ranking.size(); ++k)
+            ranks[size_t(mode.Ranking[k] - 1)] = int(k + 1);
+        for (size_t i = 0; i < mode.Overall.size(); ++i)
+            rows.push_back({SynthesisModeName(mode.Mode), std::to_string(i + 1),
+                            CsvText(ObjectLabel(int(i + 1))),
+                            CsvText(tree.Objects.value(qsizetype(i))),
+                            ShortestNumber(mode.Overall[i]), ShortestNumber(mode.Scores[i]),
+                            std::to_string(ranks[i])});
+    }
+    return rows;
+}
+
+} // namespace
 
 std::string TreeCsv(const TDecisionTree& tree, const TTreeAnalysis& analysis)
 {
@@ -27,18 +58,39 @@ std::string TreeCsv(const TDecisionTree& tree, const TTreeAnalysis& analysis)
         }
         out += CsvRecord(row);
     });
-    out += CsvRecord({"mode", "item", "label", "name", "priority", "score", "rank"});
-    for (const TModeSynthesis& mode : analysis.Modes) {
-        std::vector<int> ranks(mode.Ranking.size());
-        for (size_t k = 0; k < mode.Ranking.size(); ++k)
-            ranks[size_t(mode.Ranking[k] - 1)] = int(k + 1);
-        for (size_t i = 0; i < mode.Overall.size(); ++i)
-            out += CsvRecord({SynthesisModeName(mode.Mode), std::to_string(i + 1),
-                              CsvText(ObjectLabel(int(i + 1))),
-                              CsvText(tree.Objects.value(qsizetype(i))), number(mode.Overall[i]),
-                              number(mode.Scores[i]), std::to_string(ranks[i])});
-    }
+    out += CsvRecord(ObjectHeader());
+    for (const CsvRow& row : ObjectRows(tree, analysis))
+        out += CsvRecord(row);
     return out;
+}
+
+CsvRow TreeObjectCsvHeader()
+{
+    CsvRow header = ObjectHeader();
+    header.insert(header.begin(), "folder");
+    header.push_back("folder_bytes");
+    return header;
+}
+
+std::vector<CsvRow> TreeObjectCsvRows(const TDecisionTree& tree, const TTreeAnalysis& analysis)
+{
+    std::vector<CsvRow> rows = ObjectRows(tree, analysis);
+    const std::string folder = CsvText(PathText(tree.Folder));
+    const std::string bytes = PathBytes(tree.Folder);
+    for (CsvRow& row : rows) {
+        row.insert(row.begin(), folder);
+        row.push_back(bytes);
+    }
+    return rows;
+}
+
+std::string TreeErrorJson(const QString& folder, const QString& message)
+{
+    JsonWriter json;
+    json.BeginObject().Member("kelm", 1).Member("command", "tree");
+    WritePath(json, "folder", folder);
+    json.Member("error", message).EndObject();
+    return json.Text() + '\n';
 }
 
 } // namespace kelm

@@ -95,6 +95,7 @@ TLoaded<TMatrixModel> LoadMatrix(const QString& path, const TNumberStyle& style,
         TMatrixTextReader reader(style.SeparatorByte());
         reader.LoadFile(path);
         model.Order = reader.ReadOrder();
+        model.Stage = TMatrixStage::Order;
         ReadMatrix(reader, model.Order, model);
         CompleteAndAnalyse(model, solver);
     } catch (...) {
@@ -135,7 +136,9 @@ QStringList InNameOrder(QStringList names)
 QStringList HierarchyEntries(const QString& folder)
 {
     // Listed by their bytes: a name that is not UTF-8 must neither drop out nor change.
-    QStringList names = ListFolder(folder);
+    // The folder is named without its trailing separator, as the user would name it.
+    const bool separated = folder.size() > 1 && folder.endsWith(QLatin1Char('/'));
+    QStringList names = ListFolder(separated ? folder.chopped(1) : folder);
     std::sort(names.begin(), names.end());
     names = InNameOrder(names);
     QStringList paths;
@@ -197,6 +200,7 @@ TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QString
             reader.LoadFile(node.Path);
             const int n = reader.ReadOrder();
             matrix.Order = n;
+            matrix.Stage = TMatrixStage::Order;
             if (p == 0 && n != criteria)
                 RaiseWrongOrder(node.Path, n, criteria);
             if (p >= 2 && n != objects)

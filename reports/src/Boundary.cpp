@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/analysis/Plausibility.h"
+#include "kelm/data/FileError.h"
 #include "kelm/reports/Commands.h"
 
 #include <new>
@@ -16,11 +17,17 @@ QString BoxMessage(const QString& message)
     return message + QLatin1Char('.');
 }
 
-std::optional<QString> RunCommand(const std::function<void()>& command)
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason)
 {
+    if (reason)
+        reason->clear();
     try {
         command();
         return std::nullopt;
+    } catch (const TFileError& e) {
+        if (reason)
+            *reason = e.Reason();
+        return BoxMessage(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
         return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));
     } catch (const std::exception& e) {
@@ -28,8 +35,10 @@ std::optional<QString> RunCommand(const std::function<void()>& command)
     }
 }
 
-std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command, QString* reason)
 {
+    if (reason)
+        reason->clear();
     try {
         command();
         return std::nullopt;
@@ -38,7 +47,7 @@ std::optional<QString> RunExplainedCommand(const std::function<void()>& command)
                           QString::fromStdString(e.Explanation()));
     } catch (...) {
         // Every other error as RunCommand words it (rethrown while still being handled).
-        return RunCommand([] { throw; });
+        return RunCommand([] { throw; }, reason);
     }
 }
 

@@ -2,40 +2,18 @@
 #include "ReportText.h"
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/analysis/MyResource.h"
-#include "kelm/analysis/Priorities.h"
-#include "kelm/data/Completion.h"
-#include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
-#include "kelm/data/Scrambling.h"
 #include "kelm/model/Loading.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
 
-#include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace kelm
 {
 
 namespace
 {
-
-/// Every entry of the folder but "." and "..": hidden ones, sub-folders, symbolic links
-/// (also broken ones) and special files alike, as full paths ordered by name without
-/// regard to case, the way the user's locale compares them.
-QStringList FolderEntries(const QString& folder)
-{
-    // Listed by their bytes: a name that is not UTF-8 must neither drop out nor change.
-    QStringList names = FolderNames(folder);
-    std::sort(names.begin(), names.end());
-    names = InNameOrder(names);
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& name : names)
-        paths.append(folder + name);
-    return paths;
-}
 
 /// The folder of a chosen path with its trailing separator. A path that ends in a separator
 /// names the folder itself.
@@ -44,17 +22,6 @@ QString FolderOf(const QString& chosen)
     const QString absolute = AbsolutePath(chosen);
     QString folder = absolute.left(absolute.lastIndexOf(QLatin1Char('/')) + 1);
     return folder.isEmpty() ? QStringLiteral("/") : folder;
-}
-
-/// The weights are sized from the number of entries and from the first object matrix, so a
-/// matrix of another order would leave its priorities nowhere to go: the run stops before
-/// anything is stored.
-[[noreturn]] void RaiseWrongOrder(const QString& path, int order, int expected)
-{
-    throw std::runtime_error(
-        QStringLiteral("Matrix file %1 has order %2, expected %3")
-            .arg(DisplayPath(path), FormatInt(order, 0), FormatInt(expected, 0))
-            .toStdString());
 }
 
 void AppendMatrixBlock(const TCommandState& state, const TReportWriter& out, int position)
@@ -83,27 +50,23 @@ void AppendMatrixBlock(const TCommandState& state, const TReportWriter& out, int
 
 } // namespace
 
-void mmGroupClick(TCommandState& state, IHost& host)
+void mmGroupClick(TCommandState& state, IHost& host, const std::optional<QString>& chosen,
+                  const TNumberStyle& style)
 {
-    // A wrong key is told before anything else, also where no entry would be read.
-    ScrambleKey();
-    state.BaseFolder = host.ProgramFolder();
-    const TReportWriter out(host);
-    TMatrixTextReader reader(SeparatorByte(out.Separator()));
+    const TReportWriter out(host, style);
 
     // The bracket is declared first so that it closes last: the end steps, and an error,
     // restore the normal cursor before the pane is repainted.
     std::optional<UpdateBracket> bracket;
     std::optional<BusyCursor> busy;
-    const std::optional<QString> chosen = host.ChooseMatrixFile(
-        QStringLiteral("Ввод матрицы данных из файла"), state.BaseFolder + QStringLiteral("Data"));
     if (chosen) {
         busy.emplace(host);
         host.ClearPane();
         state.ResultName = QStringLiteral("Hierarchy");
         host.SetCaption(QStringLiteral("KELM.AHP - Анализ 2-х уровневой иерархии"));
         state.BaseFolder = FolderOf(*chosen);
-        state.HierarchyFiles = FolderEntries(state.BaseFolder);
+        state.HierarchyFiles.clear();
+        state.HierarchyFiles = HierarchyEntries(state.BaseFolder);
     }
 
     host.ClearPane();
@@ -113,18 +76,23 @@ void mmGroupClick(TCommandState& state, IHost& host)
     state.CriteriaWeights.resize(entries);
 
     if (entries > 2) {
+        // Every entry is read, completed and analysed first; the report then writes what
+        // the values hold, as far as they go.
+        const TLoaded<TDecisionTree> loaded =
+            LoadHierarchyEntries(state.BaseFolder, state.HierarchyFiles, style, state.Solver);
+        const TTreeNode& root = loaded.Value.Root;
         for (int p = 0; p < entries; ++p) {
-            const QString& path = state.HierarchyFiles[p];
-            reader.LoadFile(path);
-            const int n = reader.ReadOrder();
+            const bool present = p == 0 || size_t(p - 1) < root.Children.size();
+            const TMatrixModel* matrix =
+                present ? &(p == 0 ? root : root.Children[size_t(p - 1)]).Matrix : nullptr;
+            if (matrix == nullptr || matrix->Stage < TMatrixStage::Order)
+                RaiseStopped(loaded);
+            const int n = matrix->Order;
             state.MatrixOrder = n;
-            if (p == 0 && n != state.CriteriaCount)
-                RaiseWrongOrder(path, n, state.CriteriaCount);
-            if (p >= 2 && n != state.ObjectCount)
-                RaiseWrongOrder(path, n, state.ObjectCount);
             if (p == 1)
                 state.ObjectCount = n;
-            reader.ReadMatrixRows(n, state.JudgementMatrix);
+            if (matrix->Stage < TMatrixStage::Read)
+                RaiseStopped(loaded);
             if (p == 1) {
                 // Sized once the rows have been read: an order line alone says nothing
                 // about the file, and the rows exist only as far as its lines go.
@@ -133,19 +101,24 @@ void mmGroupClick(TCommandState& state, IHost& host)
                     row.resize(state.CriteriaCount);
             }
             if (p == 0) {
-                const QString goal = reader.ReadGoal(n);
-                state.ItemNames = QStringList{goal} + reader.ReadNames(n);
+                state.ItemNames = QStringList{matrix->Goal} + matrix->Names;
                 state.CriteriaNameCount = n;
-                out.Line(QStringLiteral("       Цель анализа - ") + goal);
+                out.Line(QStringLiteral("       Цель анализа - ") + matrix->Goal);
             }
             if (p == 1) {
                 state.ItemNames =
-                    state.ItemNames.mid(0, state.CriteriaNameCount + 1) + reader.ReadNames(n);
+                    state.ItemNames.mid(0, state.CriteriaNameCount + 1) + matrix->Names;
             }
-            CompleteJudgementMatrix(state.JudgementMatrix, n);
+            if (matrix->Stage < TMatrixStage::Completed) {
+                state.JudgementMatrix = matrix->Fields;
+                RaiseStopped(loaded);
+            }
+            state.JudgementMatrix = matrix->Completed;
             if (state.DetailedReport)
                 AppendMatrixBlock(state, out, p);
-            AnalyseHierarchyMatrix(state, out, p);
+            if (matrix->Stage < TMatrixStage::Analysed)
+                RaiseStopped(loaded);
+            AnalyseHierarchyMatrix(state, out, p, matrix->Analysis);
         }
         WriteHierarchySynthesis(state, out);
     }
@@ -154,22 +127,24 @@ void mmGroupClick(TCommandState& state, IHost& host)
     host.EnableSave();
 }
 
-void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, int position)
+void AnalyseHierarchyMatrix(TCommandState& state, IHost& host, const TNumberStyle& style,
+                            int position, const TMatrixAnalysis& analysis)
 {
-    AnalyseHierarchyMatrix(state, TReportWriter(host), position);
+    AnalyseHierarchyMatrix(state, TReportWriter(host, style), position, analysis);
 }
 
-void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int position)
+void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int position,
+                            const TMatrixAnalysis& analysis)
 {
     const int n = state.MatrixOrder;
-    const TPriorityResult result = ComputePriorities(state, state.DetailedReport);
-    if (!result.Converged) {
+    KeepEigenArrays(state, analysis);
+    if (!analysis.Converged) {
         out.Line(QStringLiteral("Алгоритм не сошелся!!!"));
         return;
     }
 
     if (state.DetailedReport)
-        WriteAnalysisLines(state, result, true, false, out);
+        WriteAnalysisLines(analysis, true, false, out);
 
     // The command keeps the orders to the sizes of the weights; this guards callers that
     // prepare the state themselves.
@@ -177,8 +152,8 @@ void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int 
         if (static_cast<int>(state.CriteriaWeights.size()) < n + 1)
             Raise(PlatformError::RangeCheck);
         for (int k = 0; k < n; ++k)
-            state.CriteriaWeights[k] = ToDouble(result.Priorities[k]);
-        state.CriteriaWeights[n] = ToDouble(result.LambdaMax);
+            state.CriteriaWeights[k] = ToDouble(analysis.Priorities[k]);
+        state.CriteriaWeights[n] = ToDouble(analysis.LambdaMax);
     } else {
         const int column = position - 1;
         if (static_cast<int>(state.ObjectWeights.size()) < n + 1)
@@ -188,8 +163,8 @@ void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int 
                 Raise(PlatformError::RangeCheck);
         }
         for (int k = 0; k < n; ++k)
-            state.ObjectWeights[k][column] = ToDouble(result.Priorities[k]);
-        state.ObjectWeights[n][column] = ToDouble(result.LambdaMax);
+            state.ObjectWeights[k][column] = ToDouble(analysis.Priorities[k]);
+        state.ObjectWeights[n][column] = ToDouble(analysis.LambdaMax);
     }
 }
 

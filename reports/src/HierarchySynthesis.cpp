@@ -12,9 +12,9 @@
 namespace kelm
 {
 
-void WriteHierarchySynthesis(TCommandState& state, IHost& host)
+void WriteHierarchySynthesis(TCommandState& state, IHost& host, const TNumberStyle& style)
 {
-    WriteHierarchySynthesis(state, TReportWriter(host));
+    WriteHierarchySynthesis(state, TReportWriter(host, style));
 }
 
 void WriteHierarchySynthesis(TCommandState& state, const TReportWriter& out)

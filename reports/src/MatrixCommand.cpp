@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ReportText.h"
 #include "kelm/analysis/Arithmetic.h"
-#include "kelm/data/Completion.h"
-#include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
+#include "kelm/model/Loading.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
 
@@ -53,55 +52,71 @@ QString ResultNameOf(const QString& path)
     return p - 2 > 0 ? bare.left(p - 2) : QString();
 }
 
-void mmOpenClick(TCommandState& state, IHost& host)
+QString OpenDialogTitle()
+{
+    return QStringLiteral("Ввод матрицы данных из файла");
+}
+
+QString BeginOpenCommand(TCommandState& state, const QString& programFolder)
 {
     // A wrong key is told before the file is asked for.
     ScrambleKey();
-    state.BaseFolder = host.ProgramFolder();
-    const std::optional<QString> chosen = host.ChooseMatrixFile(
-        QStringLiteral("Ввод матрицы данных из файла"), state.BaseFolder + QStringLiteral("Data"));
+    state.BaseFolder = programFolder;
+    return state.BaseFolder + QStringLiteral("Data");
+}
+
+void mmOpenClick(TCommandState& state, IHost& host, const std::optional<QString>& chosen,
+                 const TNumberStyle& style)
+{
     if (chosen) {
         BusyCursor busy(host);
         host.ClearPane();
         state.ResultName = ResultNameOf(*chosen);
-        const TReportWriter out(host);
-        TMatrixFile file = ReadMatrixFile(*chosen, SeparatorByte(out.Separator()));
-        state.MatrixOrder = file.Order;
-        state.JudgementMatrix = std::move(file.RawMatrix);
-        state.ItemNames = QStringList{file.Goal} + file.Names;
+        const TReportWriter out(host, style);
+        const TLoaded<TMatrixModel> loaded = LoadMatrix(*chosen, style, state.Solver);
+        const TMatrixModel& model = loaded.Value;
+        if (model.Stage < TMatrixStage::Read)
+            RaiseStopped(loaded);
+        state.MatrixOrder = model.Order;
+        state.ItemNames = QStringList{model.Goal} + model.Names;
         out.Line(QStringLiteral("       Цель анализа (или критерий оценки) - ") +
                  state.ItemNames[0]);
-        CompleteJudgementMatrix(state.JudgementMatrix, state.MatrixOrder);
+        if (model.Stage < TMatrixStage::Completed) {
+            state.JudgementMatrix = model.Fields;
+            RaiseStopped(loaded);
+        }
+        state.JudgementMatrix = model.Completed;
         if (state.DetailedReport)
             WriteMatrixTable(state, out);
         host.SetCaption(QStringLiteral("KELM.AHP - Анализ данных из файла \"") +
                         DisplayPath(state.ResultName) + QStringLiteral("\"  Nо = ") +
                         FormatInt(state.MatrixOrder, 0));
-        WriteMatrixAnalysis(state, out);
+        if (model.Stage < TMatrixStage::Analysed) {
+            // The analysis runs inside the body's update bracket.
+            UpdateBracket bracket(host);
+            RaiseStopped(loaded);
+        }
+        mmAnalysisClick(state, host, style, model.Analysis);
     }
     host.EnableSave();
 }
 
-void mmAnalysisClick(TCommandState& state, IHost& host)
+void mmAnalysisClick(TCommandState& state, IHost& host, const TNumberStyle& style,
+                     const TMatrixAnalysis& analysis)
 {
-    WriteMatrixAnalysis(state, TReportWriter(host));
-}
-
-void WriteMatrixAnalysis(TCommandState& state, const TReportWriter& out)
-{
-    UpdateBracket bracket(out.Host());
-    const bool detailed = state.DetailedReport;
+    const TReportWriter out(host, style);
+    UpdateBracket bracket(host);
     const int n = state.MatrixOrder;
-    const TPriorityResult result = ComputePriorities(state, true);
+    KeepEigenArrays(state, analysis);
 
-    if (!result.Converged) {
+    if (!analysis.Converged) {
         out.Line(QStringLiteral("Алгоритм не сошелся!!!"));
     } else {
-        WriteAnalysisLines(state, result, detailed, true, out);
+        WriteAnalysisLines(analysis, state.DetailedReport, true, out);
         out.Line(QString());
-        state.RankItems.assign(result.Priorities.size(), TRankItem{});
-        for (size_t i = 0; i < result.Priorities.size(); ++i)
-            state.RankItems[i] = TRankItem{static_cast<long double>(i), result.Priorities[i]};
+        state.RankItems.assign(analysis.Priorities.size(), TRankItem{});
+        for (size_t i = 0; i < analysis.Priorities.size(); ++i)
+            state.RankItems[i] = TRankItem{static_cast<long double>(i), analysis.Priorities[i]};
         SortRankItems(0, n - 1, state.RankItems);
         WriteRanking(state.RankItems, out);
     }

@@ -37,42 +37,49 @@ void WriteRanking(const TRankItems& sorted, const TReportWriter& out)
     out.Line(values);
 }
 
-void WriteAnalysisLines(const TAnalysisState& state, const TPriorityResult& result, bool detailed,
-                        bool withLabels, const TReportWriter& out)
+void WriteAnalysisLines(const TMatrixAnalysis& analysis, bool detailed, bool withLabels,
+                        const TReportWriter& out)
 {
-    const int n = state.MatrixOrder;
+    const int n = analysis.Order;
     if (detailed) {
         out.Line(QString());
         out.Line(QStringLiteral("[Собственные числа матрицы]"));
-        out.Line(out.FixedLine(state.EigenRe));
+        out.Line(out.FixedLine(analysis.EigenRe));
         out.Line(QString());
         out.Line(QStringLiteral("[Собственные векторы матрицы]"));
         for (int j = 0; j < n; ++j)
-            out.Line(out.ColumnLine(state.EigenVectors, j));
+            out.Line(out.ColumnLine(analysis.EigenVectors, j));
     }
     out.Line(QString());
     out.Line(QStringLiteral("[Главное (максимальное) собственное значение матрицы]"));
-    out.Line(out.Fixed(result.LambdaMax, 7, 3));
+    out.Line(out.Fixed(analysis.LambdaMax, 7, 3));
     if (detailed) {
         out.Line(QString());
         out.Line(QStringLiteral("[Главный вектор матрицы]"));
-        out.Line(out.ColumnLine(state.EigenVectors, result.PrincipalColumn));
+        out.Line(out.ColumnLine(analysis.EigenVectors, analysis.PrincipalColumn));
         out.Line(QString());
     }
     out.Line(QStringLiteral("[Нормализованный главный вектор матрицы - приоритеты]"));
     if (withLabels)
         out.Line(LabelLine(n));
-    out.Line(out.FixedLine(result.Priorities));
+    out.Line(out.FixedLine(analysis.Priorities));
     out.Line(QString());
     if (detailed) {
         out.Line(QStringLiteral("[Индекс согласованности]"));
-        out.Line(QStringLiteral("ИС = ") + out.Fixed(result.ConsistencyIndex, 5, 3));
+        out.Line(QStringLiteral("ИС = ") + out.Fixed(analysis.ConsistencyIndex, 5, 3));
     }
     if (n < 16) {
         out.Line(QStringLiteral("[Отношение согласованности]"));
-        out.Line(QStringLiteral("ОС = ") + out.Fixed(result.ConsistencyRatio, 5, 3) +
+        out.Line(QStringLiteral("ОС = ") + out.Fixed(analysis.ConsistencyRatio.value_or(0), 5, 3) +
                  QStringLiteral(" (Если ОС<=0.1 - отношение согласованности приемлемо)"));
     }
+}
+
+void KeepEigenArrays(TAnalysisState& state, const TMatrixAnalysis& analysis)
+{
+    state.EigenRe = analysis.EigenRe;
+    state.EigenIm = analysis.EigenIm;
+    state.EigenVectors = analysis.EigenVectors;
 }
 
 void WriteNameList(const QStringList& names, int first, int count, const TReportWriter& out)

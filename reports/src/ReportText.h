@@ -7,7 +7,11 @@
 #include "kelm/analysis/MyResource.h"
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
+#include "kelm/model/Loading.h"
+#include "kelm/model/MatrixModel.h"
 #include "kelm/reports/CommandState.h"
+
+#include <stdexcept>
 
 #include <QString>
 #include <QStringList>
@@ -31,16 +35,29 @@ void WriteRanking(const TRankItems& sorted, const TReportWriter& out);
 /// and, below order 16, the consistency ratio; Detailed adds the eigenvalues, the
 /// eigenvectors, the principal vector as delivered and the consistency index. withLabels
 /// puts the item labels above the priorities.
-void WriteAnalysisLines(const TAnalysisState& state, const TPriorityResult& result, bool detailed,
-                        bool withLabels, const TReportWriter& out);
+void WriteAnalysisLines(const TMatrixAnalysis& analysis, bool detailed, bool withLabels,
+                        const TReportWriter& out);
 
 /// "%2d. %s" for the names names[first] to names[first + count - 1], numbered from 1.
 void WriteNameList(const QStringList& names, int first, int count, const TReportWriter& out);
 
 /// The commands' parts through one writer; the parts of the same name in Commands.h make a
-/// writer of the host they are given.
-void WriteMatrixAnalysis(TCommandState& state, const TReportWriter& out);
-void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int position);
+/// writer of the host and style they are given.
+void AnalyseHierarchyMatrix(TCommandState& state, const TReportWriter& out, int position,
+                            const TMatrixAnalysis& analysis);
 void WriteHierarchySynthesis(TCommandState& state, const TReportWriter& out);
+
+/// Raises the error that stopped a load: where the values end, the report ends too.
+template <typename T> [[noreturn]] void RaiseStopped(const TLoaded<T>& loaded);
+
+/// The eigen arrays of the state as ComputePriorities leaves them, from an analysis.
+void KeepEigenArrays(TAnalysisState& state, const TMatrixAnalysis& analysis);
+
+template <typename T> void RaiseStopped(const TLoaded<T>& loaded)
+{
+    if (loaded.Error)
+        loaded.Error->Raise();
+    throw std::logic_error("a load stopped without an error");
+}
 
 } // namespace kelm

@@ -20,21 +20,19 @@ template <typename Values> QString JoinFixed(const Values& values, QChar separat
 
 } // namespace
 
-TReportWriter::TReportWriter(IHost& host) : host_(host), separator_(host.DecimalSeparator()) {}
-
 QString TReportWriter::Fixed(long double value, int width, int decimals) const
 {
-    return FormatFixed(value, width, decimals, separator_);
+    return FormatFixed(value, width, decimals, style_.Separator);
 }
 
 QString TReportWriter::FixedLine(const std::vector<double>& values) const
 {
-    return JoinFixed(values, separator_);
+    return JoinFixed(values, style_.Separator);
 }
 
 QString TReportWriter::FixedLine(const std::vector<long double>& values) const
 {
-    return JoinFixed(values, separator_);
+    return JoinFixed(values, style_.Separator);
 }
 
 QString TReportWriter::ColumnLine(const TReal2DArray& matrix, int column) const
@@ -42,7 +40,7 @@ QString TReportWriter::ColumnLine(const TReal2DArray& matrix, int column) const
     QString line;
     line.reserve(static_cast<qsizetype>(matrix.size()) * 7);
     for (const auto& row : matrix)
-        line += FormatFixed(row[static_cast<size_t>(column)], 7, 3, separator_);
+        line += FormatFixed(row[static_cast<size_t>(column)], 7, 3, style_.Separator);
     return line;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kelm/analysis/Types.h"
+#include "kelm/model/NumberStyle.h"
 #include "kelm/reports/Host.h"
 
 #include <QString>
@@ -11,15 +12,15 @@
 namespace kelm
 {
 
-/// What the report code writes through: the host's pane, with the decimal separator that the
-/// host gives once per command and the number formatter bound to it.
+/// What the report code writes through: the host's pane, with the number style of the
+/// command.
 class TReportWriter
 {
 public:
-    explicit TReportWriter(IHost& host);
+    TReportWriter(IHost& host, const TNumberStyle& style) : host_(host), style_(style) {}
 
     IHost& Host() const { return host_; }
-    QChar Separator() const { return separator_; }
+    const TNumberStyle& Style() const { return style_; }
 
     /// Appends a line to the pane.
     void Line(const QString& line) const { host_.AppendLine(line); }
@@ -34,7 +35,7 @@ public:
 
 private:
     IHost& host_;
-    QChar separator_;
+    TNumberStyle style_;
 };
 
 } // namespace kelm

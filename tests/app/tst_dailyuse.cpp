@@ -4,14 +4,31 @@
 #include "TestFiles.h"
 #include "UiFixture.h"
 
-#include "kelm/documents/JudgementMatrix.h"
+#include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
 
+#include "kelm/app/WindowHabits.h"
+#include "kelm/documents/JudgementMatrix.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 using kelm::TMatrixEditor;
 
@@ -46,7 +63,24 @@ private:
                                       QStringLiteral("Цель"), {"A", "B", "C"});
     }
 
+    QTableView* Grid() const { return Child<QTableView>("GridView"); }
+    QString EntryMessage() const { return Child<QLabel>("EntryMessage")->text(); }
+    /// Enters text on a cell as its editor commits it.
+    void Enter(int row, int column, const QString& text)
+    {
+        Grid()->setCurrentIndex(Grid()->model()->index(row, column));
+        Grid()->model()->setData(Grid()->model()->index(row, column), text, Qt::EditRole);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // Window sizes are remembered in a settings file of the test's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                      "/window.ini");
+    }
+
     void cleanup()
     {
         if (editor) {
@@ -74,6 +108,223 @@ private slots:
         // A consistent matrix: every rule agrees, and the note goes.
         editor->SetMatrix(kelm::TJudgementMatrix(3), QString());
         QVERIFY(!note->isVisibleTo(editor));
+    }
+
+    void offScaleValuesAreTold_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("twelve") << "12"
+                                << "12"
+                                << "12 принято, но это значение вне шкалы Саати";
+        QTest::newRow("decimal") << "9,99"
+                                 << "9,99"
+                                 << "9,99 принято, но это значение вне шкалы";
+        QTest::newRow("largest") << "99999"
+                                 << "99999"
+                                 << "вне шкалы Саати";
+        QTest::newRow("on the scale") << "7"
+                                      << "7"
+                                      << "";
+        QTest::newRow("reciprocal") << "1/4"
+                                    << "1/4"
+                                    << "";
+        QTest::newRow("fraction of twelve")
+            << "1/12"
+            << "1"
+            << "только с 1 < k < 10: поле записывает дробь как k/10";
+    }
+    void offScaleValuesAreTold()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        Open(QLatin1Char(','));
+        Enter(0, 1, typed);
+        QCOMPARE(Grid()->model()->index(0, 1).data().toString(), shown);
+        if (message.isEmpty())
+            QVERIFY2(EntryMessage().isEmpty(), qPrintable(EntryMessage()));
+        else
+            QVERIFY2(EntryMessage().contains(message), qPrintable(EntryMessage()));
+    }
+
+    void scalePickerShowsTheCell()
+    {
+        Open();
+        editor->SetMatrix(kelm::TJudgementMatrix({{1, 3, 2.5}, {1.0 / 3, 1, 1.0 / 5}, {0.4, 5, 1}},
+                                                 3, QStringLiteral("Цель"), {"A", "B", "C"}),
+                          QString());
+        auto* picker = Child<QComboBox>("ScalePicker");
+        const struct {
+            int Row, Column;
+            const char* Shown;
+        } cells[] = {{0, 1, "3"}, {1, 0, "1/3"}, {1, 2, "1/5"}, {0, 2, ""}, {1, 1, ""}};
+        for (const auto& cell : cells) {
+            Grid()->setCurrentIndex(Grid()->model()->index(cell.Row, cell.Column));
+            QCOMPARE(picker->currentText(), QString::fromUtf8(cell.Shown));
+        }
+        // A pick on the picker is the cell's, and the picker keeps showing it.
+        Grid()->setCurrentIndex(Grid()->model()->index(0, 1));
+        picker->setCurrentIndex(picker->findText("1/7"));
+        emit picker->activated(picker->currentIndex());
+        QCOMPARE(Grid()->model()->index(0, 1).data().toString(), QStringLiteral("1/7"));
+        QCOMPARE(picker->currentText(), QStringLiteral("1/7"));
+    }
+
+    /// Tab walks the editor's fields through its tables, and back with Shift+Tab; Ctrl+S
+    /// saves, Ctrl+W closes.
+    void keyboardReachesEveryField()
+    {
+        Open();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        Child<QLineEdit>("GoalEdit")->setFocus();
+        QList<QWidget*> visited;
+        for (int step = 0; step < 12 && !visited.contains(Grid()); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QVERIFY(visited.contains(Child<QTableView>("NamesView")));
+        QVERIFY(visited.contains(Child<QComboBox>("ScalePicker")));
+        QVERIFY(visited.contains(Grid()));
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != Grid());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+
+        Enter(0, 1, QStringLiteral("5"));
+        const QString path = dir.filePath("keys.cry");
+        editor->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
+        QTest::keyClick(Grid(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!editor->IsModified());
+        Enter(0, 1, QStringLiteral("7"));
+        const QString other = dir.filePath("keys2.cry");
+        editor->DialogAnswer = [other](QFileDialog&) -> std::optional<QString> { return other; };
+        QTest::keyClick(Grid(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFile::exists(other));
+        QTest::keyClick(Grid(), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!editor || !editor->isVisible());
+    }
+
+    /// F10 opens the menu bar at its first usable menu; every Tools item has a mnemonic of
+    /// its own.
+    void menuBarByKeyboard()
+    {
+        std::unique_ptr<kelm::TForm1> form;
+        std::unique_ptr<kelm::TAboutBox> about;
+        kelm::test::OpenMainWindow(form, &about);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* windowMenu = form->findChild<QMenu*>("WindowMenu");
+        bool shown = false;
+        QTimer::singleShot(100, windowMenu, [&] {
+            shown = windowMenu->isVisible();
+            windowMenu->close();
+        });
+        // Before the About box's OK only the window menu can be used.
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        QTRY_VERIFY(shown);
+        kelm::test::MenuAction(form.get(), "AboutEntry")->trigger();
+        QTest::mouseClick(about->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        QTRY_COMPARE(form->menuBar()->activeAction(), kelm::test::MenuAction(form.get(), "mmOpen"));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QApplication::activePopupWidget()->close();
+
+        QSet<QChar> keys;
+        const QMenu* tools = form->ToolsMenu();
+        QVERIFY(tools->title().contains('&'));
+        for (const QAction* action : tools->actions()) {
+            if (action->isSeparator())
+                continue;
+            const qsizetype amp = action->text().indexOf('&');
+            QVERIFY2(amp >= 0, qPrintable(action->text()));
+            const QChar key = action->text().at(amp + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(action->text()));
+            keys << key;
+        }
+        kelm::test::CloseMainWindow(guard, form, &about);
+    }
+
+    void wheelNeedsFocus()
+    {
+        Open();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        auto* order = Child<QSpinBox>("OrderSpin");
+        Grid()->setFocus();
+        const auto wheel = [order] {
+            QWheelEvent event(QPointF(5, 5), order->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(order, &event);
+        };
+        wheel();
+        QCOMPARE(order->value(), 3);
+        QCOMPARE(editor->Matrix().Order(), 3);
+        order->setFocus();
+        wheel();
+        QCOMPARE(order->value(), 2);
+    }
+
+    void windowsFitASmallScreen_data()
+    {
+        QTest::addColumn<QSize>("preferred");
+        QTest::newRow("editor") << QSize(1000, 600);
+        QTest::newRow("analysis window") << QSize(980, 720);
+        QTest::newRow("large remembered") << QSize(1600, 1000);
+    }
+    void windowsFitASmallScreen()
+    {
+        QFETCH(QSize, preferred);
+        const QRect screen(0, 0, 1024, 700);
+        const QSize size = kelm::OpeningSize(QSize(), preferred, QSize(400, 300), screen);
+        QVERIFY(size.width() <= 1024 - 16 && size.height() <= 700 - 48);
+        QCOMPARE(kelm::OpeningSize(preferred, QSize(700, 500), QSize(400, 300), screen), size);
+        // The windows themselves can be made that small.
+        Open();
+        QVERIFY2(editor->minimumSizeHint().width() <= size.width() &&
+                     editor->minimumSizeHint().height() <= 700 - 48,
+                 qPrintable(QStringLiteral("%1x%2")
+                                .arg(editor->minimumSizeHint().width())
+                                .arg(editor->minimumSizeHint().height())));
+    }
+
+    void editorRemembersItsSize()
+    {
+        Open();
+        editor->resize(720, 500);
+        editor->close();
+        Open();
+        QCOMPARE(editor->size(), QSize(720, 500).expandedTo(editor->minimumSizeHint()));
+    }
+
+    /// The save refused over a character of the goal: the advice can be followed.
+    void letterAdviceThatCanBeFollowed()
+    {
+        Open();
+        // ø has no Windows-1251 byte, and neither has Ø: no letter to offer.
+        editor->SetMatrix(
+            kelm::TJudgementMatrix({{1, 2}, {0.5, 1}}, 2, QStringLiteral("Выбор ø"), {"A", "B"}),
+            QString());
+        const QString path = dir.filePath("refused.cry");
+        editor->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
+        QString message;
+        guard.Expect([&](QWidget* widget) {
+            message = qobject_cast<QMessageBox*>(widget)->text();
+            widget->close();
+        });
+        QVERIFY(!editor->Save());
+        guard.Verify();
+        QVERIFY2(!message.contains(QStringLiteral("заглавной")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("хранит только символы кодовой страницы "
+                                                 "Windows-1251")),
+                 qPrintable(message));
+        QVERIFY(!QFile::exists(path));
     }
 };
 

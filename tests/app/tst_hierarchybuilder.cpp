@@ -274,6 +274,79 @@ private slots:
         delete reopened;
     }
 
+    void aFolderThatBreaksTheRulesSavesAsChosen_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QList<double>>("criteriaRow2"); // its fields, as read back
+        QTest::newRow("as in the files")
+            << int(QMessageBox::No) << true << QList<double>{0.5, 1, 2};
+        QTest::newRow("normalised") << int(QMessageBox::Yes) << true << QList<double>{0, 1, 2};
+        QTest::newRow("cancelled") << int(QMessageBox::Cancel) << false << QList<double>{0.5, 1, 2};
+    }
+
+    /// A folder whose criteria matrix has a pair that is not reciprocal opens; a save after
+    /// a rename writes the cells as the files had them or normalised, as the user chooses,
+    /// and moves the renamed criterion's file.
+    void aFolderThatBreaksTheRulesSavesAsChosen()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        QFETCH(QList<double>, criteriaRow2);
+        const QString folder =
+            dir.filePath(QStringLiteral("rules-%1").arg(QTest::currentDataTag()));
+        const QString objects = "\nА\nБ\nВ";
+        kelm::test::WriteMatrixFile(folder + "/0 Критерии.cry",
+                                    "3\n    1    3    5\n  0.5    1    2\n    0    0    1\n"
+                                    "Цель\nЦена\nНадёжность\nКомфорт");
+        const QStringList criteria{"Цена", "Надёжность", "Комфорт"};
+        for (int k = 1; k <= 3; ++k)
+            kelm::test::WriteMatrixFile(
+                QStringLiteral("%1/%2 %3.cry").arg(folder).arg(k).arg(criteria[k - 1]),
+                "3\n    1    2  0.4\n    0    1    3\n    0    0    1\n" + criteria[k - 1] +
+                    objects);
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        QList<QByteArray> bytes;
+        for (const QString& name : before)
+            bytes << kelm::test::ReadAll(folder + "/" + name);
+
+        auto* builder = new THierarchyBuilder('.');
+        builder->OpenFolder(folder + "/0 Критерии.cry");
+        Name(builder, "CriteriaView", 1, QStringLiteral("Безопасность"));
+        QStringList buttons;
+        guard.Expect([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            QVERIFY2(box->text().contains("0 Критерии.cry"), qPrintable(box->text()));
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        QCOMPARE(builder->Save(), saved);
+        guard.Verify();
+        QVERIFY(buttons.contains(QStringLiteral("Записать как в файле")));
+        if (!saved) {
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+            for (int k = 0; k < before.size(); ++k)
+                QCOMPARE(kelm::test::ReadAll(folder + "/" + before[k]), bytes[k]);
+            delete builder;
+            return;
+        }
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"0 Критерии.cry", "1 Цена.cry", "2 Безопасность.cry", "3 Комфорт.cry"}));
+        const kelm::TMatrixFile written = kelm::ReadMatrixFile(folder + "/0 Критерии.cry", '.');
+        QCOMPARE(written.Names.at(1), QStringLiteral("Безопасность"));
+        QCOMPARE(written.RawMatrix[0], (std::vector<double>{1, 3, 5}));
+        QCOMPARE(written.RawMatrix[1],
+                 (std::vector<double>(criteriaRow2.begin(), criteriaRow2.end())));
+        // The untouched object matrices keep their fields too.
+        const kelm::TMatrixFile safety = kelm::ReadMatrixFile(folder + "/2 Безопасность.cry", '.');
+        QCOMPARE(safety.RawMatrix[0], (std::vector<double>{1, 2, 0.4}));
+        QCOMPARE(safety.Goal, QStringLiteral("Безопасность"));
+        delete builder;
+    }
+
     void twelveCriteriaSortIntoTheirRoles()
     {
         Action("mmNewHierarchy")->trigger();

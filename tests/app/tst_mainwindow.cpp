@@ -68,8 +68,8 @@ private slots:
         QStringList bar;
         for (const QAction* action : form->menuBar()->actions())
             bar << action->text();
-        // The three menus, then Tools.
-        QCOMPARE(bar, (QStringList{"Matrix", "Hierarchy", "Save", "Tools"}));
+        // The three menus, then Tools with its mnemonic.
+        QCOMPARE(bar, (QStringList{"Matrix", "Hierarchy", "Save", "&Tools"}));
         QVERIFY(!Action("mmSave")->menu());
 
         // The sub-items are always enabled; only their parent waits for the About box.

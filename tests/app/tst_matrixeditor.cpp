@@ -245,9 +245,7 @@ private slots:
     {
         Open();
         Grid()->setFocus();
-        Grid()->setCurrentIndex(Grid()->model()->index(0, 1));
-        QTest::keyClick(Grid(), Qt::Key_Tab);
-        QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 2));
+        Grid()->setCurrentIndex(Grid()->model()->index(0, 2));
         QTest::keyClick(Grid(), Qt::Key_Down);
         QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 2));
         QTest::keyClick(Grid(), Qt::Key_Left);

@@ -108,15 +108,16 @@ private slots:
     {
         QMenu* tools = form->ToolsMenu();
         QVERIFY(tools);
-        QCOMPARE(tools->title(), QStringLiteral("Tools"));
+        // Every title and item has its mnemonic; the texts read without it.
+        QCOMPARE(QString(tools->title()).remove('&'), QStringLiteral("Tools"));
         QVERIFY(!tools->menuAction()->isEnabled());
         QStringList items;
         for (const QAction* action : tools->actions())
             if (!action->isSeparator())
-                items << action->text();
+                items << QString(action->text()).remove('&');
         QCOMPARE(items,
                  (QStringList{"Диагностика суждений…", "Методы и согласованность…",
-                              "Чувствительность…", "Экспорт JSON…", "Экспорт CSV…",
+                              "Чувствительность…", "Дерево иерархии…", "Экспорт JSON…", "Экспорт CSV…",
                               "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(Tabs()->currentIndex(), tab);
         QStringList tabs;
         for (int t = 0; t < Tabs()->count(); ++t)
-            tabs << Tabs()->tabText(t);
+            tabs << Tabs()->tabText(t).remove('&');
         QCOMPARE(tabs, (QStringList{"Диагностика", "Методы", "Чувствительность"}));
         QCOMPARE(Tabs()->isTabEnabled(2), command == "OpenAnalysis1");
 

@@ -181,6 +181,88 @@ private slots:
         QVERIFY(rows[8].startsWith("ideal,1,O.1,Лада Веста,0.3226988"));
     }
 
+    void sensitivityOnTrees()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(EncodeSamples(dir.path()), QStringList());
+        const QString car = dir.path() + "/Car";
+        const QString deep = EncodeSampleFolder(dir.path(), "CarDeep");
+        // At the goal of a flat folder the tree's form is today's report.
+        const CliResult flat = RunCli({"sensitivity", car});
+        QCOMPARE(flat.ExitCode, 0);
+        QCOMPARE(RunCli({"sensitivity", "--node=", car}).Out, flat.Out);
+
+        const QJsonObject json = JsonOf(RunCli({"sensitivity", "--format=json", deep}));
+        QCOMPARE(json.value("mode").toString(), QStringLiteral("distributive"));
+        const QJsonArray nodes = json.value("nodes").toArray();
+        QCOMPARE(nodes.size(), 2);
+        const QJsonObject goal = nodes[0].toObject().value("analysis").toObject();
+        const QJsonObject comfort = nodes[1].toObject();
+        QCOMPARE(comfort.value("path").toArray(), (QJsonArray{"Комфорт"}));
+        QVERIFY(std::fabs(comfort.value("global_weight").toDouble() - 0.163424) < 6e-7);
+        // The reversal rows at the goal only, over the subtree scores: Комфорт's column is
+        // 0.75 Салон + 0.25 Подвеска.
+        QVERIFY(goal.contains("reversals") && goal.contains("performance"));
+        QVERIFY(!comfort.value("analysis").toObject().contains("reversals"));
+        const QJsonArray local = goal.value("local_priorities").toArray();
+        const QJsonObject ranked = JsonOf(RunCli({"tree", "--format=json", deep}));
+        const QJsonArray treeNodes = ranked.value("nodes").toArray();
+        const double salon = treeNodes[4].toObject().value("priorities").toArray()[0].toDouble();
+        const double suspension =
+            treeNodes[5].toObject().value("priorities").toArray()[0].toDouble();
+        QVERIFY(std::fabs(local[0].toArray()[2].toDouble() - (0.75 * salon + 0.25 * suspension)) <
+                1e-15);
+
+        const QJsonObject one = JsonOf(
+            RunCli({"sensitivity", "--format=json", "--node=Комфорт", "--mode=ideal", deep}));
+        QCOMPARE(one.value("nodes").toArray().size(), 1);
+        QCOMPARE(one.value("mode").toString(), QStringLiteral("ideal"));
+        const QString text = QString::fromUtf8(RunCli({"sensitivity", "--node=Комфорт", deep}).Out);
+        QVERIFY(text.startsWith("       Цель анализа - Выбор автомобиля\n\n[Узел Комфорт: "));
+        QVERIFY(text.contains("[К.2 Подвеска]"));
+        QVERIFY(!text.contains("Триантафиллу"));
+        const QStringList rows =
+            QString::fromUtf8(RunCli({"sensitivity", "--format=csv", "--node=Комфорт", deep}).Out)
+                .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows[0], QStringLiteral("path,child,name,weight,x,i,j,ahead_above"));
+        QVERIFY(rows[1].startsWith("Комфорт,1,Салон,0.75,"));
+
+        const QByteArray usage = "kelm-cli sensitivity";
+        VerifyUsageError(RunCli({"sensitivity", "--node=Цена", deep}), usage);
+        VerifyUsageError(RunCli({"sensitivity", "--node=Комфорт/Кузов", deep}), usage);
+        VerifyUsageError(RunCli({"sensitivity", "--mode=multiplicative", deep}), usage);
+        VerifyUsageError(RunCli({"sensitivity", "--node=Комфорт", "--criterion=3", deep}), usage);
+    }
+
+    void batchOfTrees()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(EncodeSamples(dir.path()), QStringList());
+        const QString deep = EncodeSampleFolder(dir.path(), "CarDeep");
+        const QString missing = dir.path() + "/none";
+        const CliResult json =
+            RunCli({"batch", "--tree", "--mode=all", deep, dir.path() + "/Car", missing});
+        QCOMPARE(json.ExitCode, 1);
+        const QList<QByteArray> lines = json.Out.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0] + '\n', RunCli({"tree", "--mode=all", "--format=json", deep}).Out);
+        QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value("depth").toInt(), 2);
+        const QJsonObject failed = QJsonDocument::fromJson(lines[2]).object();
+        QCOMPARE(failed.value("command").toString(), QStringLiteral("tree"));
+        QVERIFY(failed.value("error").toString().startsWith("Cannot open file"));
+
+        const QStringList rows =
+            QString::fromUtf8(RunCli({"batch", "--tree", "--format=csv", deep, missing}).Out)
+                .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 1 + 4 + 1);
+        QCOMPARE(
+            rows[0],
+            QStringLiteral("folder,error,mode,item,label,name,priority,score,rank,folder_bytes"));
+        QVERIFY(rows[1].startsWith(deep + "/,,distributive,1,O.1,"));
+        QVERIFY(rows[5].startsWith(missing + ",Cannot open file"));
+        VerifyUsageError(RunCli({"batch", "--tree", "--hierarchy", deep}), "kelm-cli batch");
+    }
+
     void errors()
     {
         QTemporaryDir dir;

@@ -100,10 +100,10 @@ void TestLoading::errorKeepsWhatCameBefore_data()
         << "2.cry" << kelm::test::Lines({"3.5"}) << 2 << TMatrixStage::None
         << "'3.5' is not a valid integer value";
     QTest::newRow("object matrix of another order")
-        << "3.cry" << kCriteria << 3 << TMatrixStage::None
+        << "3.cry" << kCriteria << 3 << TMatrixStage::Order
         << "Matrix file %1/3.cry has order 3, expected 4";
     QTest::newRow("criteria matrix of another order")
-        << "0.cry" << Objects("Цель") << 0 << TMatrixStage::None
+        << "0.cry" << Objects("Цель") << 0 << TMatrixStage::Order
         << "Matrix file %1/0.cry has order 4, expected 3";
     QTest::newRow("zero above the diagonal")
         << "1.cry" << QString(Objects("К1")).replace("    1    2    4    8", "    1    0    4    8")
@@ -168,7 +168,7 @@ void TestLoading::unlistableFolderIsAnError()
     const auto loaded = kelm::LoadHierarchy(folder + "/0.cry", kelm::TNumberStyle());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(loaded.Error);
-    QCOMPARE(loaded.Error->Message, "Cannot open file " + folder + '/');
+    QCOMPARE(loaded.Error->Message, "Cannot open file " + folder);
     try {
         loaded.Error->Raise();
     } catch (const kelm::TFileError& e) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The two-level hierarchy command over folders of matrix files.
+#include "LinesHost.h"
 #include "TestFiles.h"
 #include "kelm/analysis/Priorities.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/LinesHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,7 @@ const QStringList kSynthesis{
 
 std::optional<QString> Run(TCommandState& state, LinesHost& host)
 {
-    return kelm::RunCommand([&] { kelm::mmGroupClick(state, host); });
+    return kelm::RunCommand([&] { host.RunHierarchy(state); });
 }
 
 /// Runs the command with the dialog answering path.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The synthesis report on hand-made weights: overall priorities, ranking, column layout.
+#include "LinesHost.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/LinesHost.h"
 
 #include <QTest>
 
@@ -35,7 +35,7 @@ QStringList Synthesis(TCommandState& state, QChar separator = QLatin1Char('.'))
 {
     LinesHost host;
     host.Separator = separator;
-    kelm::WriteHierarchySynthesis(state, host);
+    kelm::WriteHierarchySynthesis(state, host, host.Style());
     return host.Pane;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TestFiles.h"
 
+#include "LinesHost.h"
 #include "kelm/reports/Commands.h"
-#include "kelm/reports/LinesHost.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +103,7 @@ std::optional<QString> MatrixCommandTest::Run(const QString& text, bool detailed
 {
     host_.DialogAnswers << WriteMatrixFile(dir_.filePath(name), text);
     state_.DetailedReport = detailed;
-    return RunCommand([&] { mmOpenClick(state_, host_); });
+    return RunCommand([&] { host_.RunMatrix(state_); });
 }
 
 void MatrixCommandTest::supplierSummary()
@@ -286,7 +286,7 @@ void MatrixCommandTest::cancel()
 {
     host_.Pane = QStringList{"earlier report"};
     state_.ResultName = QStringLiteral("earlier");
-    QCOMPARE(RunCommand([&] { mmOpenClick(state_, host_); }), std::nullopt);
+    QCOMPARE(RunCommand([&] { host_.RunMatrix(state_); }), std::nullopt);
     QCOMPARE(host_.Pane, QStringList{"earlier report"});
     QCOMPARE(host_.Caption, LinesHost().Caption);
     QCOMPARE(state_.ResultName, QStringLiteral("earlier"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
 #include "kelm/reports/CommandState.h"
 #include "kelm/reports/Host.h"
 
@@ -82,10 +83,13 @@ public:
     /// The pane's text as lines, as Save writes them: an empty pane has no lines.
     QStringList PaneLines() const;
 
-    std::optional<QString> ChooseMatrixFile(const QString& title,
-                                            const QString& initialFolder) override;
-    QString ProgramFolder() const override;
-    QChar DecimalSeparator() const override;
+    /// Shows the open dialog for matrix files; nullopt when the user cancels.
+    std::optional<QString> ChooseMatrixFile(const QString& title, const QString& initialFolder);
+    /// The folder of the program's executable, with a trailing separator.
+    virtual QString ProgramFolder() const;
+    /// The decimal separator of the user's settings, and the number style made of it.
+    virtual QChar DecimalSeparator() const;
+    TNumberStyle Style() const;
     void SetBusy(bool busy) override;
     void SetCaption(const QString& caption) override;
     void EnableSave() override;
@@ -103,10 +107,10 @@ private:
     void CreateMenus();
     void CreateWindowMenu();
     void EnableAnalysisMenus();
-    void ShowErrorBox(const QString& message);
-    /// Runs a Matrix or Hierarchy command; once it reaches its end, the Tools items act on
-    /// what it analysed.
-    void RunAnalysis(bool hierarchy, const std::function<void()>& command);
+    void ShowErrorBox(const QString& message, const QString& reason);
+    /// Runs a Matrix or Hierarchy command on the path given, or else on the open dialog's
+    /// answer; once it reaches its end, the Tools items act on what it analysed.
+    void RunAnalysis(bool hierarchy, const std::optional<QString>& given);
     std::optional<QString> ExecDialog(QFileDialog& dialog);
 
     TCommandState state_;
@@ -120,10 +124,6 @@ private:
     QFileDialog* SaveDialog = nullptr;
     TToolsMenu* tools_ = nullptr;
     TEditorItems* editors_ = nullptr;
-    /// The answer of the open dialog's next showing, given in place of the user.
-    std::optional<QString> pendingChoice_;
-    /// What the open dialog last returned (nullopt for a cancel).
-    std::optional<QString> lastChosen_;
 
     int busyDepth_ = 0;
 };

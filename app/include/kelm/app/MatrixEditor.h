@@ -87,6 +87,9 @@ private:
     void FitColumns();
     void Changed();
     void Refresh();
+    /// The entry line under the grid: a refusal in red, a note in brown.
+    void ShowEntryMessage(const QString& text, bool refusal);
+    void ShowCellOnPicker();
     void ShowDeviations();
     void UpdateCaption();
     void SetCurrentCell(const QString& text);

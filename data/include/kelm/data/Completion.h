@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/analysis/IncompleteMatrix.h"
 #include "kelm/analysis/Types.h"
 
 namespace kelm
@@ -11,5 +12,12 @@ namespace kelm
 /// an empty (0) lower cell becomes the reciprocal of its upper partner. A zero on or above
 /// the diagonal raises "Floating point division by zero".
 void CompleteJudgementMatrix(TReal2DArray& JudgementMatrix, int MatrixOrder);
+
+/// CompleteJudgementMatrix for a matrix read with missing judgements accepted: a pair whose
+/// upper cell is MissingJudgement (its lower partner 0 or MissingJudgement) is missing, both
+/// cells set to 0 and false in the mask returned; a MissingJudgement in a lower cell below a
+/// known judgement completes as an empty one. A missing judgement on the diagonal, or above
+/// a lower cell that holds a value, raises "'    ?' is not a valid floating point value".
+TJudgementMask CompleteIncompleteMatrix(TReal2DArray& JudgementMatrix, int MatrixOrder);
 
 } // namespace kelm

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,7 +41,9 @@ public:
     static constexpr qsizetype WholeTextLength = 1024 * 1024;
 
     /// decimalSeparator: the Windows-1251 byte of the user's decimal separator.
-    explicit TMatrixTextReader(char decimalSeparator = '.');
+    /// acceptMissing: a field that is "?" with blanks reads as MissingJudgement instead of
+    /// failing (only the group and decision-support paths ask for it).
+    explicit TMatrixTextReader(char decimalSeparator = '.', bool acceptMissing = false);
 
     /// Replaces the held lines with those of the file's unscrambled text. Anything but a
     /// readable regular file fails with "Cannot open file <path>" (what the path is, is
@@ -73,13 +76,21 @@ private:
     QByteArray LineAt(qint64 k) const;
 
     char separator_;
+    bool acceptMissing_ = false;
     /// The held lines, one after the other, each cut at MaxLineLength.
     QByteArray text_;
     /// Where each line starts in text_, and its length.
     std::vector<std::pair<qsizetype, qsizetype>> lines_;
 };
 
-TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator = '.');
+TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator = '.',
+                           bool acceptMissing = false);
+
+/// What a field "    ?" reads as when the reader accepts missing judgements: a quiet NaN,
+/// which CompleteIncompleteMatrix turns into a mask before anything computes with it.
+inline constexpr double MissingJudgement = std::numeric_limits<double>::quiet_NaN();
+/// Whether a field is one "?" with blanks around it.
+bool IsMissingField(QByteArrayView field);
 
 /// All bytes of a readable regular file; anything else (missing, a folder, a FIFO, a device,
 /// unreadable) fails with "Cannot open file <path>" without blocking or opening it, and more

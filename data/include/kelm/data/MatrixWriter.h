@@ -98,9 +98,14 @@ struct TMatrixRefusal {
 /// of the six places relative to the key where none of their bytes scrambles to NUL, CR or
 /// LF; numbers move within their fields for the same reason. A key from the environment that
 /// is no key raises its error (see ScrambleKey).
+///
+/// With acceptMissing, a pair whose upper and lower values are both MissingJudgement (NaN,
+/// kelm/data/MatrixFile.h) is a missing judgement: the upper field is written "?", which the
+/// reader reads back as MissingJudgement when it accepts missing judgements.
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrix(const TReal2DArray& judgements,
                                                       const QString& goal, const QStringList& names,
-                                                      QChar decimalSeparator);
+                                                      QChar decimalSeparator,
+                                                      bool acceptMissing = false);
 
 /// A matrix file written from its fields as they stand: fields[i][j] is the value that the
 /// five-character field of row i, column j reads as, before completion, 0 for a lower field

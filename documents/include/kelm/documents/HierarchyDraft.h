@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/documents/FolderSaving.h"
 #include "kelm/documents/JudgementMatrix.h"
 #include "kelm/documents/MatrixSaving.h"
 
@@ -46,16 +47,29 @@ public:
     /// The matrix of an entry with the goal and names it is written with (an objects
     /// matrix has its criterion's name as its goal line, which the command does not read).
     TJudgementMatrix EntryMatrix(int entry) const;
-    /// Takes the judgements of matrix for the entry; names, goal and order stay the draft's.
+    /// Takes the judgements of matrix for the entry, with the file's fields it keeps; names,
+    /// goal and order stay the draft's.
     void SetJudgements(int entry, const TJudgementMatrix& matrix);
 
+    /// The entries whose matrices break the reciprocal rules (see
+    /// TJudgementMatrix::BreaksReciprocalRules), and whether each of them still has the
+    /// file's fields of those cells, so that they can be written as the file had them.
+    std::vector<int> EntriesBreakingRules() const;
+    bool CanWriteAsInFiles() const;
+    /// Normalises the matrix of every entry.
+    void Normalise();
+
     /// Reads a hierarchy folder (or the folder of a file in it) as the Hierarchy command
-    /// does; errors are the command's, or a message for a folder that is no hierarchy.
+    /// does, each matrix with the fields its file had; errors are the command's, or a
+    /// message for a folder that is no hierarchy.
     static THierarchyDraft ReadFolder(const QString& path, QChar separator);
-    /// Writes every entry into folder (created when missing), then removes the files of
-    /// previous that are no entries any more. Nothing is written when an entry is refused.
+    /// Writes every entry into folder (created when missing) and removes the files of
+    /// previous that are no entries any more, all or nothing (see SaveFolder): the folder
+    /// is left as it was or as saved. Nothing is written when an entry is refused; a
+    /// failure raises its error. hook is for the tests (see TFolderSaveHook).
     std::optional<TSaveRefusal> WriteFolder(const QString& folder, QChar separator,
-                                            const QStringList& previous) const;
+                                            const QStringList& previous,
+                                            const TFolderSaveHook& hook = {}) const;
     QStringList EntryNames() const;
 
 private:

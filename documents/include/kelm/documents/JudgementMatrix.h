@@ -76,6 +76,9 @@ public:
     /// than 1e-9, diagonal cells other than 1, values off Saaty's scale, values not
     /// positive; in row-major order of their upper cells.
     std::vector<TRuleDeviation> Deviations() const;
+    /// Whether a pair is not reciprocal or a diagonal cell is not 1: a save must ask
+    /// whether to normalise them or write them as the file had them.
+    bool BreaksReciprocalRules() const;
     /// Writes every pair in the canonical form from its upper cell and every diagonal
     /// cell as 1.
     void Normalise();

@@ -36,6 +36,8 @@ public:
     JsonWriter& Null();
     JsonWriter& String(const QString& text);
     JsonWriter& String(std::string_view utf8);
+    /// A value already written as JSON text (one value, no line end).
+    JsonWriter& Raw(std::string_view json);
 
     /// The value, or null when there is none.
     template <typename T> JsonWriter& Optional(const std::optional<T>& value)

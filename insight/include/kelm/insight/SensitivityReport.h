@@ -18,6 +18,9 @@ namespace kelm
 /// What the per-criterion parts show: every criterion (0) or criterion k alone.
 struct TSensitivityView {
     int Criterion = 0;
+    /// The per-criterion parts alone (and the curves): no heading, no reversal rows, critical
+    /// criteria, degrees nor performance. A tree's inner node shows itself so.
+    bool PerCriterionOnly = false;
     bool Shows(int k) const { return Criterion == 0 || Criterion == k; }
 };
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelm
 {
@@ -39,5 +40,15 @@ std::string TreeJson(const TDecisionTree& tree, const TTreeAnalysis& analysis);
 /// by "/") under their header, then the objects of every mode
 /// (mode,item,label,name,priority,score,rank) under theirs.
 std::string TreeCsv(const TDecisionTree& tree, const TTreeAnalysis& analysis);
+
+/// The object of a tree folder that failed: kelm, command "tree", folder as given, and the
+/// message as the error box shows it; ended by "\n".
+std::string TreeErrorJson(const QString& folder, const QString& message);
+
+/// batch --tree's CSV: folder,mode,item,label,name,priority,score,rank,folder_bytes, one row
+/// per object and mode.
+std::vector<std::vector<std::string>> TreeObjectCsvRows(const TDecisionTree& tree,
+                                                        const TTreeAnalysis& analysis);
+std::vector<std::string> TreeObjectCsvHeader();
 
 } // namespace kelm

@@ -41,6 +41,7 @@ struct TMatrixAnalysis {
 /// How far a matrix got: each stage holds the values of those before it.
 enum class TMatrixStage {
     None,      ///< nothing read (the file could not be opened or its order line is bad)
+    Order,     ///< Order holds the order line's value (the rows could not be read)
     Read,      ///< Order, Fields, Goal and Names hold the file's
     Completed, ///< Completed holds the completed matrix
     Analysed,  ///< Analysis holds its eigen analysis (converged or not)

@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QChar>
 #include <QString>
-
-#include <optional>
 
 namespace kelm
 {
 
-/// What the commands need of a front end: the open dialog, the busy cursor, the caption,
-/// the Save item and the results pane. The window and kelm-cli implement it.
+/// What the commands need of a window: the busy cursor, the caption, the Save item and the
+/// results pane. The commands get their input as a path; the window shows the dialogs.
 class IHost
 {
 public:
     virtual ~IHost() = default;
-
-    /// Shows the open dialog for matrix files; nullopt when the user cancels.
-    virtual std::optional<QString> ChooseMatrixFile(const QString& title,
-                                                    const QString& initialFolder) = 0;
-    /// The folder of the program's executable, with a trailing separator.
-    virtual QString ProgramFolder() const = 0;
-    /// The decimal separator of the user's settings.
-    virtual QChar DecimalSeparator() const = 0;
 
     virtual void SetBusy(bool busy) = 0;
     virtual void SetCaption(const QString& caption) = 0;

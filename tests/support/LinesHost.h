@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+#include "kelm/reports/CommandState.h"
 #include "kelm/reports/Host.h"
 
 #include <QStringList>
@@ -10,10 +12,11 @@
 namespace kelm
 {
 
-/// A host without a window: the results pane is a list of lines, the open dialog answers
-/// from a queue (then, if set, with one repeated answer), and the caption, the Save item, the busy
-/// cursor and the update bracket are recorded. kelm-cli, the decision-support layer, the tests, the
-/// fuzzers and the benchmarks run the commands through it.
+/// A window without a window, for the tests: the results pane is a list of lines, the open
+/// dialog answers from a queue (then, if set, with one repeated answer), and the caption, the
+/// Save item, the busy cursor and the update bracket are recorded. RunMatrix and
+/// RunHierarchy take the steps of the window's menu items: before the dialog, the dialog,
+/// then the command with its answer.
 class LinesHost : public IHost
 {
 public:
@@ -23,6 +26,7 @@ public:
     /// The dialog's answer once DialogAnswers is used up, for a host that runs a command
     /// over and over; unset, the dialog is then cancelled.
     std::optional<QString> RepeatedAnswer;
+    /// The program's folder, with its trailing separator.
     QString Folder;
     QChar Separator = QLatin1Char('.');
 
@@ -43,15 +47,15 @@ public:
     /// running program.
     LinesHost(const QString& dialogAnswer, QChar decimalSeparator);
 
-    /// The open dialog's answer for a path given on a command line: the absolute path, and
-    /// for a hierarchy a folder with its trailing separator (a folder stands for any file
-    /// in it). A hierarchy path at which nothing exists raises "Cannot open file <path>".
-    static QString AnswerFor(const QString& path, bool hierarchy);
+    TNumberStyle Style() const { return TNumberStyle(Separator); }
 
-    std::optional<QString> ChooseMatrixFile(const QString& title,
-                                            const QString& initialFolder) override;
-    QString ProgramFolder() const override { return Folder; }
-    QChar DecimalSeparator() const override { return Separator; }
+    /// The open dialog: the next answer.
+    std::optional<QString> ChooseMatrixFile(const QString& title, const QString& initialFolder);
+    /// Matrix > Summary or Detailed (as state.DetailedReport says) and Hierarchy > Summary or
+    /// Detailed, as the window runs them.
+    void RunMatrix(TCommandState& state);
+    void RunHierarchy(TCommandState& state);
+
     void SetBusy(bool busy) override;
     void SetCaption(const QString& caption) override { Caption = caption; }
     void EnableSave() override { SaveEnabled = true; }

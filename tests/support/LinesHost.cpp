@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "kelm/reports/LinesHost.h"
+#include "LinesHost.h"
 
-#include "kelm/data/NativePath.h"
+#include "kelm/reports/Commands.h"
 
 #include <QCoreApplication>
-#include <stdexcept>
 
 namespace kelm
 {
@@ -13,23 +12,6 @@ LinesHost::LinesHost(const QString& dialogAnswer, QChar decimalSeparator)
     : DialogAnswers{dialogAnswer},
       Folder(QCoreApplication::applicationDirPath() + QLatin1Char('/')), Separator(decimalSeparator)
 {
-}
-
-QString LinesHost::AnswerFor(const QString& path, bool hierarchy)
-{
-    const QString answer = AbsolutePath(path);
-    if (!hierarchy)
-        return answer;
-    // A missing path must not stand for its parent folder (nor an empty one for "/").
-    switch (KindOf(answer)) {
-    case PathKind::Missing:
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file %1").arg(DisplayPath(answer)).toStdString());
-    case PathKind::Folder:
-        return answer.endsWith(QLatin1Char('/')) ? answer : answer + QLatin1Char('/');
-    default:
-        return answer;
-    }
 }
 
 std::optional<QString> LinesHost::ChooseMatrixFile(const QString& title,
@@ -44,6 +26,20 @@ std::optional<QString> LinesHost::ChooseMatrixFile(const QString& title,
     if (answer.isNull())
         return std::nullopt;
     return answer;
+}
+
+void LinesHost::RunMatrix(TCommandState& state)
+{
+    const QString initialFolder = BeginOpenCommand(state, Folder);
+    const std::optional<QString> chosen = ChooseMatrixFile(OpenDialogTitle(), initialFolder);
+    mmOpenClick(state, *this, chosen, Style());
+}
+
+void LinesHost::RunHierarchy(TCommandState& state)
+{
+    const QString initialFolder = BeginOpenCommand(state, Folder);
+    const std::optional<QString> chosen = ChooseMatrixFile(OpenDialogTitle(), initialFolder);
+    mmGroupClick(state, *this, chosen, Style());
 }
 
 void LinesHost::SetBusy(bool busy)

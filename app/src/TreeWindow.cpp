@@ -1,0 +1,461 @@
+// SPDX-License-Identifier: MIT
+#include "TreeWindow.h"
+#include "FileDialogs.h"
+#include "GroupedBarChart.h"
+#include "SensitivityChart.h"
+#include "TabParts.h"
+
+#include "kelm/data/FileWriter.h"
+#include "kelm/insight/TreeReport.h"
+#include "kelm/model/NumberFormat.h"
+#include "kelm/model/TreeLoading.h"
+#include "kelm/reports/Commands.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <atomic>
+
+namespace kelm
+{
+
+struct TTreeWindow::TComputed {
+    TDecisionTree Tree;
+    TTreeAnalysis Analysis;
+    std::optional<QString> Error;
+    std::shared_ptr<std::atomic<bool>> Cancelled;
+};
+
+namespace
+{
+
+constexpr int PathRole = Qt::UserRole + 1;
+
+QStringList ModeNames(const std::vector<TModeSynthesis>& modes)
+{
+    QStringList names;
+    for (const TModeSynthesis& mode : modes)
+        names << SynthesisModeText(mode.Mode);
+    return names;
+}
+
+QString Labels(const std::vector<int>& items)
+{
+    QStringList labels;
+    for (const int item : items)
+        labels << LabelOf(item);
+    return labels.join(QLatin1Char(' '));
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
+                         TToolsMenu::TGuard guard, QWidget* parent)
+    : QWidget(parent, Qt::Window), style_(style), runDialog_(std::move(runDialog)),
+      guard_(std::move(guard)), saver_{runDialog_, guard_}
+{
+    setObjectName(QStringLiteral("TreeWindow"));
+    setWindowTitle(QStringLiteral("Дерево иерархии"));
+    auto* layout = new QVBoxLayout(this);
+    auto* statusRow = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("TreeStatus"));
+    status_->setWordWrap(true);
+    cancel_ = new QPushButton(QStringLiteral("Отменить"), this);
+    cancel_->setObjectName(QStringLiteral("TreeCancel"));
+    cancel_->hide();
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(cancel_);
+    layout->addLayout(statusRow);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    tree_ = new QTreeWidget(left);
+    tree_->setObjectName(QStringLiteral("TreeView"));
+    tree_->setHeaderLabels({QStringLiteral("Узел"), QStringLiteral("Лок. вес"),
+                            QStringLiteral("Глоб. вес"), QStringLiteral("λmax"),
+                            QStringLiteral("ОС")});
+    leftLayout->addWidget(tree_, 1);
+    warnings_ = new QLabel(left);
+    warnings_->setObjectName(QStringLiteral("TreeWarnings"));
+    warnings_->setWordWrap(true);
+    leftLayout->addWidget(warnings_);
+
+    tabs_ = new QTabWidget(splitter);
+    tabs_->setObjectName(QStringLiteral("TreeTabs"));
+    auto* overall = new QWidget(tabs_);
+    auto* overallLayout = new QVBoxLayout(overall);
+    modes_ = new QTableWidget(overall);
+    modes_->setObjectName(QStringLiteral("ModesTable"));
+    modes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    overallLayout->addWidget(modes_, 1);
+    modeNote_ = AddSummary(*overallLayout, "ModeNote");
+    modesChart_ = new TGroupedBarChart(overall);
+    modesChart_->setObjectName(QStringLiteral("ModesChart"));
+    overallLayout->addWidget(modesChart_, 2);
+    overallLayout->addWidget(
+        SavePictureButton(*modesChart_, saver_, [] { return QStringLiteral("Общая оценка"); }), 0,
+        Qt::AlignRight);
+    tabs_->addTab(overall, QStringLiteral("Общая оценка"));
+
+    copyTest_ = new QTableWidget(tabs_);
+    copyTest_->setObjectName(QStringLiteral("CopyTestTable"));
+    copyTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabs_->addTab(copyTest_, QStringLiteral("Проверка копией"));
+
+    auto* sensitivity = new QWidget(tabs_);
+    auto* sensitivityLayout = new QVBoxLayout(sensitivity);
+    node_ = AddSummary(*sensitivityLayout, "NodeSummary");
+    sensitivityMode_ =
+        AddSelector(*sensitivityLayout, QStringLiteral("Синтез:"), "SensitivityMode");
+    sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Distributive));
+    sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Ideal));
+    children_ = AddSelector(*sensitivityLayout, QStringLiteral("Подкритерий:"), "ChildSelector");
+    chart_ = new TSensitivityChart(sensitivity);
+    chart_->setObjectName(QStringLiteral("NodeSensitivityChart"));
+    sensitivityLayout->addWidget(chart_, 1);
+    sensitivityLayout->addWidget(
+        SavePictureButton(*chart_, saver_, [this] { return chart_->chart()->title(); }), 0,
+        Qt::AlignRight);
+    tabs_->addTab(sensitivity, QStringLiteral("Чувствительность"));
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    layout->addWidget(splitter, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    exportJson_ = new QPushButton(QStringLiteral("Экспорт JSON…"), this);
+    exportJson_->setObjectName(QStringLiteral("TreeExportJson"));
+    exportCsv_ = new QPushButton(QStringLiteral("Экспорт CSV…"), this);
+    exportCsv_->setObjectName(QStringLiteral("TreeExportCsv"));
+    buttons->addWidget(exportJson_);
+    buttons->addWidget(exportCsv_);
+    layout->addLayout(buttons);
+    resize(1100, 700);
+
+    connect(&watcher_, &QFutureWatcher<std::shared_ptr<TComputed>>::finished, this, [this] {
+        const std::shared_ptr<TComputed> computed = watcher_.result();
+        cancel_->hide();
+        if (computed->Cancelled->load()) {
+            status_->setText(QStringLiteral("Вычисление отменено."));
+        } else {
+            Show(*computed);
+        }
+        emit Settled();
+    });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (shownCancel_)
+            shownCancel_->store(true);
+    });
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item)
+            return;
+        std::vector<int> path;
+        for (const QVariant& k : item->data(0, PathRole).toList())
+            path.push_back(k.toInt());
+        picked_ = path;
+        ShowSensitivity();
+    });
+    connect(sensitivityMode_, &QComboBox::currentIndexChanged, this, [this] { ShowSensitivity(); });
+    connect(children_, &QComboBox::currentIndexChanged, this, &TTreeWindow::ShowChild);
+    connect(exportJson_, &QPushButton::clicked, this, [this] { Export(true); });
+    connect(exportCsv_, &QPushButton::clicked, this, [this] { Export(false); });
+    exportJson_->setEnabled(false);
+    exportCsv_->setEnabled(false);
+}
+
+TTreeWindow::~TTreeWindow()
+{
+    if (shownCancel_)
+        shownCancel_->store(true);
+    watcher_.waitForFinished();
+}
+
+bool TTreeWindow::IsBusy() const
+{
+    return watcher_.isRunning();
+}
+
+void TTreeWindow::Open(const QString& path)
+{
+    if (shownCancel_)
+        shownCancel_->store(true);
+    watcher_.waitForFinished();
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    shownCancel_ = cancelled;
+    status_->setText(QStringLiteral("Вычисляется…"));
+    cancel_->show();
+    const TNumberStyle style = style_;
+    watcher_.setFuture(QtConcurrent::run([path, style, cancelled] {
+        auto computed = std::make_shared<TComputed>();
+        computed->Cancelled = cancelled;
+        computed->Error = RunCommand([&] {
+            computed->Tree = LoadTree(path, style).Get();
+            if (cancelled->load())
+                return;
+            TTreeOptions options;
+            options.Modes.assign(std::begin(AllSynthesisModes), std::end(AllSynthesisModes));
+            options.CopyTest = true;
+            computed->Analysis = AnalyseTree(computed->Tree, options);
+        });
+        return computed;
+    }));
+    show();
+    raise();
+}
+
+void TTreeWindow::Show(const TComputed& computed)
+{
+    if (computed.Error) {
+        status_->setText(*computed.Error);
+        return;
+    }
+    shown_ = std::make_shared<const TComputed>(computed);
+    status_->setText(QStringLiteral("%1 — цель: %2, уровней %3, объектов %4")
+                         .arg(shown_->Tree.Folder, shown_->Tree.Goal)
+                         .arg(shown_->Tree.Depth())
+                         .arg(shown_->Tree.Objects.size()));
+    FillTree();
+    FillModes();
+    FillCopyTest();
+    exportJson_->setEnabled(true);
+    exportCsv_->setEnabled(true);
+    PickNode({});
+}
+
+QTreeWidgetItem* TTreeWindow::AddNode(const TTreeNode& node, QTreeWidgetItem* parent)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+    const TMatrixAnalysis& a = node.Matrix.Analysis;
+    const auto number = [this](long double v) { return style_.Fixed(v, 0, 3); };
+    item->setText(0, node.Name);
+    item->setText(1, number(node.LocalWeight));
+    item->setText(2, number(node.GlobalWeight));
+    if (a.Converged) {
+        item->setText(3, number(a.LambdaMax));
+        item->setText(4, a.ConsistencyRatio ? number(*a.ConsistencyRatio) : QStringLiteral("-"));
+    } else {
+        item->setText(3, QStringLiteral("не сошёлся"));
+    }
+    item->setToolTip(0, node.File);
+    if (Inconsistent(node)) {
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        for (int c = 0; c < 5; ++c) {
+            item->setForeground(c, QColor(Qt::red));
+            item->setFont(c, bold);
+            item->setToolTip(c, QStringLiteral("ОС>0.1 - отношение согласованности неприемлемо"));
+        }
+    }
+    return item;
+}
+
+void TTreeWindow::FillTree()
+{
+    tree_->clear();
+    const std::function<void(const TTreeNode&, QTreeWidgetItem*, QVariantList)> add =
+        [&](const TTreeNode& node, QTreeWidgetItem* parent, QVariantList path) {
+            QTreeWidgetItem* item = AddNode(node, parent);
+            item->setData(0, PathRole, path);
+            for (size_t k = 0; k < node.Children.size(); ++k) {
+                QVariantList child = path;
+                child << int(k + 1);
+                add(node.Children[k], item, child);
+            }
+        };
+    add(shown_->Tree.Root, nullptr, {});
+    tree_->expandAll();
+    for (int c = 0; c < 5; ++c)
+        tree_->resizeColumnToContents(c);
+    warnings_->setText(shown_->Tree.Warnings.join(QLatin1Char('\n')));
+}
+
+void TTreeWindow::FillModes()
+{
+    const TTreeAnalysis& analysis = shown_->Analysis;
+    const QStringList& objects = shown_->Tree.Objects;
+    modes_->clear();
+    modes_->setRowCount(int(objects.size()));
+    modes_->setColumnCount(int(analysis.Modes.size()) + 1);
+    modes_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Объект")} +
+                                      ModeNames(analysis.Modes));
+    QStringList labels;
+    for (int i = 0; i < objects.size(); ++i) {
+        labels << LabelOf(i + 1);
+        modes_->setItem(i, 0, Cell(LabelOf(i + 1) + QLatin1Char(' ') + objects[i]));
+    }
+    std::vector<TGroupedBarChart::TBarSet> sets;
+    for (size_t m = 0; m < analysis.Modes.size(); ++m) {
+        const TModeSynthesis& mode = analysis.Modes[m];
+        std::vector<int> ranks(mode.Ranking.size());
+        for (size_t k = 0; k < mode.Ranking.size(); ++k)
+            ranks[size_t(mode.Ranking[k] - 1)] = int(k + 1);
+        for (size_t i = 0; i < mode.Overall.size(); ++i)
+            modes_->setItem(
+                int(i), int(m + 1),
+                Cell(style_.Fixed(mode.Overall[i], 0, 3) + QStringLiteral(" (%1)").arg(ranks[i])));
+        sets.emplace_back(SynthesisModeText(mode.Mode), mode.Overall);
+    }
+    modes_->resizeColumnsToContents();
+    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets);
+    QStringList note;
+    for (const TModeSynthesis& mode : analysis.Modes)
+        note << SynthesisModeText(mode.Mode) + QStringLiteral(": ") + Labels(mode.Ranking);
+    note << (analysis.ModeDependentRanking ? QStringLiteral("Ранжировка зависит от режима синтеза.")
+                                           : QStringLiteral("Ранжировка одна во всех режимах."));
+    modeNote_->setText(note.join(QLatin1Char('\n')));
+}
+
+void TTreeWindow::FillCopyTest()
+{
+    copyTest_->clear();
+    copyTest_->setColumnCount(5);
+    copyTest_->setHorizontalHeaderLabels({QStringLiteral("Копия"), QStringLiteral("Режим"),
+                                          QStringLiteral("До"), QStringLiteral("После"),
+                                          QStringLiteral("Обращения")});
+    const std::vector<TCopyTestResult>& results = *shown_->Analysis.CopyTest;
+    copyTest_->setRowCount(int(results.size()));
+    for (int r = 0; r < int(results.size()); ++r) {
+        const TCopyTestResult& result = results[size_t(r)];
+        QStringList pairs;
+        for (const auto& [i, j] : result.Reversed)
+            pairs << LabelOf(i) + QLatin1Char('-') + LabelOf(j);
+        copyTest_->setItem(r, 0, Cell(LabelOf(result.CopyOf)));
+        copyTest_->setItem(r, 1, Cell(SynthesisModeText(result.Mode)));
+        copyTest_->setItem(r, 2, Cell(Labels(result.OrderBefore)));
+        copyTest_->setItem(r, 3, Cell(Labels(result.OrderAfter)));
+        QTableWidgetItem* reversed =
+            Cell(pairs.isEmpty() ? QStringLiteral("нет") : pairs.join(QStringLiteral(", ")));
+        if (!pairs.isEmpty())
+            reversed->setForeground(QColor(Qt::red));
+        copyTest_->setItem(r, 4, reversed);
+    }
+    copyTest_->resizeColumnsToContents();
+}
+
+void TTreeWindow::PickNode(const std::vector<int>& path)
+{
+    // The item of the path, which shows the node's sensitivity through currentItemChanged.
+    QTreeWidgetItem* item = tree_->topLevelItem(0);
+    for (const int k : path)
+        item = item ? item->child(k - 1) : nullptr;
+    picked_ = path;
+    if (item && item != tree_->currentItem())
+        tree_->setCurrentItem(item);
+    else
+        ShowSensitivity();
+}
+
+void TTreeWindow::ShowSensitivity()
+{
+    nodeSensitivity_.reset();
+    const QSignalBlocker block(children_);
+    children_->clear();
+    if (!shown_)
+        return;
+    const TTreeNode* node = &shown_->Tree.Root;
+    QStringList names;
+    for (const int k : picked_) {
+        node = &node->Children.at(size_t(k - 1));
+        names << node->Name;
+    }
+    const QString title = names.isEmpty() ? shown_->Tree.Goal + QStringLiteral(" (цель)")
+                                          : names.join(QStringLiteral(" / "));
+    if (node->Leaf) {
+        node_->setText(QStringLiteral("%1 — лист: веса объектов под ним не меняются.").arg(title));
+        chart_->SetPlot({});
+        return;
+    }
+    const TSynthesisMode mode = sensitivityMode_->currentIndex() == 1
+                                    ? TSynthesisMode::Ideal
+                                    : TSynthesisMode::Distributive;
+    TSensitivityOptions options;
+    options.Curves = true;
+    guard_([&] {
+        nodeSensitivity_ =
+            AnalyseNodeSensitivity(WeightsOf(shown_->Tree).Tree, picked_, mode, options);
+    });
+    if (!nodeSensitivity_)
+        return;
+    node_->setText(QStringLiteral("%1: глобальный вес %2. Вес подкритерия x меняется от 0 до 1, "
+                                  "остальные делят 1 - x в прежних пропорциях.")
+                       .arg(title, style_.Fixed(nodeSensitivity_->GlobalWeight, 0, 4)));
+    for (const TTreeNode& child : node->Children)
+        children_->addItem(child.Name);
+    children_->setCurrentIndex(0);
+    ShowChild(0);
+}
+
+void TTreeWindow::ShowChild(int index)
+{
+    if (!nodeSensitivity_ || index < 0 || index >= int(nodeSensitivity_->Analysis.Criteria.size()))
+        return;
+    const TCriterionSensitivity& child = nodeSensitivity_->Analysis.Criteria[size_t(index)];
+    TSensitivityPlot plot;
+    plot.Title =
+        QStringLiteral("Чувствительность к весу подкритерия ") + children_->itemText(index);
+    plot.Weight = double(child.Weight);
+    const size_t objects = shown_->Tree.Objects.size();
+    for (size_t i = 0; i < objects; ++i) {
+        std::vector<QPointF> points;
+        for (const TCurvePoint& point : child.Curve)
+            points.emplace_back(double(point.X), double(point.Overall[i]));
+        plot.Curves.emplace_back(LabelOf(int(i + 1)), std::move(points));
+    }
+    for (const TCrossing& crossing : child.Crossings) {
+        const std::vector<long double> at = OverallAt(child, crossing.X);
+        plot.Crossings.emplace_back(double(crossing.X), double(at[size_t(crossing.I - 1)]));
+    }
+    if (child.TopStays)
+        plot.TopStays.emplace(double(child.TopStays->Lo), double(child.TopStays->Hi));
+    if (child.RankingStays)
+        plot.RankingStays.emplace(double(child.RankingStays->Lo), double(child.RankingStays->Hi));
+    chart_->SetPlot(plot);
+}
+
+void TTreeWindow::Export(bool json)
+{
+    if (!shown_)
+        return;
+    guard_([this, json] {
+        const std::string text = json ? TreeJson(shown_->Tree, shown_->Analysis)
+                                      : TreeCsv(shown_->Tree, shown_->Analysis);
+        QFileDialog dialog(this,
+                           json ? QStringLiteral("Экспорт JSON") : QStringLiteral("Экспорт CSV"));
+        dialog.setObjectName(QStringLiteral("ExportDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(json ? QStringLiteral("JSON (*.json)")
+                                  : QStringLiteral("CSV (*.csv)"));
+        const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
+        dialog.setDefaultSuffix(suffix);
+        dialog.setDirectory(DocumentsFolder());
+        dialog.selectFile(QStringLiteral("Tree.") + suffix);
+        const std::optional<QString> target = runDialog_(dialog);
+        if (!target)
+            return;
+        SaveBytes(*target, QByteArray::fromStdString(text));
+    });
+}
+
+} // namespace kelm

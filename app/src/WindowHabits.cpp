@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "kelm/app/WindowHabits.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QEvent>
+#include <QKeySequence>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QWidget>
+
+namespace kelm
+{
+
+namespace
+{
+
+/// Room for the window frame and a panel: a window of the area's size would be cut.
+constexpr QSize FrameAllowance(16, 48);
+
+/// Passes the wheel over a spin box without focus to its parent.
+class TWheelFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            auto* spin = static_cast<QWidget*>(watched);
+            if (!spin->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+/// Writes the window's size when it closes (or hides) in the normal state.
+class TSizeKeeper : public QObject
+{
+public:
+    TSizeKeeper(QWidget& window, QString key) : QObject(&window), key_(std::move(key)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) &&
+            window->isVisible() &&
+            !(window->windowState() &
+              (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            ProgramSettings()->setValue(key_, window->size());
+        return false;
+    }
+
+private:
+    QString key_;
+};
+
+} // namespace
+
+std::unique_ptr<QSettings> ProgramSettings()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return std::make_unique<QSettings>(folder + QStringLiteral("/window.ini"),
+                                       QSettings::IniFormat);
+}
+
+void LeaveTablesByTab(QWidget& window)
+{
+    for (QTableView* table : window.findChildren<QTableView*>())
+        table->setTabKeyNavigation(false);
+}
+
+void AddFileShortcuts(QWidget& window, const std::function<void()>& save,
+                      const std::function<void()>& saveAs)
+{
+    const auto add = [&](const QKeySequence& keys, const char* name, std::function<void()> run) {
+        auto* shortcut = new QShortcut(keys, &window);
+        shortcut->setObjectName(QLatin1String(name));
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &window, std::move(run));
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), "SaveShortcut", save);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SaveAsShortcut", saveAs);
+    QWidget* target = &window;
+    add(QKeySequence(Qt::CTRL | Qt::Key_W), "CloseShortcut", [target] { target->close(); });
+}
+
+void WheelOnlyWithFocus(QAbstractSpinBox& spin)
+{
+    spin.setFocusPolicy(Qt::StrongFocus);
+    spin.installEventFilter(new TWheelFilter(&spin));
+}
+
+QSize OpeningSize(QSize remembered, QSize preferred, QSize minimum, const QRect& available)
+{
+    QSize size = remembered.isValid() && !remembered.isEmpty() ? remembered : preferred;
+    if (!available.isEmpty())
+        size = size.boundedTo(available.size() - FrameAllowance);
+    return size.expandedTo(minimum);
+}
+
+void FitAndRemember(QWidget& window, const QString& key, QSize preferred)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QApplication::primaryScreen();
+    const QSize remembered = ProgramSettings()->value(key).toSize();
+    window.resize(OpeningSize(remembered, preferred, window.minimumSizeHint(),
+                              screen ? screen->availableGeometry() : QRect()));
+    window.installEventFilter(new TSizeKeeper(window, key));
+}
+
+} // namespace kelm

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// Tools > "Дерево иерархии…": the CarDeep tree in its window with the figures kelm-cli tree
+// prints, the inconsistent node marked, the modes side by side, the copy test, the chart of
+// a picked node, the export, and a folder error told in the window.
+#include "TestFiles.h"
+#include "UiFixture.h"
+
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using kelm::TForm1;
+
+class TestTreeWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<kelm::TAboutBox> about;
+    kelm::test::ModalGuard guard;
+    QTemporaryDir dir;
+    QString deep;
+
+    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
+
+    /// Opens the tree of the folder of path through the Tools item; the settled window.
+    QWidget* OpenTree(const QString& path)
+    {
+        form->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
+        Action("mmTree")->trigger();
+        auto* window = form->findChild<QWidget*>("TreeWindow");
+        if (!window)
+            return nullptr;
+        auto* status = window->findChild<QLabel*>("TreeStatus");
+        if (!QTest::qWaitFor([&] { return status->text() != QStringLiteral("Вычисляется…"); },
+                             60000))
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        deep = kelm::test::EncodeSampleFolder(dir.path(), "CarDeep");
+        QVERIFY(!deep.isEmpty());
+    }
+
+    void init() { kelm::test::OpenMainWindow(form, &about); }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form, &about); }
+
+    void showsTheTree()
+    {
+        QWidget* window = OpenTree(deep + "/0 Критерии.cry");
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Дерево иерархии"));
+        auto* tree = window->findChild<QTreeWidget*>("TreeView");
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* goal = tree->topLevelItem(0);
+        QCOMPARE(goal->text(0), QStringLiteral("Выбор автомобиля"));
+        QCOMPARE(goal->childCount(), 3);
+        QTreeWidgetItem* comfort = goal->child(2);
+        QCOMPARE(comfort->childCount(), 2);
+        QTreeWidgetItem* suspension = comfort->child(1);
+        QCOMPARE(suspension->text(0), QStringLiteral("Подвеска"));
+        QCOMPARE(suspension->text(2), QStringLiteral("0.041"));
+        QCOMPARE(suspension->text(4), QStringLiteral("0.155"));
+        // The one node above the CR limit is marked.
+        QVERIFY(suspension->font(0).bold());
+        QVERIFY(!comfort->child(0)->font(0).bold());
+
+        auto* modes = window->findChild<QTableWidget*>("ModesTable");
+        QCOMPARE(modes->rowCount(), 4);
+        QCOMPARE(modes->columnCount(), 4);
+        QCOMPARE(modes->item(2, 1)->text(), QStringLiteral("0.235 (2)"));
+        QCOMPARE(modes->item(2, 3)->text(), QStringLiteral("0.203 (4)"));
+        QVERIFY(window->findChild<QLabel*>("ModeNote")
+                    ->text()
+                    .contains(QStringLiteral("Ранжировка зависит от режима синтеза.")));
+        auto* copies = window->findChild<QTableWidget*>("CopyTestTable");
+        QCOMPARE(copies->rowCount(), 12);
+        QCOMPARE(copies->item(3, 0)->text(), QStringLiteral("O.2"));
+        QCOMPARE(copies->item(3, 4)->text(), QStringLiteral("O.3-O.4"));
+        QCOMPARE(copies->item(4, 4)->text(), QStringLiteral("нет"));
+
+        // Picking Комфорт charts its sub-criteria.
+        tree->setCurrentItem(comfort);
+        auto* children = window->findChild<QComboBox*>("ChildSelector");
+        QCOMPARE(children->count(), 2);
+        QCOMPARE(children->itemText(1), QStringLiteral("Подвеска"));
+        auto* chart = window->findChild<QChartView*>("NodeSensitivityChart");
+        QVERIFY(chart);
+        int curves = 0;
+        for (QAbstractSeries* series : chart->chart()->series())
+            curves += series->objectName() == QStringLiteral("Curve");
+        QCOMPARE(curves, 4);
+        QVERIFY(window->findChild<QLabel*>("NodeSummary")->text().startsWith("Комфорт: "));
+
+        // The export is what kelm-cli writes.
+        const QString target = dir.filePath("tree.json");
+        form->DialogAnswer = [target](QFileDialog&) -> std::optional<QString> { return target; };
+        QTest::mouseClick(window->findChild<QPushButton*>("TreeExportJson"), Qt::LeftButton);
+        const kelm::test::CliResult cli = kelm::test::RunCli(
+            {"tree", "--mode=all", "--copy-test", "--format=json", "--decimal-separator=.", deep});
+        QCOMPARE(kelm::test::ReadAll(target), cli.Out);
+    }
+
+    void folderErrorInTheWindow()
+    {
+        QVERIFY(QDir().mkpath(dir.filePath("bad/0")));
+        kelm::test::WriteBytes(dir.filePath("bad/1.cry"), "x");
+        QWidget* window = OpenTree(dir.filePath("bad/1.cry"));
+        QVERIFY(window);
+        QVERIFY(window->findChild<QLabel*>("TreeStatus")->text().contains("is a folder"));
+        QVERIFY(!window->findChild<QPushButton*>("TreeExportJson")->isEnabled());
+    }
+};
+
+KELM_UI_TEST_MAIN(TestTreeWindow)
+#include "tst_treewindow.moc"

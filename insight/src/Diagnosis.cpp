@@ -402,10 +402,16 @@ void Diagnose(std::vector<TMatrixRun>& runs, const TDiagnosisOptions& options,
     TDiagnosisControl* control = options.Control;
     const std::function<bool()> stop = [control] { return control && control->Cancelled(); };
     const bool warm = IsProgramSolver(solver);
-    const size_t threads = ProcessorCount();
+    // Threads pay only where the work outweighs starting them (some 50 microseconds each):
+    // a decomposition of order n costs about n^3 / 2000 microseconds.
+    const auto threadsFor = [](double cubes) { return cubes < 2e5 ? size_t(1) : ProcessorCount(); };
+    double baseCubes = 0;
+    for (const TMatrixRun& run : runs)
+        baseCubes += std::pow(double(run.Analysis->Order), 3);
+    const size_t perMatrix = threadsFor(runs.size() > 1 ? baseCubes : 0);
 
     ParallelFor(
-        runs.size(), threads,
+        runs.size(), perMatrix,
         [&](size_t m, size_t) {
             TMatrixRun& run = runs[m];
             try {
@@ -432,8 +438,12 @@ void Diagnose(std::vector<TMatrixRun>& runs, const TDiagnosisOptions& options,
         control->AddSteps(
             static_cast<long long>(tasks.size() + (options.Effects ? runs.size() : 0)));
 
+    double taskCubes = 0;
+    for (const auto& [m, k] : tasks)
+        taskCubes += std::pow(double(runs[m].Analysis->Order), 3) *
+                     (options.AllValues && k < runs[m].Full ? 16 : 1);
     ParallelFor(
-        tasks.size(), threads,
+        tasks.size(), threadsFor(taskCubes),
         [&](size_t t, size_t) {
             TMatrixRun& run = runs[tasks[t].first];
             const size_t k = tasks[t].second;
@@ -469,7 +479,7 @@ void Diagnose(std::vector<TMatrixRun>& runs, const TDiagnosisOptions& options,
 
     // The best revision of each matrix, analysed in full where it was not.
     ParallelFor(
-        runs.size(), threads,
+        runs.size(), perMatrix,
         [&](size_t m, size_t) {
             TMatrixRun& run = runs[m];
             if (control)

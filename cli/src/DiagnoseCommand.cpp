@@ -91,7 +91,7 @@ int RunDiagnose(const QStringList& arguments)
         return UsageError(*problem);
 
     TDiagnosisPrint print;
-    print.Separator = target.Separator;
+    print.Style = target.Style;
     print.AllValues = parsed.Has(QStringLiteral("--all-values"));
     if (const std::optional<QString> top = parsed.Value(QStringLiteral("--top"))) {
         bool ok = false;
@@ -112,7 +112,7 @@ int RunDiagnose(const QStringList& arguments)
     const std::optional<QString> error = RunExplainedCommand(
         [&] {
             if (target.Hierarchy) {
-                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
                 std::vector<THierarchyMatrixDiagnosis> diagnoses;
                 {
                     const ProgressLine progress(control);
@@ -124,7 +124,7 @@ int RunDiagnose(const QStringList& arguments)
                     out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
                 return;
             }
-            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
             TDiagnosis diagnosis;
             {
                 const ProgressLine progress(control);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/analysis/Priorities.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/MatrixAnalysis.h"
@@ -61,7 +63,7 @@ struct TJudgementDiagnosis {
 
 /// The cell text that writes a suggestion in a matrix file: "k", or for 1/k the decimal
 /// k/10 with the given separator ("0.3").
-QString SuggestionCell(int step, bool inverse, QChar separator);
+QString SuggestionCell(int step, bool inverse, const TNumberStyle& style);
 
 /// Watches a running diagnosis from another thread and may stop it: the window's progress
 /// bar and Cancel button, kelm-cli's progress line. Every member may be used from any

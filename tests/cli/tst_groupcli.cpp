@@ -208,6 +208,32 @@ private slots:
         QCOMPARE(diagnosis.value("missing").toObject().value("cells").toArray().size(), 2);
     }
 
+    void writeTakesNullForAMissingJudgement()
+    {
+        const QString json = dir_.filePath(QStringLiteral("missing.json"));
+        kelm::test::WriteBytes(json, R"({"goal": "Цель", "names": ["А", "Б", "В"],
+            "matrix": [[1, 3, null], [0.3333333333333333, 1, 2], [null, 0.5, 1]]})");
+        const QString out = dir_.filePath(QStringLiteral("missing.cry"));
+        const auto written = RunCli({QStringLiteral("write"), json, out});
+        QCOMPARE(written.ExitCode, 0);
+        const QByteArray plain = RunCli({QStringLiteral("decode"), out}).Out;
+        QVERIFY2(plain.startsWith("3\r\n    1    3    ?\r\n    0    1    2\r\n"),
+                 plain.constData());
+        // Read back with the gap completed: a13 = a12 a23 for two known judgements.
+        const auto methods =
+            RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"), out});
+        const QJsonArray values = JsonOf(methods)
+                                      .value("missing")
+                                      .toObject()
+                                      .value("completions")
+                                      .toObject()
+                                      .value("llsm")
+                                      .toObject()
+                                      .value("values")
+                                      .toArray();
+        QVERIFY(std::fabs(values[0].toDouble() - 6) < 1e-12);
+    }
+
     void hierarchyFolders()
     {
         const QString first = SampleCopy(QStringLiteral("Car"), QStringLiteral("car1"));

@@ -32,6 +32,8 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, 
             TSensitivityOptions options;
             options.Curves = true;
             results.Sensitivity = AnalyseSensitivity(hierarchy, options);
+            results.Reversals =
+                std::make_shared<const std::vector<TReversal>>(AllReversals(*results.Sensitivity));
             break;
         }
         }

@@ -14,6 +14,7 @@
 #include <QChar>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace kelm
@@ -33,8 +34,10 @@ struct TAnalysisResults {
     std::optional<THierarchy> Hierarchy;
     std::optional<THierarchyMethods> HierarchyMethods;
     std::vector<THierarchyMatrixDiagnosis> HierarchyDiagnosis;
-    /// Set for an analysed hierarchy, with the one-way curves.
+    /// Set for an analysed hierarchy, with the one-way curves, and its rank reversals
+    /// (AllReversals) made beside it, off the GUI thread: they may be tens of thousands.
     std::optional<TSensitivity> Sensitivity;
+    std::shared_ptr<const std::vector<TReversal>> Reversals;
 };
 
 /// Reads the source again from disk and computes what the tab of view shows, loading it as

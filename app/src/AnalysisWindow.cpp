@@ -13,6 +13,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -48,11 +49,16 @@ TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runD
     auto* methods = new TMethodsTab(separator, savePicture, this);
     auto* sensitivity = new TSensitivityTab(separator, savePicture, this);
     ViewOf(TAnalysisView::Diagnosis).Show = [diagnosis](const TAnalysisResults& r) {
-        diagnosis->Set(r);
+        return TSteps{[diagnosis, &r] { diagnosis->Set(r); }};
     };
-    ViewOf(TAnalysisView::Methods).Show = [methods](const TAnalysisResults& r) { methods->Set(r); };
+    ViewOf(TAnalysisView::Methods).Show = [methods](const TAnalysisResults& r) {
+        return TSteps{[methods, &r] { methods->Set(r); }};
+    };
+    // The tables first, then the chart's series, then the first criterion on them.
     ViewOf(TAnalysisView::Sensitivity).Show = [sensitivity](const TAnalysisResults& r) {
-        sensitivity->Set(r);
+        return TSteps{[sensitivity, &r] { sensitivity->SetTables(r); },
+                      [sensitivity] { sensitivity->PrepareChart(); },
+                      [sensitivity] { sensitivity->ShowCriterion(0); }};
     };
     const std::array<std::pair<QWidget*, QString>, 3> contents = {
         std::pair<QWidget*, QString>{diagnosis, QStringLiteral("&Диагностика")},
@@ -111,8 +117,9 @@ void TAnalysisWindow::Open(const TAnalysisSource& source, TAnalysisView view)
 
 bool TAnalysisWindow::IsComputing() const
 {
-    return std::any_of(views_.begin(), views_.end(),
-                       [](const TView& view) { return view.Watcher != nullptr; });
+    return std::any_of(views_.begin(), views_.end(), [](const TView& view) {
+        return view.Watcher != nullptr || !view.Pending.empty();
+    });
 }
 
 void TAnalysisWindow::ComputeCurrent()
@@ -158,15 +165,37 @@ void TAnalysisWindow::Start(TAnalysisView view)
 void TAnalysisWindow::Finished(TAnalysisView view, const TOutcome& outcome)
 {
     TView& state = ViewOf(view);
-    state.Done = true;
     state.Cancelled.reset();
     if (outcome.Error) {
+        state.Done = true;
         state.Page->ShowError(*outcome.Error);
-    } else {
-        state.Results = outcome.Results;
-        state.Show(*state.Results);
-        state.Page->ShowContent();
+        UpdateBusy();
+        emit ViewReady(int(view));
+        return;
     }
+    // The tab's widgets keep a reference to the results they show: they stay until the
+    // next results replace them.
+    state.Results = outcome.Results;
+    for (std::function<void()>& step : state.Show(*state.Results))
+        state.Pending.push_back(std::move(step));
+    TComputedTab* page = state.Page;
+    state.Pending.push_back([page] { page->ShowContent(); });
+    RunStep(view, state.Serial);
+}
+
+void TAnalysisWindow::RunStep(TAnalysisView view, unsigned serial)
+{
+    TView& state = ViewOf(view);
+    if (state.Serial != serial || state.Pending.empty())
+        return;
+    const std::function<void()> step = std::move(state.Pending.front());
+    state.Pending.pop_front();
+    step();
+    if (!state.Pending.empty()) {
+        QTimer::singleShot(0, this, [this, view, serial] { RunStep(view, serial); });
+        return;
+    }
+    state.Done = true;
     UpdateBusy();
     emit ViewReady(int(view));
 }
@@ -174,6 +203,8 @@ void TAnalysisWindow::Finished(TAnalysisView view, const TOutcome& outcome)
 void TAnalysisWindow::Drop(TAnalysisView view)
 {
     TView& state = ViewOf(view);
+    ++state.Serial;
+    state.Pending.clear();
     if (state.Cancelled)
         state.Cancelled->store(true);
     state.Cancelled.reset();
@@ -194,7 +225,7 @@ void TAnalysisWindow::UpdateBusy()
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
     for (const TAnalysisView view : AllViews) {
-        if (ViewOf(view).Watcher) {
+        if (ViewOf(view).Watcher || !ViewOf(view).Pending.empty()) {
             Drop(view);
             // Shown again by an item, which computes it afresh.
             ViewOf(view).Done = false;

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCloseEvent;
 class QLabel;
@@ -57,14 +59,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// What shows a tab's figures, in steps run one per turn of the event loop, so that
+    /// input is served between them however large the figures are.
+    using TSteps = std::vector<std::function<void()>>;
+
     struct TView {
         TComputedTab* Page = nullptr;
-        std::function<void(const TAnalysisResults&)> Show;
+        std::function<TSteps(const TAnalysisResults&)> Show;
         /// Set once the tab has been computed (or has failed) for the current source.
         bool Done = false;
         std::shared_ptr<const TAnalysisResults> Results;
         QFutureWatcher<TOutcome>* Watcher = nullptr;
         std::shared_ptr<std::atomic<bool>> Cancelled;
+        /// The steps still to run, and the number of the computation they belong to.
+        std::deque<std::function<void()>> Pending;
+        unsigned Serial = 0;
     };
 
     TView& ViewOf(TAnalysisView view) { return views_[size_t(view)]; }
@@ -72,6 +81,8 @@ private:
     void ComputeCurrent();
     void Start(TAnalysisView view);
     void Finished(TAnalysisView view, const TOutcome& outcome);
+    /// Runs the next step of showing the tab's figures, if it is still wanted.
+    void RunStep(TAnalysisView view, unsigned serial);
     /// Stops the tab's computation and forgets its result.
     void Drop(TAnalysisView view);
     void UpdateBusy();

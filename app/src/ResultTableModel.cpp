@@ -34,7 +34,9 @@ QVariant TResultTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || size_t(index.row()) >= rows_.size())
         return {};
-    const std::vector<TCell>& row = rows_[size_t(index.row())];
+    std::vector<TCell>& row = rows_[size_t(index.row())];
+    if (row.empty() && makeRow_)
+        row = makeRow_(index.row());
     if (size_t(index.column()) >= row.size())
         return {};
     const TCell& cell = row[size_t(index.column())];
@@ -72,7 +74,19 @@ void TResultTableModel::SetTable(QStringList headers, std::vector<std::vector<TC
     beginResetModel();
     headers_ = std::move(headers);
     rows_ = std::move(rows);
+    makeRow_ = nullptr;
     highlighted_ = highlighted;
+    endResetModel();
+}
+
+void TResultTableModel::SetTable(QStringList headers, int count,
+                                 std::function<std::vector<TCell>(int row)> row)
+{
+    beginResetModel();
+    headers_ = std::move(headers);
+    rows_.assign(size_t(std::max(count, 0)), {});
+    makeRow_ = std::move(row);
+    highlighted_ = -1;
     endResetModel();
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 protected:
     /// Replaces the whole table.
     void SetTable(QStringList headers, std::vector<std::vector<TCell>> rows, int highlighted = -1);
+    /// Replaces the whole table by count rows that row makes when they are first shown or
+    /// copied: a table of many thousand rows costs the GUI thread only what is seen.
+    void SetTable(QStringList headers, int count, std::function<std::vector<TCell>(int row)> row);
 
     /// A figure as the reports print it: the user's separator, the formatter's rounding.
     TCell Fixed(long double value, int decimals) const;
@@ -54,7 +58,9 @@ protected:
 private:
     QChar separator_;
     QStringList headers_;
-    std::vector<std::vector<TCell>> rows_;
+    /// Rows made so far (an empty row is not made yet) and what makes the others.
+    mutable std::vector<std::vector<TCell>> rows_;
+    std::function<std::vector<TCell>(int row)> makeRow_;
     int highlighted_ = -1;
 };
 

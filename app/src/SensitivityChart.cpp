@@ -77,6 +77,7 @@ void TSensitivityChart::Build(const QStringList& names)
         curves_.push_back(line);
     }
 
+    chart->legend()->setVisible(names.size() <= 20);
     marker_ = new QLineSeries;
     marker_->setObjectName(QStringLiteral("Marker"));
     marker_->setName(QStringLiteral("Текущий вес"));
@@ -98,13 +99,18 @@ void TSensitivityChart::Build(const QStringList& names)
     crossings_->attachAxis(priorities_);
 }
 
+void TSensitivityChart::Prepare(const QStringList& names)
+{
+    if (names != names_ || curves_.empty())
+        Build(names);
+}
+
 void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
 {
     QStringList names;
     for (const auto& curve : plot.Curves)
         names << curve.first;
-    if (names != names_ || curves_.empty())
-        Build(names);
+    Prepare(names);
     chart()->setTitle(plot.Title);
 
     double highest = 0;
@@ -131,8 +137,15 @@ void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
         curves_[i]->replace(QList<QPointF>(points.begin(), points.end()));
     }
     marker_->replace({QPointF(plot.Weight, 0.0), QPointF(plot.Weight, top)});
-    crossings_->replace(QList<QPointF>(plot.Crossings.begin(), plot.Crossings.end()));
-    crossings_->setVisible(!plot.Crossings.empty());
+    // A scatter series makes an item per point: thousands of crossings (a hierarchy of many
+    // objects) would hold the window for long and hide the curves under dots; the crossing
+    // table lists them all.
+    const bool marked = !plot.Crossings.empty() && plot.Crossings.size() <= MaxCrossingMarks;
+    if (marked)
+        crossings_->replace(QList<QPointF>(plot.Crossings.begin(), plot.Crossings.end()));
+    else
+        crossings_->clear();
+    crossings_->setVisible(marked);
 }
 
 } // namespace kelm

@@ -40,7 +40,13 @@ class TSensitivityChart : public QChartView
 public:
     explicit TSensitivityChart(QWidget* parent = nullptr);
 
+    /// At most MaxCrossingMarks crossings are marked on the chart; more are left to the
+    /// crossing table.
+    static constexpr size_t MaxCrossingMarks = 200;
     void SetPlot(const TSensitivityPlot& plot);
+    /// Makes the series for curves of these names, unless they are made: SetPlot then only
+    /// moves their points. Costly for many objects, so the window gives it a turn of its own.
+    void Prepare(const QStringList& names);
 
 private:
     /// Makes the series for the objects named.

@@ -2,6 +2,8 @@
 #include "SensitivityModels.h"
 #include "TabParts.h"
 
+#include <memory>
+
 namespace kelm
 {
 
@@ -17,27 +19,34 @@ QString Pair(int i, int j)
 
 void TCrossingModel::Set(const TCriterionSensitivity& criterion)
 {
-    std::vector<std::vector<TCell>> rows;
-    for (const TCrossing& crossing : criterion.Crossings)
-        rows.push_back({Fixed(crossing.X, 4), Text(Pair(crossing.I, crossing.J)),
-                        Text(LabelOf(crossing.AheadAbove))});
+    auto crossings = std::make_shared<const std::vector<TCrossing>>(criterion.Crossings);
     SetTable({QStringLiteral("Вес"), QStringLiteral("Пара"), QStringLiteral("Выше впереди")},
-             std::move(rows));
+             int(crossings->size()), [this, crossings](int row) {
+                 const TCrossing& crossing = (*crossings)[size_t(row)];
+                 return std::vector<TCell>{Fixed(crossing.X, 4), Text(Pair(crossing.I, crossing.J)),
+                                           Text(LabelOf(crossing.AheadAbove))};
+             });
 }
 
-void TReversalModel::Set(const TSensitivity& sensitivity)
+void TReversalModel::Set(std::shared_ptr<const std::vector<TReversal>> reversals)
 {
-    std::vector<std::vector<TCell>> rows;
-    for (const TReversal& r : AllReversals(sensitivity))
-        rows.push_back({Int(r.Criterion), Text(Pair(r.I, r.J)), Fixed(r.Delta, 4),
-                        Fixed(r.DeltaPercent, 2), YesNo(r.Feasible), Fixed(r.NewWeight, 4),
-                        Fixed(r.WeightChange, 4), Fixed(r.WeightChangePercent, 2),
-                        YesNo(r.TopPair)});
-    SetTable({QStringLiteral("Критерий"), QStringLiteral("Пара"), QStringLiteral("δ"),
-              QStringLiteral("δ, %"), QStringLiteral("Достижимо"), QStringLiteral("Вес x*"),
-              QStringLiteral("x* − w"), QStringLiteral("x* − w, %"),
-              QStringLiteral("Пара первого")},
-             std::move(rows));
+    // A hierarchy of many objects has tens of thousands of pairs: their rows are made when
+    // they are seen.
+    if (!reversals)
+        reversals = std::make_shared<const std::vector<TReversal>>();
+    const int count = int(reversals->size());
+    SetTable(
+        {QStringLiteral("Критерий"), QStringLiteral("Пара"), QStringLiteral("δ"),
+         QStringLiteral("δ, %"), QStringLiteral("Достижимо"), QStringLiteral("Вес x*"),
+         QStringLiteral("x* − w"), QStringLiteral("x* − w, %"), QStringLiteral("Пара первого")},
+        count, [this, reversals = std::move(reversals)](int row) {
+            const TReversal& r = (*reversals)[size_t(row)];
+            return std::vector<TCell>{Int(r.Criterion),         Text(Pair(r.I, r.J)),
+                                      Fixed(r.Delta, 4),        Fixed(r.DeltaPercent, 2),
+                                      YesNo(r.Feasible),        Fixed(r.NewWeight, 4),
+                                      Fixed(r.WeightChange, 4), Fixed(r.WeightChangePercent, 2),
+                                      YesNo(r.TopPair)};
+        });
 }
 
 QString CriterionName(const QStringList& criteria, int k)

@@ -5,6 +5,9 @@
 
 #include "kelm/insight/Sensitivity.h"
 
+#include <memory>
+#include <vector>
+
 namespace kelm
 {
 
@@ -24,7 +27,8 @@ class TReversalModel : public TResultTableModel
     Q_OBJECT
 public:
     using TResultTableModel::TResultTableModel;
-    void Set(const TSensitivity& sensitivity);
+    /// The rows of AllReversals, made when seen; none for nullptr.
+    void Set(std::shared_ptr<const std::vector<TReversal>> reversals);
 };
 
 /// The critical criteria, one row per measure.

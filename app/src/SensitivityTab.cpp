@@ -58,13 +58,13 @@ TSensitivityTab::TSensitivityTab(QChar separator, const TPictureSaver& saver, QW
     connect(criteria_, &QComboBox::currentIndexChanged, this, &TSensitivityTab::ShowCriterion);
 }
 
-void TSensitivityTab::Set(const TAnalysisResults& results)
+void TSensitivityTab::SetTables(const TAnalysisResults& results)
 {
     results_ = &results;
     const QSignalBlocker block(criteria_);
     criteria_->clear();
     if (!results.Sensitivity) {
-        reversalModel_->Set({});
+        reversalModel_->Set(nullptr);
         criticalModel_->Set({}, {});
         degreeModel_->Set({}, {});
         crossingModel_->Set({});
@@ -75,11 +75,20 @@ void TSensitivityTab::Set(const TAnalysisResults& results)
     const QStringList& names = results.Hierarchy->Criteria;
     for (int k = 1; k <= results.Sensitivity->CriteriaCount; ++k)
         criteria_->addItem(CriterionName(names, k));
-    reversalModel_->Set(*results.Sensitivity);
+    reversalModel_->Set(results.Reversals);
     criticalModel_->Set(*results.Sensitivity, names);
     degreeModel_->Set(*results.Sensitivity, names);
     criteria_->setCurrentIndex(0);
-    ShowCriterion(0);
+}
+
+void TSensitivityTab::PrepareChart()
+{
+    if (!results_ || !results_->Sensitivity)
+        return;
+    QStringList labels;
+    for (int i = 1; i <= results_->Sensitivity->ObjectCount; ++i)
+        labels << LabelOf(i);
+    chart_->Prepare(labels);
 }
 
 QString TSensitivityTab::Summary(const TCriterionSensitivity& criterion) const
@@ -138,10 +147,14 @@ void TSensitivityTab::ShowCriterion(int index)
                  CriterionName(results_->Hierarchy->Criteria, criterion.Criterion);
     plot.Weight = double(criterion.Weight);
     const int objects = results_->Sensitivity->ObjectCount;
+    // An object's overall priority is linear in the weight (the other criteria share the
+    // rest in their proportions): the curve's ends draw it whole, at a fraction of the cost
+    // of every point for a hierarchy of many objects.
     for (int i = 0; i < objects; ++i) {
         std::vector<QPointF> points;
-        for (const TCurvePoint& point : criterion.Curve)
-            points.emplace_back(double(point.X), double(point.Overall[size_t(i)]));
+        if (!criterion.Curve.empty())
+            for (const TCurvePoint* point : {&criterion.Curve.front(), &criterion.Curve.back()})
+                points.emplace_back(double(point->X), double(point->Overall[size_t(i)]));
         plot.Curves.emplace_back(LabelOf(i + 1), std::move(points));
     }
     for (const TCrossing& crossing : criterion.Crossings) {

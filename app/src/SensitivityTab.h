@@ -28,7 +28,11 @@ class TSensitivityTab : public QWidget
 public:
     TSensitivityTab(QChar separator, const TPictureSaver& saver, QWidget* parent = nullptr);
 
-    void Set(const TAnalysisResults& results);
+    /// Shows results but the chart and the tables of a criterion, which ShowCriterion
+    /// shows: the window runs the two in turns of its own.
+    void SetTables(const TAnalysisResults& results);
+    /// Makes the chart's series for the objects of the results set.
+    void PrepareChart();
     /// Shows criterion k (from 0) on the chart and in the crossing table.
     void ShowCriterion(int index);
 

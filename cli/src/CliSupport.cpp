@@ -2,10 +2,15 @@
 #include "CliSupport.h"
 #include "Subcommands.h"
 
+#include "kelm/data/FileError.h"
 #include "kelm/data/MatrixFile.h"
+#include "kelm/data/NativePath.h"
+#include "kelm/reports/Commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +23,31 @@ namespace
 
 /// errno of the first failed write to stdout; 0 while every write went through.
 int stdoutError = 0;
+
+/// The subcommand that usage errors point to.
+QString currentSubcommand;
+
+/// Optimal string alignment distance: insertions, deletions, substitutions and the
+/// transposition of two neighbours each count one.
+qsizetype EditDistance(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    std::vector<std::vector<qsizetype>> d(size_t(n + 1), std::vector<qsizetype>(size_t(m + 1)));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[i][0] = i;
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][j] = j;
+    for (qsizetype i = 1; i <= n; ++i) {
+        for (qsizetype j = 1; j <= m; ++j) {
+            const qsizetype cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[n][m];
+}
 
 /// cat -v's notation for the C0 controls and DEL; a line feed, a tab and a CR that ends a
 /// line (before a line feed) pass, being harmless to a terminal.
@@ -101,17 +131,86 @@ int StdoutError(const StdoutFailure& failure)
 QByteArray UsageText()
 {
     QByteArray text = "Usage:\n";
-    for (int k = 0; k < SubcommandCount; ++k)
-        text += Subcommands[k].Usage;
-    text += "  kelm-cli --help | --version\n";
+    for (const Subcommand& subcommand : AllSubcommands())
+        text += subcommand.Usage;
+    text += "  kelm-cli --help | --version | SUBCOMMAND --help\n";
     return text;
+}
+
+namespace
+{
+
+const char HelpFooter[] = "A valued option may also be given as --name VALUE; -- ends the "
+                          "options.\n"
+                          "The key is KELM_SCRAMBLE_KEY from the environment, or else the one "
+                          "built in.\n"
+                          "Exit status: 0 success, 1 an error of the command, 2 a wrong "
+                          "command line.\n";
+
+} // namespace
+
+QByteArray HelpText()
+{
+    QByteArray text = UsageText() + "\nSubcommands:\n";
+    for (const Subcommand& subcommand : AllSubcommands())
+        text += QByteArray("  ") + QByteArray(subcommand.Name).leftJustified(14) + ' ' +
+                subcommand.Summary + '\n';
+    text += "\nkelm-cli SUBCOMMAND --help tells a subcommand's options.\n";
+    text += HelpFooter;
+    return text;
+}
+
+QByteArray SubcommandHelpText(const QString& name)
+{
+    const Subcommand* subcommand = FindSubcommand(name);
+    if (subcommand == nullptr)
+        return {};
+    QByteArray summary = subcommand->Summary;
+    if (!summary.isEmpty())
+        summary[0] = QChar::toUpper(summary[0]);
+    // The options, then (after a blank line) the notes: the lines that start with no blank.
+    QByteArray help = subcommand->Help;
+    for (qsizetype at = 0; at < help.size(); at = help.indexOf('\n', at) + 1) {
+        if (help[at] != ' ') {
+            help.insert(at, '\n');
+            break;
+        }
+        if (help.indexOf('\n', at) < 0)
+            break;
+    }
+    return QByteArray("Usage:\n") + subcommand->Usage + '\n' + summary +
+           ".\n\nOptions:\n  -h, --help             this help\n" + help + '\n' + HelpFooter;
+}
+
+void SetCurrentSubcommand(const QString& name)
+{
+    currentSubcommand = name;
 }
 
 int UsageError(const QString& problem)
 {
-    Write(stderr, ("kelm-cli: " + problem + QLatin1Char('\n')).toUtf8());
-    Write(stderr, UsageText());
+    const QString help =
+        currentSubcommand.isEmpty()
+            ? QStringLiteral("kelm-cli --help")
+            : QStringLiteral("kelm-cli ") + currentSubcommand + QStringLiteral(" --help");
+    Write(stderr,
+          ("kelm-cli: " + problem + QStringLiteral("\nTry '") + help + QStringLiteral("'.\n"))
+              .toUtf8());
     return ExitUsage;
+}
+
+QString ClosestWord(const QString& word, const QStringList& candidates)
+{
+    QString best;
+    qsizetype bestDistance = 3;
+    for (const QString& candidate : candidates) {
+        const qsizetype distance = EditDistance(word, candidate);
+        if (distance < bestDistance && 2 * distance < word.size()) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 int CommandError(const QString& message, const QString& reason)
@@ -134,6 +233,11 @@ int CommandError(const QString& message)
     return ExitError;
 }
 
+QString InputPath(const QString& argument)
+{
+    return argument == QLatin1String("-") ? StandardInputPath : argument;
+}
+
 std::optional<QString> Arguments::Value(const QString& name) const
 {
     const auto found = Values.constFind(name);
@@ -148,7 +252,8 @@ std::optional<QString> ParseArguments(const QStringList& arguments, const QStrin
     bool optionsEnd = false;
     for (qsizetype k = 0; k < arguments.size(); ++k) {
         const QString& argument = arguments[k];
-        if (optionsEnd || !argument.startsWith(QLatin1String("--"))) {
+        if (optionsEnd || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QLatin1String("-")) {
             parsed.Positional.append(argument);
             continue;
         }
@@ -162,8 +267,13 @@ std::optional<QString> ParseArguments(const QStringList& arguments, const QStrin
         }
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? argument : argument.left(equals);
-        if (!valued.contains(name))
-            return QStringLiteral("unknown option ") + argument;
+        if (!valued.contains(name)) {
+            QString problem = QStringLiteral("unknown option ") + argument;
+            const QString meant = ClosestWord(name, flags + valued);
+            if (!meant.isEmpty())
+                problem += QStringLiteral("; did you mean ") + meant + QLatin1Char('?');
+            return problem;
+        }
         if (equals >= 0) {
             parsed.Values.insert(name, argument.mid(equals + 1));
         } else {

@@ -40,16 +40,30 @@ void FinishStdout();
 /// Reports a failure of stdout on stderr (nothing for a broken pipe); returns ExitError.
 int StdoutError(const StdoutFailure& failure);
 
-/// Prints "kelm-cli: <problem>" and the usage text on stderr; returns ExitUsage.
+/// The subcommand whose usage errors UsageError points to (its name; empty before one is
+/// chosen). Set by main before the subcommand runs.
+void SetCurrentSubcommand(const QString& name);
+/// Prints "kelm-cli: <problem>" and the line "Try 'kelm-cli SUBCOMMAND --help'." (or
+/// "Try 'kelm-cli --help'." before a subcommand is chosen) on stderr; returns ExitUsage.
 int UsageError(const QString& problem);
+/// The candidate closest to a mistyped word, when one is close enough to be meant (an edit
+/// distance of at most 2, and below half the word's length); empty otherwise.
+QString ClosestWord(const QString& word, const QStringList& candidates);
 /// Prints a command's error message as the last line of stderr; returns ExitError.
 int CommandError(const QString& message);
 /// The same with the system's reason for it (RunCommand's), on a line of its own before
 /// the message, where there is one.
 int CommandError(const QString& message, const QString& reason);
 
+/// The path a FILE argument that is read once names: standard input for "-".
+QString InputPath(const QString& argument);
+
 /// The usage lines of every subcommand, in the order --help lists them.
 QByteArray UsageText();
+/// `kelm-cli --help`: the usage lines and a line on each subcommand.
+QByteArray HelpText();
+/// `kelm-cli NAME --help`: the subcommand's usage lines and help.
+QByteArray SubcommandHelpText(const QString& name);
 
 /// A subcommand's command line. A valued option is given as "--name=VALUE" or as "--name"
 /// followed by VALUE; "--" ends the options.
@@ -63,7 +77,9 @@ struct Arguments {
 };
 
 /// Parses arguments against the allowed flags and valued options (names with their "--").
-/// Returns the problem text for a usage error, nullopt when the line is fine.
+/// Any other word starting with "-" (but "-" alone, standard input) is an unknown option,
+/// with the nearest option proposed. Returns the problem text for a usage error, nullopt
+/// when the line is fine.
 std::optional<QString> ParseArguments(const QStringList& arguments, const QStringList& flags,
                                       const QStringList& valued, Arguments& parsed);
 

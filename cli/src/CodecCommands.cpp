@@ -63,7 +63,7 @@ QString RefusalMessage(const QString& path, const TTextRefusal& refusal, bool ra
 
 void Encode(const Arguments& options)
 {
-    const QString& plainPath = options.Positional[0];
+    const QString plainPath = InputPath(options.Positional[0]);
     const QString& outPath = options.Positional[1];
     const QByteArray source = ReadFileBytes(plainPath);
     const bool raw = options.Has(QStringLiteral("--raw"));
@@ -85,7 +85,7 @@ void Encode(const Arguments& options)
 
 void Decode(const Arguments& options)
 {
-    const QByteArray plain = Unscramble(ReadFileBytes(options.Positional[0]));
+    const QByteArray plain = Unscramble(ReadFileBytes(InputPath(options.Positional[0])));
     Write(stdout, options.Has(QStringLiteral("--raw")) ? plain : FromCp1251(plain).toUtf8());
 }
 
@@ -108,8 +108,9 @@ int RunEncode(const QStringList& arguments)
     if (const auto status =
             ParseCodec(arguments, 2, QStringLiteral("encode takes PLAIN and OUT"), parsed))
         return *status;
-    const std::optional<QString> error = RunCommand([&] { Encode(parsed); });
-    return error ? CommandError(*error) : 0;
+    QString reason;
+    const std::optional<QString> error = RunCommand([&] { Encode(parsed); }, &reason);
+    return error ? CommandError(*error, reason) : 0;
 }
 
 int RunDecode(const QStringList& arguments)
@@ -118,8 +119,9 @@ int RunDecode(const QStringList& arguments)
     if (const auto status =
             ParseCodec(arguments, 1, QStringLiteral("decode takes one file"), parsed))
         return *status;
-    const std::optional<QString> error = RunCommand([&] { Decode(parsed); });
-    return error ? CommandError(*error) : 0;
+    QString reason;
+    const std::optional<QString> error = RunCommand([&] { Decode(parsed); }, &reason);
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace kelm::cli

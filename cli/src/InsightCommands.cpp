@@ -29,7 +29,7 @@ std::optional<QString> ParseInsightTarget(const char* command, const Arguments& 
     target.Separator = options.Separator.value_or(UserDecimalSeparator());
     if (parsed.Positional.size() != 1)
         return QLatin1String(command) + QStringLiteral(" takes one file or folder");
-    target.Path = parsed.Positional.front();
+    target.Path = InputPath(parsed.Positional.front());
     target.Hierarchy =
         parsed.Has(QStringLiteral("--hierarchy")) || KindOf(target.Path) == PathKind::Folder;
     return std::nullopt;

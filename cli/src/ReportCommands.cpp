@@ -111,7 +111,8 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         return UsageError(QStringLiteral("--output writes the text report only"));
 
     const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
-    const QString& path = parsed.Positional.front();
+    const QString path =
+        hierarchy ? parsed.Positional.front() : InputPath(parsed.Positional.front());
     if (!output.isEmpty()) {
         if (const std::optional<QString> clash = OutputClash(output, path, hierarchy))
             return UsageError(*clash);
@@ -163,7 +164,7 @@ int RunReport(bool hierarchy, const QStringList& arguments)
     // The file first: a reader of stdout that stops early (head) ends the program at the
     // write, and the file must exist by then.
     if (!error && !output.isEmpty())
-        error = RunCommand([&] { SaveResults(output, pane.Lines); });
+        error = RunCommand([&] { SaveResults(output, pane.Lines); }, &reason);
     QByteArray out;
     for (const QString& line : pane.Lines)
         out += line.toUtf8() + '\n';

@@ -194,29 +194,33 @@ int RunWrite(const QStringList& arguments)
         return UsageError(problem);
     if (parsed.Positional.size() != 2)
         return UsageError(QStringLiteral("write takes JUDGEMENTS.json and OUT"));
-    const QString& path = parsed.Positional[0];
+    const QString path = InputPath(parsed.Positional[0]);
     const QString& out = parsed.Positional[1];
     const QChar separator = separatorOption.value_or(UserDecimalSeparator());
 
-    const std::optional<QString> error = RunCommand([&] {
-        const TJudgements judgements = ReadJudgementsJson(path);
-        const bool missing = std::any_of(
-            judgements.Matrix.begin(), judgements.Matrix.end(), [](const TReal1DArray& row) {
-                return std::any_of(row.begin(), row.end(), [](double v) { return std::isnan(v); });
-            });
-        const auto encoded = [&] {
-            if (missing)
-                return EncodeMatrix(judgements.Matrix, judgements.Goal, judgements.Names, separator,
-                                    true);
-            const TJudgementMatrix document(judgements.Matrix, int(judgements.Names.size()),
-                                            judgements.Goal, judgements.Names);
-            return EncodeMatrixDocument(document, separator);
-        }();
-        if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
-            throw std::runtime_error(RefusalMessage(path, judgements, *refusal).toStdString());
-        SaveBytes(out, std::get<QByteArray>(encoded));
-    });
-    return error ? CommandError(*error) : 0;
+    QString reason;
+    const std::optional<QString> error = RunCommand(
+        [&] {
+            const TJudgements judgements = ReadJudgementsJson(path);
+            const bool missing = std::any_of(
+                judgements.Matrix.begin(), judgements.Matrix.end(), [](const TReal1DArray& row) {
+                    return std::any_of(row.begin(), row.end(),
+                                       [](double v) { return std::isnan(v); });
+                });
+            const auto encoded = [&] {
+                if (missing)
+                    return EncodeMatrix(judgements.Matrix, judgements.Goal, judgements.Names,
+                                        separator, true);
+                const TJudgementMatrix document(judgements.Matrix, int(judgements.Names.size()),
+                                                judgements.Goal, judgements.Names);
+                return EncodeMatrixDocument(document, separator);
+            }();
+            if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
+                throw std::runtime_error(RefusalMessage(path, judgements, *refusal).toStdString());
+            SaveBytes(out, std::get<QByteArray>(encoded));
+        },
+        &reason);
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace kelm::cli

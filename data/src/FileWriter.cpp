@@ -231,7 +231,7 @@ void TStagedFile::Commit()
 void TStagedFile::Fail(int error) const
 {
     throw TFileError(QStringLiteral("Cannot create file %1").arg(DisplayPath(AbsolutePath(path_))),
-                     QString::fromLocal8Bit(std::strerror(error)));
+                     QString::fromLocal8Bit(std::strerror(error)), AbsolutePath(path_));
 }
 
 void SaveBytes(const QString& path, const QByteArray& bytes)

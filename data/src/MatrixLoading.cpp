@@ -3,6 +3,7 @@
 // that unscrambles a file's bytes into the reader's lines.
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/data/Descriptors.h"
+#include "kelm/data/FileError.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
@@ -26,10 +27,16 @@ namespace
 constexpr qint64 MaxFileSize = qint64(2) * 1024 * 1024 * 1024;
 constexpr qsizetype ChunkSize = 64 * 1024;
 
-[[noreturn]] void CannotOpen(const QString& path)
+/// "Cannot open file <path>", with the system's reason (errno) where it gave one.
+[[noreturn]] void CannotOpen(const QString& path, int error)
 {
-    throw std::runtime_error(
-        QStringLiteral("Cannot open file %1").arg(DisplayPath(path)).toStdString());
+    RaiseCannotOpen(path, error);
+}
+
+/// Why a path that stat() took is no file to read: a folder, or nothing the system names.
+int NotAFile(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) ? EISDIR : 0;
 }
 
 /// An open descriptor of a regular file, closed with its owner.
@@ -45,17 +52,33 @@ public:
         const QByteArray native = EncodePath(path);
         struct stat info {
         };
-        if (native.isEmpty() ||
-            (!knownRegular && (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))))
-            CannotOpen(path);
+        if (path == StandardInputPath) {
+            // Already open: reading it releases nobody, whatever it is.
+            fd_ = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+            if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+                CannotOpen(path, errno);
+            if (S_ISDIR(info.st_mode))
+                CannotOpen(path, EISDIR);
+            return;
+        }
+        if (native.isEmpty())
+            CannotOpen(path, ENOENT);
+        if (!knownRegular) {
+            if (::stat(native.constData(), &info) != 0)
+                CannotOpen(path, errno);
+            if (!S_ISREG(info.st_mode))
+                CannotOpen(path, NotAFile(info));
+        }
         fd_ = OpenRetryingWhenFull(
             [&] { return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
         if (fd_ < 0)
-            CannotOpen(path);
+            CannotOpen(path, errno);
         // Checked again on the open descriptor: something else may have been put in the
         // file's place since.
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))
-            CannotOpen(path);
+        if (::fstat(fd_, &info) != 0)
+            CannotOpen(path, errno);
+        if (!S_ISREG(info.st_mode))
+            CannotOpen(path, NotAFile(info));
         if (info.st_size > MaxFileSize)
             Raise(PlatformError::OutOfMemory);
     }
@@ -78,7 +101,7 @@ public:
             got = ::read(fd_, buffer.data(), size_t(ChunkSize));
         while (got < 0 && errno == EINTR);
         if (got < 0)
-            CannotOpen(path_);
+            CannotOpen(path_, errno);
         buffer.resize(got);
         total_ += got;
         if (total_ > MaxFileSize)

@@ -4,6 +4,7 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/data/Completion.h"
+#include "kelm/data/FileError.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/model/NumberFormat.h"
@@ -110,8 +111,7 @@ QString HierarchyFolderOf(const QString& path)
     // A missing path must not stand for its parent folder (nor an empty one for "/").
     switch (KindOf(absolute)) {
     case PathKind::Missing:
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file %1").arg(DisplayPath(absolute)).toStdString());
+        RaiseCannotOpenMissing(absolute);
     case PathKind::Folder:
         return absolute.endsWith(QLatin1Char('/')) ? absolute : absolute + QLatin1Char('/');
     default: {

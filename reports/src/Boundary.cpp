@@ -4,6 +4,8 @@
 #include "kelm/data/FileError.h"
 #include "kelm/reports/Commands.h"
 
+#include "kelm/data/NativePath.h"
+
 #include <new>
 #include <stdexcept>
 
@@ -25,8 +27,11 @@ std::optional<QString> RunCommand(const std::function<void()>& command, QString*
         command();
         return std::nullopt;
     } catch (const TFileError& e) {
+        // The file it is about, where the error names it, before the system's reason.
         if (reason)
-            *reason = e.Reason();
+            *reason = e.Path().isEmpty() || e.Reason().isEmpty()
+                          ? e.Reason()
+                          : DisplayPath(e.Path()) + QStringLiteral(": ") + e.Reason();
         return BoxMessage(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
         return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -469,6 +470,53 @@ private slots:
         QVERIFY(AnalysisWindow());
         QCOMPARE(TabStatus(2), QString());
         QVERIFY(!progress->isVisible());
+    }
+
+    /// The page of a tab and its status button ("Отменить" while computing).
+    QPushButton* StatusButton(int tab) const
+    {
+        return Tabs()->widget(tab)->findChild<QPushButton*>("AnalysisStatusButton");
+    }
+
+    void cancelAndCloseDropTheComputation()
+    {
+        // The click comes before the event loop could deliver the result, however soon it
+        // is there.
+        const QString path =
+            kelm::test::WriteRandomMatrix(dir.filePath("order20.cry"), 20, "Цель", 20);
+        Answer(path);
+        Action("mmSummary")->trigger();
+        Action("mmDiagnosis")->trigger();
+        auto* window = form->findChild<QWidget*>("AnalysisWindow");
+        QVERIFY(window && window->property("computing").toBool());
+        QCOMPARE(StatusButton(0)->text(), QStringLiteral("Отменить"));
+
+        // Cancel: the tab says so at once, and the result still coming is not shown.
+        StatusButton(0)->click();
+        QVERIFY(!window->property("computing").toBool());
+        QCOMPARE(TabStatus(0), QStringLiteral("Вычисление отменено."));
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        QCOMPARE(TabStatus(0), QStringLiteral("Вычисление отменено."));
+        // Asked again, it computes again.
+        QCOMPARE(StatusButton(0)->text(), QStringLiteral("Вычислить снова"));
+        StatusButton(0)->click();
+        QVERIFY(window->property("computing").toBool());
+        QVERIFY(AnalysisWindow());
+        QCOMPARE(TabStatus(0), QString());
+
+        // Closing the window drops what is being computed; the next item computes afresh.
+        Action("mmDiagnosis")->trigger();
+        QVERIFY(window->property("computing").toBool());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->property("computing").toBool());
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        QCOMPARE(TabStatus(0), QStringLiteral("Вычисляется…"));
+        Action("mmDiagnosis")->trigger();
+        QVERIFY(AnalysisWindow() && window->isVisible());
+        QCOMPARE(TabStatus(0), QString());
     }
 
     void aSmallFolderIsLeftUnanalysed()

@@ -223,7 +223,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const test::CliResult result = RunCli(arguments);
-        test::VerifyUsageError(result, "kelm-cli batch [--hierarchy]");
+        test::VerifyUsageError(result, "batch");
     }
 };
 

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -250,11 +253,13 @@ private slots:
 
     void messagesStayOnOneLine()
     {
-        // A line break in a path is shown escaped: the message stays stderr's last line.
+        // A line break in a path is shown escaped: the message stays stderr's last line,
+        // after the system's reason.
         const BoundedResult broken = RunBounded({"matrix", Path("a\nb.cry")});
         QCOMPARE(broken.ExitCode, 1);
-        QCOMPARE(broken.Err,
-                 QStringLiteral("Cannot open file %1\n").arg(Path("a\\nb.cry.")).toUtf8());
+        QCOMPARE(broken.Err, QStringLiteral("kelm-cli: %1: %2\nCannot open file %1.\n")
+                                 .arg(Path("a\\nb.cry"), QString::fromLocal8Bit(strerror(ENOENT)))
+                                 .toUtf8());
 
         // A wrong key of any length is cut, and told before anything else is looked at:
         // here a folder without entries, whose run reads no file.

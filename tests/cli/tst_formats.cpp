@@ -377,7 +377,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const test::CliResult result = RunCli(arguments);
-        test::VerifyUsageError(result, "Usage:");
+        test::VerifyUsageError(result, arguments.front().toUtf8());
     }
 };
 

@@ -304,8 +304,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const auto result = RunCli(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Err.contains("Usage:"));
+        kelm::test::VerifyUsageError(result, arguments.front().toUtf8());
     }
 };
 

@@ -267,9 +267,9 @@ private slots:
     {
         QTemporaryDir dir;
         const CliResult mode = RunCli({"tree", "--mode=best", dir.path()});
-        VerifyUsageError(mode, "kelm-cli tree");
+        VerifyUsageError(mode, "tree");
         QVERIFY(mode.Err.contains("--mode takes distributive, ideal, multiplicative or all"));
-        VerifyUsageError(RunCli({"tree"}), "kelm-cli tree");
+        VerifyUsageError(RunCli({"tree"}), "tree");
         const CliResult empty = RunCli({"tree", dir.path()});
         QCOMPARE(empty.ExitCode, 1);
         QVERIFY(empty.Out.isEmpty());

@@ -158,8 +158,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const test::CliResult result = test::RunCli(arguments);
-        QCOMPARE(result.ExitCode, 2);
-        QVERIFY(result.Err.contains("kelm-cli write [--decimal-separator=C] JUDGEMENTS.json OUT"));
+        test::VerifyUsageError(result, "write");
     }
 };
 

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -216,8 +218,11 @@ void SaveFailuresTest::fullDisk()
         QSKIP(qPrintable("no tmpfs in a namespace of its own here: " +
                          QString::fromLocal8Bit(process.readAllStandardError())));
     QCOMPARE(out, QByteArray("status 1\nSupplier.cry\nfiller\nkept\n"));
+    // The system's reason, then the message as the last line.
     QCOMPARE(ReadAll(Path("err")),
-             QStringLiteral("Cannot create file %1.\n").arg(Path("disk/Supplier.cry")).toUtf8());
+             QStringLiteral("kelm-cli: %1: %2\nCannot create file %1.\n")
+                 .arg(Path("disk/Supplier.cry"), QString::fromLocal8Bit(strerror(ENOSPC)))
+                 .toUtf8());
 }
 
 void SaveFailuresTest::permission()

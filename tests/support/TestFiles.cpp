@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <random>
+
 namespace kelm::test
 {
 
@@ -41,6 +43,28 @@ QString WriteMatrixFile(const QString& path, const QString& plainText)
         qFatal("fixture %s: the character at line %d, column %d cannot be stored", qPrintable(path),
                refusal->Line, refusal->Column);
     }
+    WriteBytes(path, std::get<QByteArray>(encoded));
+    return path;
+}
+
+QString WriteRandomMatrix(const QString& path, int order, const QString& goal, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(-8, 8);
+    TReal2DArray matrix(size_t(order), TReal1DArray(size_t(order), 1.0));
+    QStringList names;
+    for (int i = 0; i < order; ++i) {
+        names << QStringLiteral("Э%1").arg(i + 1);
+        for (int j = i + 1; j < order; ++j) {
+            const int step = pick(random);
+            const double value = step >= 0 ? step + 1 : 1.0 / (1 - step);
+            matrix[size_t(i)][size_t(j)] = value;
+            matrix[size_t(j)][size_t(i)] = 1 / value;
+        }
+    }
+    const auto encoded = EncodeMatrix(matrix, goal, names, QLatin1Char('.'));
+    if (!std::holds_alternative<QByteArray>(encoded))
+        qFatal("fixture %s: the matrix cannot be written", qPrintable(path));
     WriteBytes(path, std::get<QByteArray>(encoded));
     return path;
 }
@@ -103,11 +127,21 @@ CliResult RunCli(const QStringList& arguments, const QByteArray& input)
     return result;
 }
 
-void VerifyUsageError(const CliResult& result, const QByteArray& usage)
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsage)
 {
+    // A usage line ("kelm-cli batch [--hierarchy]") names its subcommand second.
+    QByteArray subcommand = subcommandOrUsage;
+    if (subcommand.startsWith("kelm-cli "))
+        subcommand = subcommand.split(' ').value(1);
     QCOMPARE(result.ExitCode, 2);
     QVERIFY(result.Out.isEmpty());
-    QVERIFY(result.Err.contains(usage));
+    const QList<QByteArray> lines = result.Err.split('\n');
+    QCOMPARE(lines.size(), 3); // the problem, the pointer to the help, and the final "\n"
+    QVERIFY2(lines[0].startsWith("kelm-cli: ") && lines[0].size() > 10, lines[0].constData());
+    const QByteArray help =
+        subcommand.isEmpty() ? QByteArray("kelm-cli --help") : "kelm-cli " + subcommand + " --help";
+    QCOMPARE(lines[1], "Try '" + help + "'.");
+    QVERIFY(lines[2].isEmpty());
 }
 
 } // namespace kelm::test

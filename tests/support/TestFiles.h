@@ -21,6 +21,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 /// read back stops the test. Returns path.
 QString WriteMatrixFile(const QString& path, const QString& plainText);
 
+/// Writes a matrix file of the given order whose upper judgements are drawn (from seed)
+/// from Saaty's scale, the lower ones their reciprocals; the items are named "Э1", "Э2", ….
+/// Returns path.
+QString WriteRandomMatrix(const QString& path, int order, const QString& goal, unsigned seed);
 /// Encodes the plain source of a sample (relative to SamplesDir()) into folder under the
 /// same relative path with ".cry" for ".txt", as the build encodes it. Returns the path of
 /// the matrix file, or an empty string when the source cannot be read.
@@ -47,7 +51,10 @@ struct CliResult {
 CliResult RunCli(const QStringList& arguments, const QByteArray& input = {});
 
 /// Checks a run that kelm-cli refused as a usage error: exit status 2, nothing on stdout,
-/// and usage (a line of the usage text, or "Usage:") on stderr.
-void VerifyUsageError(const CliResult& result, const QByteArray& usage);
+/// and on stderr one line "kelm-cli: <problem>" followed by the line that points to the
+/// help of subcommand ("Try 'kelm-cli SUBCOMMAND --help'.", or "Try 'kelm-cli --help'."
+/// for an empty subcommand), instead of the whole usage text. The subcommand may also be
+/// given by a usage line of it ("kelm-cli batch [--hierarchy]").
+void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsage);
 
 } // namespace kelm::test

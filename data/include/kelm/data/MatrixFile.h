@@ -92,6 +92,11 @@ inline constexpr double MissingJudgement = std::numeric_limits<double>::quiet_Na
 /// Whether a field is one "?" with blanks around it.
 bool IsMissingField(QByteArrayView field);
 
+/// The path that names standard input to the file readers (ReadMatrixFile, ReadFileBytes,
+/// TMatrixTextReader::LoadFile): descriptor 0 is read as it is, a pipe or a terminal too,
+/// from where it stands to its end; so it can be read once.
+inline const QString StandardInputPath = QStringLiteral("/dev/stdin");
+
 /// All bytes of a readable regular file; anything else (missing, a folder, a FIFO, a device,
 /// unreadable) fails with "Cannot open file <path>" without blocking or opening it, and more
 /// than 2 GiB with "Out of memory".

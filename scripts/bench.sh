@@ -68,6 +68,10 @@ measure "kelm-cli diagnose --all-values, 15x15" "$runs" "$bin/kelm-cli" diagnose
 measure "kelm-cli sensitivity --curves, 9x15" "$runs" "$bin/kelm-cli" sensitivity --curves "$work/h9x15"
 measure "kelm-cli sensitivity --curves --format=json, 9x15" "$runs" "$bin/kelm-cli" sensitivity \
     --curves --format=json "$work/h9x15"
+measure "kelm-cli tree --mode=all --copy-test, depth 4, 40 leaves x 15" "$runs" "$bin/kelm-cli" \
+    tree --mode=all --copy-test "$work/t40x15"
+measure "kelm-cli sensitivity, every node of that tree" "$runs" "$bin/kelm-cli" sensitivity \
+    "$work/t40x15"
 measure "kelm-cli matrix, 820x820, Detailed" 3 "$bin/kelm-cli" matrix --detailed "$work/m820.cry"
 QT_QPA_PLATFORM=offscreen measure "window start-up to first frame, offscreen" "$runs" \
     "$bin/kelm-startup-probe"

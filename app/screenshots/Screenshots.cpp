@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Takes the README's pictures of the analysis window: each tab for the samples in the
-// program's Data folder, written as PNG files into the folder given. Run it on a real X
-// server (scripts/screenshots.sh starts one under Xvfb).
+// Takes the README's pictures of the analysis window (each tab) and of the tree window for the
+// samples in the program's Data folder, written as PNG files into the folder given. Run it on a
+// real X server (scripts/screenshots.sh starts one under Xvfb).
 #include "ScreenshotSupport.h"
 #include "kelm/app/MainWindow.h"
 
@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -75,5 +77,20 @@ int main(int argc, char** argv)
     Item(form, "mmMethods")->trigger();
     Computed(*window);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-methods.png")), 200);
+
+    // The depth-3 sample in the tree window, Комфорт picked.
+    run("mmTree", data + QStringLiteral("CarDeep/0 Критерии.cry"));
+    auto* tree = form.findChild<QWidget*>(QStringLiteral("TreeWindow"));
+    if (!tree)
+        return 1;
+    tree->resize(1240, 780);
+    while (auto* status = tree->findChild<QLabel*>(QStringLiteral("TreeStatus"))) {
+        if (status->text() != QStringLiteral("Вычисляется…"))
+            break;
+        QTest::qWait(10);
+    }
+    if (auto* view = tree->findChild<QTreeWidget*>(QStringLiteral("TreeView")))
+        view->setCurrentItem(view->topLevelItem(0)->child(2));
+    written &= Shoot(*tree, out.filePath(QStringLiteral("tree.png")), 300);
     return written ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 #include <lapacke.h>
 
 #include <algorithm>
@@ -123,6 +125,27 @@ void WriteHierarchy(const QString& folder, int criteria, int objects)
                                         QStringLiteral("Объект")));
 }
 
+/// A tree folder: node matrices judging the children of every level in shape (the counts
+/// from the goal down), each leaf judging objects objects.
+void WriteTree(const QString& folder, const std::vector<int>& shape, size_t level, int objects,
+               std::uint32_t& seed)
+{
+    QDir().mkpath(folder);
+    const int children = shape[level];
+    WriteMatrixFile(
+        folder + QStringLiteral("/0.cry"),
+        MatrixPlainText(children, seed++, QStringLiteral("Узел"), QStringLiteral("Узел")));
+    for (int k = 1; k <= children; ++k) {
+        const QString child = folder + QStringLiteral("/%1").arg(k, 2, 10, QLatin1Char('0'));
+        if (level + 1 < shape.size())
+            WriteTree(child, shape, level + 1, objects, seed);
+        else
+            WriteMatrixFile(
+                child + QStringLiteral(".cry"),
+                MatrixPlainText(objects, seed++, QStringLiteral("Узел"), QStringLiteral("Объект")));
+    }
+}
+
 } // namespace
 
 void WriteSamples(const QString& folder)
@@ -137,6 +160,8 @@ void WriteSamples(const QString& folder)
                         MatrixPlainText(n, std::uint32_t(n), goal, names));
     WriteHierarchy(folder + QStringLiteral("/h9x15"), 9, 15);
     WriteHierarchy(folder + QStringLiteral("/h50x100"), 50, 100);
+    std::uint32_t seed = 500;
+    WriteTree(folder + QStringLiteral("/t40x15"), {2, 4, 5}, 0, 15, seed);
 }
 
 void WriteBatchSamples(const QString& folder, int count)

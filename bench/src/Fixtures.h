@@ -36,7 +36,9 @@ void SetSampleDir(const QString& folder);
 
 /// Writes the matrix files and hierarchy folders that the benchmarks read:
 ///   m9.cry, m15.cry, m820.cry, and m<N>.cry for the report-size series;
-///   h9x15/ (9 criteria, 15 objects) and h50x100/ (50 criteria, 100 objects).
+///   h9x15/ (9 criteria, 15 objects) and h50x100/ (50 criteria, 100 objects);
+///   t40x15/, a tree of depth 4 (2 criteria of 4 sub-criteria of 5 leaves: 40 leaves) over
+///   15 objects.
 void WriteSamples(const QString& folder);
 
 /// Writes count matrix files of order 9 (b00000.cry, ...), each from a seed of its own: the

@@ -25,6 +25,7 @@ void RegisterEditorBenchmarks();
 /// The program's main window of the window benchmarks, shown on the offscreen platform.
 TForm1& Window();
 void RegisterSensitivityBenchmarks();
+void RegisterTreeBenchmarks();
 /// Closes the window of the pane benchmarks; it must go before the application object.
 void ReleaseWindow();
 
@@ -37,6 +38,7 @@ inline void RegisterAll()
     RegisterInsightBenchmarks();
     RegisterAnalysisWindowBenchmarks();
     RegisterSensitivityBenchmarks();
+    RegisterTreeBenchmarks();
     RegisterEditorBenchmarks();
 }
 

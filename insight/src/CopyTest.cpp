@@ -4,6 +4,11 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/insight/MatrixAnalysis.h"
 
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 namespace kelm
 {
 
@@ -85,15 +90,49 @@ std::vector<TCopyTestResult> RunCopyTest(const TCopyTestInput& input,
     for (const TSynthesisMode mode : modes)
         before.push_back(Synthesise(input.Tree, mode));
 
-    std::vector<TCopyTestResult> results;
     TWeightTree copied = input.Tree;
     std::vector<TWeightTree*> leaves;
     CollectLeaves(copied, leaves);
     if (leaves.size() != input.LeafMatrices.size())
         Raise(PlatformError::RangeCheck);
+
+    // The leaves with each copy are analysed on as many threads as there are processors (the
+    // bulk of the work: one decomposition per leaf and object); a thread that cannot be
+    // started leaves its share to the others.
+    const size_t count = size_t(objects);
+    std::vector<std::vector<std::vector<long double>>> copies(count);
+    std::vector<std::exception_ptr> errors(count);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t j = next++; j < size_t(objects); j = next++) {
+            try {
+                copies[j].reserve(leaves.size());
+                for (const TReal2DArray& matrix : input.LeafMatrices)
+                    copies[j].push_back(LeafPriorities(WithCopy(matrix, int(j + 1)), solver));
+            } catch (...) {
+                errors[j] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t threads =
+        std::min<size_t>(size_t(objects), std::max(1u, std::thread::hardware_concurrency()));
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+
+    std::vector<TCopyTestResult> results;
     for (int j = 1; j <= objects; ++j) {
         for (size_t l = 0; l < leaves.size(); ++l)
-            leaves[l]->Priorities = LeafPriorities(WithCopy(input.LeafMatrices[l], j), solver);
+            leaves[l]->Priorities = std::move(copies[size_t(j - 1)][l]);
         for (size_t m = 0; m < modes.size(); ++m) {
             TCopyTestResult result;
             result.Mode = modes[m];

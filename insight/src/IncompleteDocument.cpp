@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/insight/IncompleteDocument.h"
 
+#include "kelm/data/NativePath.h"
 #include "kelm/insight/Applicability.h"
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Json.h"
@@ -30,6 +31,10 @@ QString Fixed(long double v, QChar separator)
 std::optional<TIncompleteDocument> LoadIncompleteMatrix(const QString& path, QChar separator,
                                                         TMissingMethod method)
 {
+    // Only a regular file is read twice: a pipe (standard input) gives its bytes once, to
+    // the usual loading.
+    if (KindOf(path) != PathKind::File)
+        return std::nullopt;
     TMemberMatrix matrix;
     try {
         matrix = LoadMemberMatrix(path, TNumberStyle(separator));

@@ -30,8 +30,9 @@ struct TIncompleteDocument {
     std::vector<std::pair<int, int>> Missing;
 };
 
-/// The file read with missing judgements accepted; nullopt when it has none, or when it
-/// cannot be read so (the usual loading then gives the usual error). Errors of the
+/// The file read with missing judgements accepted; nullopt when it has none, when it is not
+/// a regular file (standard input is read once, by the usual loading), or when it cannot be
+/// read so (the usual loading then gives the usual error). Errors of the
 /// completion (a graph that falls apart, for one) are raised.
 std::optional<TIncompleteDocument>
 LoadIncompleteMatrix(const QString& path, QChar separator,

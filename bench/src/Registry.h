@@ -16,6 +16,7 @@ inline constexpr int AnalysisOrders[] = {3, 9, 15, 100, 400, 820};
 void RegisterAll();
 
 void RegisterDataBenchmarks();
+void RegisterBatchBenchmarks();
 void RegisterAnalysisBenchmarks();
 void RegisterReportBenchmarks();
 void RegisterPaneBenchmarks();
@@ -32,6 +33,7 @@ void ReleaseWindow();
 inline void RegisterAll()
 {
     RegisterDataBenchmarks();
+    RegisterBatchBenchmarks();
     RegisterAnalysisBenchmarks();
     RegisterReportBenchmarks();
     RegisterPaneBenchmarks();

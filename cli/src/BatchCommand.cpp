@@ -10,9 +10,11 @@
 #include "kelm/data/FolderListing.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/Csv.h"
+#include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/insight/Results.h"
 #include "kelm/insight/TreeAnalysis.h"
 #include "kelm/insight/TreeReport.h"
+#include "kelm/model/Loading.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
@@ -56,6 +58,8 @@ struct BatchOptions {
 struct Input {
     QString Path;
     std::optional<QString> Error;
+    /// The entry of a listed folder, known to be a regular file: read without another look.
+    bool Listed = false;
 };
 
 CsvRow CsvHeader(const BatchOptions& options)
@@ -106,14 +110,22 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
     const std::optional<QString> error = RunExplainedCommand([&] {
         if (options.Tree) {
             AnalyseTree(input.Path, options, outcome, rows);
-        } else if (options.Csv) {
-            rows = options.Hierarchy
-                       ? HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator))
-                       : MatrixCsvRows(LoadMatrix(input.Path, options.Separator));
-        } else {
-            outcome.Text = options.Hierarchy ? HierarchyResultJson(input.Path, options.Separator)
-                                             : MatrixResultJson(input.Path, options.Separator);
+            return;
         }
+        if (options.Hierarchy) {
+            if (options.Csv)
+                rows = HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator));
+            else
+                outcome.Text = HierarchyResultJson(input.Path, options.Separator);
+            return;
+        }
+        TMatrixDocument document = DocumentOf(
+            LoadMatrix(input.Path, TNumberStyle(options.Separator), AlglibEigenSolver, input.Listed)
+                .Get());
+        if (options.Csv)
+            rows = MatrixCsvRows(document);
+        else
+            outcome.Text = MatrixJson(document);
     });
     if (error)
         return Failure(input.Path, *error, options);
@@ -157,7 +169,7 @@ std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
         // The case-sensitive listing first, as the hierarchy command sorts it.
         std::sort(names.begin(), names.end());
         for (const QString& name : InNameOrder(names))
-            inputs.push_back({prefix + name, std::nullopt});
+            inputs.push_back({prefix + name, std::nullopt, true});
     }
     return inputs;
 }

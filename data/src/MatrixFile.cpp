@@ -52,6 +52,32 @@ double ConvertField(QByteArrayView field, char separator, bool acceptMissing)
     while (i < n && field[i] == ' ')
         ++i;
 
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // The common field at once: blanks, then digits with at most one separator among them
+    // up to its end. The value is that of the general way below: the digits as an integer
+    // over a power of ten, both exact doubles.
+    {
+        std::int64_t digits = 0;
+        int count = 0;
+        int fraction = -1;
+        qsizetype k = i;
+        for (; k < n; ++k) {
+            const char c = field[k];
+            if (IsDigit(c)) {
+                digits = digits * 10 + (c - '0');
+                ++count;
+                fraction += fraction >= 0;
+            } else if (c == separator && separator != '\0' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        if (k == n && count > 0 && count <= 15)
+            return double(digits) / powersOfTen[std::max(fraction, 0)];
+    }
+
     bool negative = false;
     if (i < n && (field[i] == '+' || field[i] == '-')) {
         negative = field[i] == '-';
@@ -107,8 +133,6 @@ double ConvertField(QByteArrayView field, char separator, bool acceptMissing)
             digits = digits * 10 + (c - '0');
         for (const char c : fracDigits)
             digits = digits * 10 + (c - '0');
-        constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const double value = double(digits) / powersOfTen[fracDigits.size()];
         return negative ? -value : value;
     }
@@ -179,6 +203,14 @@ QByteArray TMatrixTextReader::LineAt(qint64 k) const
         return {};
     const auto [start, length] = lines_[size_t(k)];
     return text_.sliced(start, length);
+}
+
+QByteArrayView TMatrixTextReader::LineViewAt(qint64 k) const
+{
+    if (k < 0 || k >= qint64(lines_.size()))
+        return {};
+    const auto [start, length] = lines_[size_t(k)];
+    return QByteArrayView(text_).sliced(start, length);
 }
 
 QByteArray TMatrixTextReader::Line(int k) const
@@ -256,14 +288,13 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
     try {
         rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
         for (qint64 i = 0; i < N; ++i) {
-            const QByteArray line = LineAt(i + 1);
+            const QByteArrayView line = LineViewAt(i + 1);
             TReal1DArray row;
             row.reserve(size_t(std::min<qint64>(N, fieldsPerLine)));
             for (qint64 j = 0; j < N; ++j) {
                 const qint64 from = j * FieldWidth;
                 const QByteArrayView field =
-                    from < line.size() ? QByteArrayView(line).sliced(
-                                             from, std::min(FieldWidth, line.size() - from))
+                    from < line.size() ? line.sliced(from, std::min(FieldWidth, line.size() - from))
                                        : QByteArrayView();
                 row.push_back(ConvertField(field, separator_, acceptMissing_));
             }
@@ -278,14 +309,15 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
 
 QString TMatrixTextReader::ReadGoal(int N) const
 {
-    return FromCp1251(LineAt(qint64(N) + 1));
+    return FromCp1251(LineViewAt(qint64(N) + 1));
 }
 
 QStringList TMatrixTextReader::ReadNames(int N) const
 {
     QStringList names;
+    names.reserve(qsizetype(std::clamp<qint64>(N, 0, qint64(lines_.size()))));
     for (qint64 k = 1; k <= N; ++k)
-        names.append(FromCp1251(LineAt(qint64(N) + 1 + k)));
+        names.append(FromCp1251(LineViewAt(qint64(N) + 1 + k)));
     return names;
 }
 

@@ -8,13 +8,20 @@
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kelm
 {
@@ -81,6 +88,7 @@ public:
             CannotOpen(path, NotAFile(info));
         if (info.st_size > MaxFileSize)
             Raise(PlatformError::OutOfMemory);
+        size_ = info.st_size;
     }
     ~ReadableFile()
     {
@@ -90,30 +98,40 @@ public:
     ReadableFile(const ReadableFile&) = delete;
     ReadableFile& operator=(const ReadableFile&) = delete;
 
-    /// Reads up to ChunkSize bytes into buffer; an empty buffer at the end of the file. A
-    /// file that says it is empty but goes on (such as those under /proc) is cut off as
-    /// too large once it passes the limit.
-    void Read(QByteArray& buffer)
+    /// Reads up to capacity bytes into buffer; 0 at the end of the file. A read that
+    /// brings the file to the size it had when it was opened is its end, so that a small
+    /// file takes one read. A file that says it is empty but goes on (such as those under
+    /// /proc) is cut off as too large once it passes the limit.
+    qsizetype Read(char* buffer, qsizetype capacity)
     {
-        buffer.resize(ChunkSize);
+        if (size_ > 0 && total_ >= size_)
+            return 0;
         qsizetype got = -1;
         do
-            got = ::read(fd_, buffer.data(), size_t(ChunkSize));
+            got = ::read(fd_, buffer, size_t(capacity));
         while (got < 0 && errno == EINTR);
         if (got < 0)
             CannotOpen(path_, errno);
-        buffer.resize(got);
         total_ += got;
         if (total_ > MaxFileSize)
             Raise(PlatformError::OutOfMemory);
+        return got;
     }
 
 private:
     DescriptorSlot slot_;
     QString path_;
     int fd_ = -1;
+    qint64 size_ = 0;
     qint64 total_ = 0;
 };
+
+/// The thread's buffer for the bytes of a file as they are read.
+char* ChunkBuffer()
+{
+    thread_local std::unique_ptr<char[]> buffer(new char[size_t(ChunkSize)]);
+    return buffer.get();
+}
 
 /// Turns the file's bytes, as they come, into the plain text's lines: line breaks of the
 /// scrambled bytes normalised to CR LF, the text cut at the first NUL before and after
@@ -125,6 +143,11 @@ public:
                 std::vector<std::pair<qsizetype, qsizetype>>& lines)
         : key_(key.constData()), text_(text), lines_(lines)
     {
+        std::memcpy(repeatedKey_, key_, ScrambleKeyLength);
+        for (qsizetype filled = ScrambleKeyLength; filled < qsizetype(sizeof repeatedKey_);
+             filled *= 2)
+            std::memcpy(repeatedKey_ + filled, repeatedKey_,
+                        size_t(std::min(filled, qsizetype(sizeof repeatedKey_) - filled)));
         StartLine();
     }
 
@@ -132,18 +155,16 @@ public:
     /// can matter, so that the rest is not read.
     bool Feed(QByteArrayView bytes)
     {
-        for (const char b : bytes) {
-            // The common byte, inline: neither a line break nor NUL on either side.
-            if (b != '\r' && b != '\n' && b != '\0' && !skipLineFeed_ && !heldCr_) {
-                const char plain = char(b ^ key_[keyPosition_]);
-                if (plain != '\0' && plain != '\r') {
-                    if (++keyPosition_ == ScrambleKeyLength)
-                        keyPosition_ = 0;
-                    ++offset_;
-                    Append(plain);
+        const char* in = bytes.data();
+        const qsizetype n = bytes.size();
+        for (qsizetype i = 0; i < n;) {
+            if (!skipLineFeed_ && !heldCr_) {
+                const qsizetype run = CommonRun(in + i, n - i);
+                i += run;
+                if (run > 0)
                     continue;
-                }
             }
+            const char b = in[i++];
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
                 if (b == '\n')
@@ -173,6 +194,63 @@ public:
     }
 
 private:
+    /// Bytes unscrambled in one go at most.
+    static constexpr qsizetype RunLength = 256;
+
+    /// The common bytes from in on, at most RunLength of them: neither a line break nor
+    /// NUL, scrambled or plain. They are unscrambled into the current line in one go;
+    /// returns how many there were.
+    qsizetype CommonRun(const char* in, qsizetype n)
+    {
+        const char* key = repeatedKey_ + keyPosition_;
+        n = std::min(n, RunLength);
+        qsizetype count = 0;
+        qsizetype copied = 0;
+#ifdef __SSE2__
+        // Sixteen bytes at a time, unscrambled into the line as they go while there is room
+        // (bytes past the first special one are overwritten later), up to the first special.
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i nul = _mm_setzero_si128();
+        for (; count + 16 <= n; count += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + count));
+            const __m128i plain =
+                _mm_xor_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + count)));
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, nul), _mm_cmpeq_epi8(plain, nul)),
+                             _mm_cmpeq_epi8(plain, cr)));
+            const int mask = _mm_movemask_epi8(special);
+            const bool room = length_ + count + 16 <= TMatrixTextReader::MaxLineLength;
+            if (room) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length_ + count), plain);
+                copied = count + 16;
+            }
+            if (mask != 0) {
+                count += __builtin_ctz(unsigned(mask));
+                copied = room ? count : copied;
+                n = count;
+                break;
+            }
+        }
+#endif
+        while (count < n) {
+            const char b = in[count];
+            const char plain = char(b ^ key[count]);
+            if (b == '\r' || b == '\n' || b == '\0' || plain == '\0' || plain == '\r')
+                break;
+            ++count;
+        }
+        copied = std::min(copied, count);
+        const qsizetype kept = std::min(count, TMatrixTextReader::MaxLineLength - length_);
+        for (qsizetype k = copied; k < kept; ++k)
+            line_[length_ + k] = char(in[k] ^ key[k]);
+        length_ += kept;
+        keyPosition_ = int((keyPosition_ + count) % ScrambleKeyLength);
+        offset_ += count;
+        return count;
+    }
+
     /// One normalised scrambled byte: unscrambled and added to the lines.
     bool Plain(char scrambled)
     {
@@ -242,6 +320,8 @@ private:
     }
 
     const char* key_;
+    /// The key over and over, from every key position on for RunLength bytes.
+    char repeatedKey_[RunLength + ScrambleKeyLength];
     char line_[TMatrixTextReader::MaxLineLength];
     QByteArray& text_;
     std::vector<std::pair<qsizetype, qsizetype>>& lines_;
@@ -262,21 +342,32 @@ QByteArray ReadFileBytes(const QString& path)
 {
     ReadableFile file(path);
     QByteArray bytes;
-    QByteArray chunk;
-    for (file.Read(chunk); !chunk.isEmpty(); file.Read(chunk))
-        bytes += chunk;
+    char* chunk = ChunkBuffer();
+    for (qsizetype got = file.Read(chunk, ChunkSize); got > 0; got = file.Read(chunk, ChunkSize))
+        bytes.append(chunk, got);
     return bytes;
 }
 
 void TMatrixTextReader::LoadFile(const QString& path)
 {
+    LoadFile(path, false);
+}
+
+void TMatrixTextReader::LoadFile(const QString& path, bool knownRegular)
+{
     const QByteArray key = ScrambleKey();
-    ReadableFile file(path);
+    ReadableFile file(path, knownRegular);
     QByteArray text;
     std::vector<std::pair<qsizetype, qsizetype>> lines;
+    lines.reserve(64);
     LineBuilder builder(key, text, lines);
-    QByteArray chunk;
-    for (file.Read(chunk); !chunk.isEmpty() && builder.Feed(chunk); file.Read(chunk)) {
+    char* chunk = ChunkBuffer();
+    for (qsizetype got = file.Read(chunk, ChunkSize); got > 0; got = file.Read(chunk, ChunkSize)) {
+        // The first chunk is most often the whole file: its lines take one allocation.
+        if (text.isEmpty())
+            text.reserve(got);
+        if (!builder.Feed(QByteArrayView(chunk, got)))
+            break;
     }
     builder.Finish();
     text_ = std::move(text);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -136,6 +137,9 @@ QString DecodePath(QByteArrayView bytes)
 
 QByteArray EncodePath(QStringView path)
 {
+    // Without surrogates (escaped bytes, lone ones or pairs) the bytes are the text's UTF-8.
+    if (std::none_of(path.begin(), path.end(), [](QChar c) { return c.isSurrogate(); }))
+        return path.toUtf8();
     QByteArray bytes;
     bytes.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {

@@ -46,6 +46,9 @@ QString ShownValue(const QByteArray& value)
 
 QByteArray ScrambleKey()
 {
+    // Asked for every file read: the common case without an allocation.
+    if (qEnvironmentVariableIsEmpty("KELM_SCRAMBLE_KEY"))
+        return QByteArrayLiteral(KELM_SCRAMBLE_KEY);
     const QByteArray fromEnvironment = qgetenv("KELM_SCRAMBLE_KEY");
     if (fromEnvironment.isEmpty())
         return QByteArrayLiteral(KELM_SCRAMBLE_KEY);

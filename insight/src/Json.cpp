@@ -3,8 +3,13 @@
 
 #include "kelm/analysis/Arithmetic.h"
 
+#include "JsonChars.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace kelm
@@ -16,13 +21,9 @@ namespace
 /// Appends the shortest text of a finite value, or raises the arithmetic error of its kind.
 void AppendShortest(std::string& text, double value)
 {
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    char buffer[32];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
+    json::Finite(value);
+    char buffer[json::NumberRoom];
+    text.append(buffer, json::WriteShortest(buffer, value));
 }
 
 double Checked(long double value)
@@ -41,6 +42,141 @@ bool Plain(unsigned char byte)
 }
 
 } // namespace
+
+namespace json
+{
+
+double Finite(double value)
+{
+    if (std::isnan(value))
+        Raise(PlatformError::InvalidOperation);
+    if (std::isinf(value))
+        Raise(PlatformError::Overflow);
+    return value;
+}
+
+double Finite(long double value)
+{
+    return Checked(value);
+}
+
+// The values last written are remembered by the thread (a judgement's reciprocal, a priority
+// written twice, the same figures line after line): to_chars is most of a JSON line's cost.
+char* WriteShortest(char* out, double value)
+{
+    // A whole number below 10^5 (not -0) is its digits: its fixed form is never longer than
+    // the exponent form, and to_chars takes the fixed one on a tie.
+    if (value > -1e5 && value < 1e5 && value == double(int(value)) &&
+        !(value == 0 && std::signbit(value)))
+        return std::to_chars(out, out + 8, int(value)).ptr;
+    struct Entry {
+        std::uint64_t Bits = 0;
+        unsigned char Length = 0; ///< 0: empty
+        char Text[27];
+    };
+    thread_local Entry cache[256];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& entry = cache[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+    if (entry.Length == 0 || entry.Bits != bits) {
+        const std::to_chars_result result =
+            std::to_chars(entry.Text, entry.Text + sizeof entry.Text, value);
+        entry.Bits = bits;
+        entry.Length = static_cast<unsigned char>(result.ptr - entry.Text);
+    }
+    std::memcpy(out, entry.Text, entry.Length);
+    return out + entry.Length;
+}
+
+char* WriteString(char* out, std::string_view utf8)
+{
+    static const char digits[] = "0123456789abcdef";
+    *out++ = '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (Plain(byte)) {
+            *out++ = c;
+            continue;
+        }
+        *out++ = '\\';
+        switch (c) {
+        case '"':
+        case '\\':
+            *out++ = c;
+            break;
+        case '\n':
+            *out++ = 'n';
+            break;
+        case '\r':
+            *out++ = 'r';
+            break;
+        case '\t':
+            *out++ = 't';
+            break;
+        default:
+            std::memcpy(out, "u00", 3);
+            out[3] = digits[byte >> 4];
+            out[4] = digits[byte & 15];
+            out += 5;
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+char* WriteString(char* out, QStringView text)
+{
+    const char16_t* in = text.utf16();
+    const qsizetype n = text.size();
+    bool simple = true;
+    for (qsizetype k = 0; k < n && simple; ++k)
+        simple = in[k] < 0x80 ? Plain(static_cast<unsigned char>(in[k])) : in[k] < 0xD800;
+    if (!simple) {
+        const QByteArray utf8 = text.toUtf8();
+        return WriteString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
+    }
+    *out++ = '"';
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = in[k];
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *out++ = '"';
+    return out;
+}
+
+} // namespace json
+
+JsonWriter::JsonWriter()
+{
+    text_.reserve(2048);
+}
+
+char* JsonWriter::Grow(size_t count)
+{
+    const size_t size = text_.size();
+    text_.resize(size + count);
+    return text_.data() + size;
+}
+
+void JsonWriter::Shrink(const char* end)
+{
+    text_.resize(size_t(end - text_.data()));
+}
+
+std::string JsonWriter::TakeLine()
+{
+    text_ += '\n';
+    return std::move(text_);
+}
 
 std::string ShortestNumber(double value)
 {
@@ -61,9 +197,9 @@ void JsonWriter::BeforeValue()
         return;
     }
     if (!hasValue_.empty()) {
-        if (hasValue_.back())
+        if (hasValue_.back() != 0)
             text_ += ", ";
-        hasValue_.back() = true;
+        hasValue_.back() = 1;
     }
 }
 
@@ -71,7 +207,7 @@ JsonWriter& JsonWriter::BeginObject()
 {
     BeforeValue();
     text_ += '{';
-    hasValue_.push_back(false);
+    hasValue_.push_back(0);
     return *this;
 }
 
@@ -86,7 +222,7 @@ JsonWriter& JsonWriter::BeginArray()
 {
     BeforeValue();
     text_ += '[';
-    hasValue_.push_back(false);
+    hasValue_.push_back(0);
     return *this;
 }
 
@@ -99,8 +235,24 @@ JsonWriter& JsonWriter::EndArray()
 
 JsonWriter& JsonWriter::Key(std::string_view key)
 {
-    String(key);
-    text_ += ": ";
+    bool plain = true;
+    for (const char c : key)
+        plain = plain && Plain(static_cast<unsigned char>(c));
+    if (!plain) {
+        String(key);
+        text_ += ": ";
+        afterKey_ = true;
+        return *this;
+    }
+    BeforeValue();
+    char* out = Grow(key.size() + 4);
+    *out++ = '"';
+    std::memcpy(out, key.data(), key.size());
+    out += key.size();
+    *out++ = '"';
+    *out++ = ':';
+    *out++ = ' ';
+    Shrink(out);
     afterKey_ = true;
     return *this;
 }
@@ -108,12 +260,10 @@ JsonWriter& JsonWriter::Key(std::string_view key)
 JsonWriter& JsonWriter::Number(double value)
 {
     // Checked before anything is written, so that a refused value leaves no trace.
-    char buffer[32];
     if (!std::isfinite(value))
         AppendShortest(text_, value);
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
     BeforeValue();
-    text_.append(buffer, result.ptr);
+    Shrink(json::WriteShortest(Grow(json::NumberRoom), value));
     return *this;
 }
 
@@ -125,7 +275,8 @@ JsonWriter& JsonWriter::Number(long double value)
 JsonWriter& JsonWriter::Int(long long value)
 {
     BeforeValue();
-    text_ += std::to_string(value);
+    char* out = Grow(24);
+    Shrink(std::to_chars(out, out + 24, value).ptr);
     return *this;
 }
 
@@ -152,48 +303,15 @@ JsonWriter& JsonWriter::Null()
 
 JsonWriter& JsonWriter::String(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return String(std::string_view(utf8.constData(), size_t(utf8.size())));
+    BeforeValue();
+    Shrink(json::WriteString(Grow(json::StringRoom(size_t(text.size()))), text));
+    return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view utf8)
 {
     BeforeValue();
-    text_ += '"';
-    size_t plainFrom = 0;
-    for (size_t k = 0; k < utf8.size(); ++k) {
-        const char c = utf8[k];
-        const auto byte = static_cast<unsigned char>(c);
-        if (Plain(byte))
-            continue;
-        text_.append(utf8.data() + plainFrom, k - plainFrom);
-        plainFrom = k + 1;
-        switch (c) {
-        case '"':
-            text_ += "\\\"";
-            break;
-        case '\\':
-            text_ += "\\\\";
-            break;
-        case '\n':
-            text_ += "\\n";
-            break;
-        case '\r':
-            text_ += "\\r";
-            break;
-        case '\t':
-            text_ += "\\t";
-            break;
-        default: {
-            static const char digits[] = "0123456789abcdef";
-            text_ += "\\u00";
-            text_ += digits[byte >> 4];
-            text_ += digits[byte & 15];
-        }
-        }
-    }
-    text_.append(utf8.data() + plainFrom, utf8.size() - plainFrom);
-    text_ += '"';
+    Shrink(json::WriteString(Grow(json::StringRoom(utf8.size())), utf8));
     return *this;
 }
 

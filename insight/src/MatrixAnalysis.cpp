@@ -23,6 +23,12 @@ TMatrixDocument DocumentOf(const TMatrixModel& model)
     return TMatrixDocument{model.Path, model.Goal, model.Names, model.Analysis};
 }
 
+TMatrixDocument DocumentOf(TMatrixModel&& model)
+{
+    return TMatrixDocument{std::move(model.Path), std::move(model.Goal), std::move(model.Names),
+                           std::move(model.Analysis)};
+}
+
 TMatrixDocument LoadMatrix(const QString& path, QChar separator, const EigenSolver& solver)
 {
     return DocumentOf(LoadMatrix(path, TNumberStyle(separator), solver).Get());

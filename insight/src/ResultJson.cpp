@@ -2,12 +2,14 @@
 #include "kelm/insight/Json.h"
 #include "kelm/insight/Results.h"
 
+#include "JsonLine.h"
 #include "ResultLabels.h"
 #include "ResultParts.h"
 
 #include "kelm/data/NativePath.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kelm
 {
@@ -15,28 +17,9 @@ namespace kelm
 namespace
 {
 
-void WriteMatrix(JsonWriter& json, const TReal2DArray& matrix)
+std::string Line(JsonWriter& json)
 {
-    json.BeginArray();
-    for (const TReal1DArray& row : matrix)
-        json.Numbers(row);
-    json.EndArray();
-}
-
-void WriteEigenvalues(JsonWriter& json, const TMatrixAnalysis& analysis)
-{
-    json.BeginArray();
-    for (size_t j = 0; j < analysis.EigenRe.size(); ++j)
-        json.BeginObject()
-            .Member("re", analysis.EigenRe[j])
-            .Member("im", analysis.EigenIm[j])
-            .EndObject();
-    json.EndArray();
-}
-
-std::string Line(const JsonWriter& json)
-{
-    return json.Text() + '\n';
+    return json.TakeLine();
 }
 
 } // namespace
@@ -47,10 +30,13 @@ void WriteRanking(JsonWriter& json, const std::vector<int>& ranking,
     json.BeginArray();
     for (size_t k = 0; k < ranking.size(); ++k) {
         const int item = ranking[k];
+        // ObjectLabel's text, without a QString.
+        char label[16] = "O.";
+        const char* labelEnd = std::to_chars(label + 2, label + sizeof label, item).ptr;
         json.BeginObject()
             .Member("rank", int(k) + 1)
             .Member("item", item)
-            .Member("label", ObjectLabel(item))
+            .Member("label", std::string_view(label, size_t(labelEnd - label)))
             .Member("name", names.value(item - 1))
             .Member("priority", priorities[size_t(item - 1)])
             .EndObject();
@@ -105,28 +91,61 @@ std::string PathBytes(const QString& path)
 std::string MatrixJson(const TMatrixDocument& document)
 {
     const TMatrixAnalysis& analysis = document.Analysis;
-    JsonWriter json;
-    json.BeginObject().Member("kelm", 1).Member("command", "matrix");
-    WritePath(json, "file", document.File);
-    json.Member("goal", document.Goal).Member("order", analysis.Order).Key("names").BeginArray();
-    for (int k = 0; k < analysis.Order; ++k)
-        json.String(document.Names.value(k));
-    json.EndArray().Key("matrix");
-    WriteMatrix(json, analysis.Matrix);
-    json.Member("reciprocal", analysis.Reciprocal).Member("converged", analysis.Converged);
-    json.Key("eigenvalues");
-    if (analysis.Converged)
-        WriteEigenvalues(json, analysis);
-    else
-        json.Null();
-    WriteFigures(json, analysis);
-    json.Key("ranking");
-    if (analysis.Converged)
-        WriteRanking(json, analysis.Ranking, analysis.Priorities, document.Names);
-    else
-        json.Null();
-    json.EndObject();
-    return Line(json);
+    json::JsonLine line;
+    line << "{\"kelm\": 1, \"command\": \"matrix\", \"file\": ";
+    line.String(PathText(document.File));
+    if (const std::string bytes = PathBytes(document.File); !bytes.empty()) {
+        line << ", \"file_bytes\": ";
+        line.String(bytes);
+    }
+    line << ", \"goal\": ";
+    line.String(document.Goal) << ", \"order\": ";
+    line.Int(analysis.Order) << ", \"names\": [";
+    for (int k = 0; k < analysis.Order; ++k) {
+        if (k > 0)
+            line << ", ";
+        line.String(document.Names.value(k));
+    }
+    line << "], \"matrix\": [";
+    for (size_t i = 0; i < analysis.Matrix.size(); ++i) {
+        if (i > 0)
+            line << ", ";
+        line.Numbers(analysis.Matrix[i]);
+    }
+    line << "], \"reciprocal\": ";
+    line.Bool(analysis.Reciprocal) << ", \"converged\": ";
+    line.Bool(analysis.Converged) << ", \"eigenvalues\": ";
+    if (!analysis.Converged) {
+        line << "null, \"lambda_max\": null, \"priorities\": null, \"ci\": null, \"cr\": null, "
+                "\"ranking\": null}";
+        return line.Take();
+    }
+    line << "[";
+    for (size_t j = 0; j < analysis.EigenRe.size(); ++j) {
+        if (j > 0)
+            line << ", ";
+        line << "{\"re\": ";
+        line.Number(analysis.EigenRe[j]) << ", \"im\": ";
+        line.Number(analysis.EigenIm[j]) << "}";
+    }
+    line << "], \"lambda_max\": ";
+    line.Number(analysis.LambdaMax) << ", \"priorities\": ";
+    line.Numbers(analysis.Priorities) << ", \"ci\": ";
+    line.Number(analysis.ConsistencyIndex) << ", \"cr\": ";
+    line.Optional(analysis.ConsistencyRatio) << ", \"ranking\": [";
+    for (size_t k = 0; k < analysis.Ranking.size(); ++k) {
+        const int item = analysis.Ranking[k];
+        if (k > 0)
+            line << ", ";
+        line << "{\"rank\": ";
+        line.Int(int(k) + 1) << ", \"item\": ";
+        line.Int(item) << ", \"label\": \"O.";
+        line.Int(item) << "\", \"name\": ";
+        line.String(document.Names.value(item - 1)) << ", \"priority\": ";
+        line.Number(analysis.Priorities[size_t(item - 1)]) << "}";
+    }
+    line << "]}";
+    return line.Take();
 }
 
 std::string HierarchyJson(const THierarchy& hierarchy)

@@ -87,14 +87,14 @@ TLoadError TLoadError::Current()
 }
 
 TLoaded<TMatrixModel> LoadMatrix(const QString& path, const TNumberStyle& style,
-                                 const EigenSolver& solver)
+                                 const EigenSolver& solver, bool knownRegular)
 {
     TLoaded<TMatrixModel> loaded;
     TMatrixModel& model = loaded.Value;
     model.Path = path;
     try {
         TMatrixTextReader reader(style.SeparatorByte());
-        reader.LoadFile(path);
+        reader.LoadFile(path, knownRegular);
         model.Order = reader.ReadOrder();
         model.Stage = TMatrixStage::Order;
         ReadMatrix(reader, model.Order, model);

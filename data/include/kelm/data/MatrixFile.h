@@ -56,6 +56,9 @@ public:
     /// and every line that starts in the text's first WholeTextLength bytes. Other lines
     /// read as empty. So memory stays bounded by a few MB whatever the file's size.
     void LoadFile(const QString& path);
+    /// LoadFile for an entry that a folder listing already told to be a regular file: it
+    /// is opened without a look at the path first (the open descriptor is still checked).
+    void LoadFile(const QString& path, bool knownRegular);
     /// Line k of the held text (at most 4096 bytes), empty when the text has no line k.
     QByteArray Line(int k) const;
     /// The order line as a signed 32-bit integer: blanks, then decimal digits with an
@@ -74,6 +77,8 @@ public:
 
 private:
     QByteArray LineAt(qint64 k) const;
+    /// Line k of the held text without a copy; valid until the next LoadFile.
+    QByteArrayView LineViewAt(qint64 k) const;
 
     char separator_;
     bool acceptMissing_ = false;

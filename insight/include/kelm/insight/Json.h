@@ -23,6 +23,8 @@ std::string ShortestNumber(long double value);
 class JsonWriter
 {
 public:
+    JsonWriter();
+
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -58,23 +60,30 @@ public:
     }
 
     const std::string& Text() const { return text_; }
+    /// The text with "\n" after it, taken out of the writer (which is then empty).
+    std::string TakeLine();
 
 private:
     void BeforeValue();
+    /// Room for count more characters at the end of the text, where the caller writes
+    /// them; Shrink then cuts the text after the last one written.
+    char* Grow(size_t count);
+    void Shrink(const char* end);
     JsonWriter& Value(double v) { return Number(v); }
     JsonWriter& Value(long double v) { return Number(v); }
     JsonWriter& Value(int v) { return Int(v); }
     JsonWriter& Value(bool v) { return Bool(v); }
     JsonWriter& Value(const QString& v) { return String(v); }
     JsonWriter& Value(const char* v) { return String(std::string_view(v)); }
+    JsonWriter& Value(std::string_view v) { return String(v); }
     template <typename T> JsonWriter& Value(const std::optional<T>& v) { return Optional(v); }
     JsonWriter& Value(const std::vector<double>& v) { return Numbers(v); }
     JsonWriter& Value(const std::vector<long double>& v) { return Numbers(v); }
     JsonWriter& Value(const std::vector<int>& v) { return Ints(v); }
 
     std::string text_;
-    /// One entry per open object or array: whether it holds a value yet.
-    std::vector<bool> hasValue_;
+    /// One entry per open object or array: whether it holds a value yet (1) or not (0).
+    std::string hasValue_;
     bool afterKey_ = false;
 };
 

@@ -30,6 +30,7 @@ TMatrixDocument AnalyseMatrixFile(const QString& path, const TMatrixFile& file,
 
 /// The document of a loaded matrix.
 TMatrixDocument DocumentOf(const TMatrixModel& model);
+TMatrixDocument DocumentOf(TMatrixModel&& model);
 
 /// Reads a matrix file with the given decimal separator, completes it and analyses it, with
 /// the errors of the Matrix command.

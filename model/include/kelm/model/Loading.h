@@ -51,9 +51,11 @@ template <typename T> struct TLoaded {
 };
 
 /// Reads a matrix file with the style's decimal separator, completes it and analyses it,
-/// with the errors of the Matrix command.
+/// with the errors of the Matrix command. knownRegular: a folder listing told that the path
+/// is a regular file, so it is not looked at before it is opened.
 TLoaded<TMatrixModel> LoadMatrix(const QString& path, const TNumberStyle& style,
-                                 const EigenSolver& solver = AlglibEigenSolver);
+                                 const EigenSolver& solver = AlglibEigenSolver,
+                                 bool knownRegular = false);
 
 /// The folder a hierarchy path stands for, absolute, with its trailing separator: a folder
 /// itself, or the folder of any other entry. Nothing at the path raises "Cannot open file

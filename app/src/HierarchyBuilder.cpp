@@ -28,6 +28,7 @@
 #include <QStringListModel>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace kelm
@@ -59,6 +60,33 @@ bool SameFolder(const QString& a, const QString& b)
 QString EntryPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+/// Every file under folder, sub-folders included, as paths relative to it.
+QStringList TreeFileNames(const QString& folder, const QString& relative = QString())
+{
+    QStringList names;
+    const QString prefix = folder + QLatin1Char('/') + relative;
+    for (const QString& name : FolderNames(prefix)) {
+        if (KindOf(prefix + name) == PathKind::Folder)
+            names << TreeFileNames(folder, relative + name + QLatin1Char('/'));
+        else
+            names << relative + name;
+    }
+    return names;
+}
+
+/// The criterion path of a tree item: its index at each level from the goal's criteria.
+std::vector<int> ItemPath(const QTreeWidgetItem* item)
+{
+    std::vector<int> path;
+    for (; item; item = item->parent()) {
+        const QTreeWidgetItem* parent = item->parent();
+        path.insert(path.begin(), parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(item))
+                                         : item->treeWidget()->indexOfTopLevelItem(
+                                               const_cast<QTreeWidgetItem*>(item)));
+    }
+    return path;
 }
 
 } // namespace
@@ -99,6 +127,22 @@ void THierarchyBuilder::BuildWidgets()
     auto* criteriaLayout = new QVBoxLayout(criteriaBox);
     criteriaLayout->addLayout(criteriaForm);
     criteriaLayout->addWidget(criteriaView_);
+
+    // Sub-criteria at any depth: a criterion with them becomes a folder with its own matrix.
+    criteriaTree_ = new QTreeWidget(this);
+    criteriaTree_->setObjectName(QStringLiteral("CriteriaTree"));
+    criteriaTree_->setHeaderHidden(true);
+    auto* addSub = new QPushButton(QStringLiteral("Добавить подкр&итерий"), this);
+    addSub->setObjectName(QStringLiteral("AddSubCriterionButton"));
+    auto* removeCriterion = new QPushButton(QStringLiteral("Уда&лить критерий"), this);
+    removeCriterion->setObjectName(QStringLiteral("RemoveCriterionButton"));
+    auto* treeBox = new QGroupBox(QStringLiteral("Дерево критериев"), this);
+    auto* treeLayout = new QVBoxLayout(treeBox);
+    treeLayout->addWidget(criteriaTree_);
+    auto* treeButtons = new QHBoxLayout;
+    treeButtons->addWidget(addSub);
+    treeButtons->addWidget(removeCriterion);
+    treeLayout->addLayout(treeButtons);
 
     auto* objectsBox = new QGroupBox(QStringLiteral("Объекты"), this);
     auto* objectsForm = new QFormLayout;
@@ -145,6 +189,7 @@ void THierarchyBuilder::BuildWidgets()
 
     auto* body = new QHBoxLayout;
     body->addWidget(criteriaBox);
+    body->addWidget(treeBox);
     body->addWidget(objectsBox);
     body->addWidget(entriesBox, 1);
 
@@ -180,6 +225,7 @@ void THierarchyBuilder::BuildWidgets()
             if (criteria) {
                 draft_.SetCriteriaCount(count);
                 criteriaModel_->setStringList(draft_.Criteria());
+                ShowCriteriaTree();
             } else {
                 draft_.SetObjectCount(count);
                 objectsModel_->setStringList(draft_.Objects());
@@ -198,15 +244,40 @@ void THierarchyBuilder::BuildWidgets()
                     QString name = first.data().toString();
                     name.replace(QLatin1Char('\n'), QLatin1Char(' '))
                         .replace(QLatin1Char('\r'), QLatin1Char(' '));
-                    if (criteria)
+                    if (criteria) {
                         draft_.RenameCriterion(first.row(), name);
-                    else
+                        ShowCriteriaTree();
+                    } else {
                         draft_.RenameObject(first.row(), name);
+                    }
                     Changed();
                 });
     };
     renamed(criteriaModel_, true);
     renamed(objectsModel_, false);
+    connect(addSub, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = criteriaTree_->currentItem())
+            ChangeTree([&] { draft_.AddSubCriterion(ItemPath(item)); });
+    });
+    connect(removeCriterion, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = criteriaTree_->currentItem())
+            ChangeTree([&] { draft_.RemoveCriterion(ItemPath(item)); });
+    });
+    connect(criteriaTree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        if (loading_)
+            return;
+        QString name = item->text(0);
+        name.replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .replace(QLatin1Char('\r'), QLatin1Char(' '));
+        const std::vector<int> path = ItemPath(item);
+        draft_.RenameCriterion(path, name);
+        if (path.size() == 1) {
+            loading_ = true;
+            criteriaModel_->setStringList(draft_.Criteria());
+            loading_ = false;
+        }
+        Changed();
+    });
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (entriesList_->currentRow() >= 0)
             EditEntry(entriesList_->currentRow());
@@ -234,8 +305,53 @@ void THierarchyBuilder::Load(const THierarchyDraft& draft, const QString& folder
     criteriaModel_->setStringList(draft_.Criteria());
     objectsModel_->setStringList(draft_.Objects());
     loading_ = false;
+    ShowCriteriaTree();
     ShowEntries();
     UpdateCaption();
+}
+
+void THierarchyBuilder::ShowCriteriaTree()
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const std::vector<int> current =
+        criteriaTree_->currentItem() ? ItemPath(criteriaTree_->currentItem()) : std::vector<int>();
+    criteriaTree_->clear();
+    QTreeWidgetItem* select = nullptr;
+    const std::function<void(const std::vector<int>&, QTreeWidgetItem*)> add =
+        [&](const std::vector<int>& at, QTreeWidgetItem* parent) {
+            const QStringList names = draft_.CriteriaAt(at);
+            for (int k = 0; k < names.size(); ++k) {
+                auto* item =
+                    parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(criteriaTree_);
+                item->setText(0, names[k]);
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
+                std::vector<int> path = at;
+                path.push_back(k);
+                if (path == current)
+                    select = item;
+                if (draft_.HasSubCriteria(path))
+                    add(path, item);
+            }
+        };
+    add({}, nullptr);
+    criteriaTree_->expandAll();
+    criteriaTree_->setCurrentItem(select ? select : criteriaTree_->topLevelItem(0));
+    loading_ = wasLoading;
+}
+
+void THierarchyBuilder::ChangeTree(const std::function<void()>& change)
+{
+    // Open editors hold the entries' numbers, which the change moves.
+    if (!CloseEditors())
+        return;
+    change();
+    loading_ = true;
+    criteriaSpin_->setValue(draft_.CriteriaCount());
+    criteriaModel_->setStringList(draft_.Criteria());
+    loading_ = false;
+    ShowCriteriaTree();
+    Changed();
 }
 
 void THierarchyBuilder::OpenFolder(const QString& path)
@@ -251,7 +367,7 @@ void THierarchyBuilder::OpenFolder(const QString& path)
         return;
     Load(draft, folder);
     // The files keep the names they had until the next save writes the builder's names.
-    written_ = FolderNames(folder);
+    written_ = TreeFileNames(folder);
 }
 
 void THierarchyBuilder::ChooseAndOpen()
@@ -284,11 +400,8 @@ void THierarchyBuilder::ShowEntries()
     const int current = entriesList_->currentRow();
     entriesList_->clear();
     for (int entry = 0; entry < draft_.EntryCount(); ++entry) {
-        const QString role =
-            entry == 0
-                ? QStringLiteral("критерии относительно цели")
-                : QStringLiteral("объекты по критерию %1").arg(draft_.Criteria().value(entry - 1));
-        entriesList_->addItem(draft_.EntryName(entry) + QStringLiteral(": ") + role);
+        entriesList_->addItem(draft_.EntryName(entry) + QStringLiteral(": ") +
+                              draft_.EntryRole(entry));
     }
     entriesList_->setCurrentRow(std::clamp(current, 0, draft_.EntryCount() - 1));
 }
@@ -344,7 +457,12 @@ bool THierarchyBuilder::SaveAs()
     const QStringList present = FolderNames(folder);
     const bool same = SameFolder(folder, folder_);
     for (const QString& entry : present) {
-        if (!(same && written_.contains(entry))) {
+        const bool ours =
+            written_.contains(entry) ||
+            std::any_of(written_.cbegin(), written_.cend(), [&entry](const QString& name) {
+                return name.startsWith(entry + QLatin1Char('/'));
+            });
+        if (!(same && ours)) {
             ShowMessage(QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
                                        "папки, поэтому иерархии нужна своя папка: выберите "
                                        "пустую или создайте новую.")

@@ -49,23 +49,57 @@ qsizetype EditDistance(const QString& a, const QString& b)
     return d[n][m];
 }
 
-/// cat -v's notation for the C0 controls and DEL; a line feed, a tab and a CR that ends a
-/// line (before a line feed) pass, being harmless to a terminal.
+/// How many continuation bytes the UTF-8 lead byte c takes (0 for none or no lead byte).
+int ContinuationBytes(unsigned char c)
+{
+    return c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xC2 && c <= 0xDF ? 1 : 0;
+}
+
+/// cat -v's notation for the C0 controls, DEL and the C1 controls (U+0080 to U+009F, which
+/// a terminal takes as CSI, OSC, SOS...): "^[", "^?", "M-^[". The C1 range is caught both as
+/// UTF-8 characters and as lone bytes (such as a Windows-1251 byte of --raw) that no UTF-8
+/// sequence holds. A line feed, a tab and a CR that ends a line (before a line feed) pass,
+/// being harmless to a terminal.
 QByteArray CaretNotation(const QByteArray& bytes)
 {
     QByteArray shown;
     shown.reserve(bytes.size());
+    int continuation = 0; // continuation bytes still due to the current UTF-8 sequence
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
+        if (continuation > 0 && c >= 0x80 && c <= 0xBF) {
+            --continuation;
+            shown += char(c);
+            continue;
+        }
+        continuation = 0;
         const bool lineEnd = c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
         if ((c < 0x20 && c != '\n' && c != '\t' && !lineEnd) || c == 0x7F) {
             shown += '^';
             shown += char(c == 0x7F ? '?' : c + 0x40);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            shown += "M-^";
+            shown += char(next - 0x80 + 0x40);
+            ++i;
+        } else if (c >= 0x80 && c <= 0x9F) {
+            shown += "M-^";
+            shown += char(c - 0x80 + 0x40);
         } else {
+            continuation = ContinuationBytes(c);
             shown += char(c);
         }
     }
     return shown;
+}
+
+/// A message on one line: its line breaks written as \n and \r, so that
+/// stderr's last line is the whole message even where it quotes a file's text.
+QString OneLine(QString message)
+{
+    message.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    message.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return message;
 }
 
 [[noreturn]] void FailStdout(int error)
@@ -218,7 +252,7 @@ int CommandError(const QString& message, const QString& reason)
     if (!reason.isEmpty()) {
         if (stdoutError == 0 && std::fflush(stdout) != 0)
             stdoutError = errno != 0 ? errno : EIO;
-        Write(stderr, ("kelm-cli: " + reason + QLatin1Char('\n')).toUtf8());
+        Write(stderr, ("kelm-cli: " + OneLine(reason) + QLatin1Char('\n')).toUtf8());
     }
     return CommandError(message);
 }
@@ -229,13 +263,21 @@ int CommandError(const QString& message)
     // message, when main finishes stdout.
     if (stdoutError == 0 && std::fflush(stdout) != 0)
         stdoutError = errno != 0 ? errno : EIO;
-    Write(stderr, message.toUtf8() + '\n');
+    Write(stderr, OneLine(message).toUtf8() + '\n');
     return ExitError;
 }
 
 QString InputPath(const QString& argument)
 {
     return argument == QLatin1String("-") ? StandardInputPath : argument;
+}
+
+bool IsSameFile(const QString& output, const QString& input)
+{
+    if (input == StandardInputPath)
+        return false;
+    const QString target = CanonicalPath(output);
+    return !target.isEmpty() && (target == CanonicalPath(input) || SameEntry(output, input));
 }
 
 std::optional<QString> Arguments::Value(const QString& name) const

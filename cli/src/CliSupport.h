@@ -57,6 +57,9 @@ int CommandError(const QString& message, const QString& reason);
 
 /// The path a FILE argument that is read once names: standard input for "-".
 QString InputPath(const QString& argument);
+/// Whether output names the existing file input (the same path once resolved, or the same
+/// file by another name), which writing output would replace.
+bool IsSameFile(const QString& output, const QString& input);
 
 /// The usage lines of every subcommand, in the order --help lists them.
 QByteArray UsageText();

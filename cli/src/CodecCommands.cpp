@@ -108,6 +108,9 @@ int RunEncode(const QStringList& arguments)
     if (const auto status =
             ParseCodec(arguments, 2, QStringLiteral("encode takes PLAIN and OUT"), parsed))
         return *status;
+    if (IsSameFile(parsed.Positional[1], InputPath(parsed.Positional[0])))
+        return UsageError(
+            QStringLiteral("OUT %1 is the input file").arg(DisplayPath(parsed.Positional[1])));
     QString reason;
     const std::optional<QString> error = RunCommand([&] { Encode(parsed); }, &reason);
     return error ? CommandError(*error, reason) : 0;

@@ -7,6 +7,7 @@
 #include "kelm/data/FileWriter.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/data/NativePath.h"
 #include "kelm/documents/MatrixSaving.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
@@ -14,11 +15,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <charconv>
+<<<<<<< HEAD
 #include <cmath>
+=======
+#include <optional>
+>>>>>>> main
 #include <stdexcept>
+#include <vector>
 
 namespace kelm::cli
 {
@@ -56,13 +63,54 @@ QString Cell(int row, int column)
     return QStringLiteral("row %1, column %2: ").arg(QString::number(row), QString::number(column));
 }
 
+/// The first key that an object of a valid JSON text holds twice (QJsonDocument would keep
+/// the last silently), decoded; nullopt when there is none.
+std::optional<QString> DuplicateKey(const QByteArray& json)
+{
+    struct Level {
+        bool Object = false;
+        bool ExpectKey = false;
+        QSet<QString> Keys;
+    };
+    std::vector<Level> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            levels.push_back({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            levels.pop_back();
+        } else if (c == ',') {
+            if (!levels.empty() && levels.back().Object)
+                levels.back().ExpectKey = true;
+        } else if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < json.size() && json[end] != '"')
+                end += json[end] == '\\' ? 2 : 1;
+            if (!levels.empty() && levels.back().ExpectKey) {
+                // The key's text as JSON reads it, escapes and all.
+                const QByteArray token = '[' + json.mid(i, end - i + 1) + ']';
+                const QString key = QJsonDocument::fromJson(token).array().at(0).toString();
+                if (levels.back().Keys.contains(key))
+                    return key;
+                levels.back().Keys.insert(key);
+                levels.back().ExpectKey = false;
+            }
+            i = end;
+        }
+    }
+    return std::nullopt;
+}
+
 TJudgements ReadJudgementsJson(const QString& path)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(ReadFileBytes(path), &error);
+    const QByteArray bytes = ReadFileBytes(path);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         Refuse(path, QStringLiteral("not JSON: %1 at byte %2")
                          .arg(error.errorString(), QString::number(error.offset)));
+    if (const std::optional<QString> key = DuplicateKey(bytes))
+        Refuse(path, QStringLiteral("the key \"%1\" appears twice in one object").arg(*key));
     const QJsonObject object = document.object();
     const QJsonValue goal = object.value(QLatin1String("goal"));
     const QJsonValue names = object.value(QLatin1String("names"));
@@ -81,6 +129,8 @@ TJudgements ReadJudgementsJson(const QString& path)
     }
     const QJsonArray rows = matrix.toArray();
     const qsizetype n = judgements.Names.size();
+    if (n == 0)
+        Refuse(path, QStringLiteral("there are no names: a matrix file holds at least one item"));
     if (rows.size() != n)
         Refuse(path, QStringLiteral("the matrix has %1 rows for %2 names")
                          .arg(QString::number(rows.size()), QString::number(n)));
@@ -196,6 +246,8 @@ int RunWrite(const QStringList& arguments)
         return UsageError(QStringLiteral("write takes JUDGEMENTS.json and OUT"));
     const QString path = InputPath(parsed.Positional[0]);
     const QString& out = parsed.Positional[1];
+    if (IsSameFile(out, path))
+        return UsageError(QStringLiteral("OUT %1 is the input file").arg(DisplayPath(out)));
     const QChar separator = separatorOption.value_or(UserDecimalSeparator());
 
     QString reason;

@@ -172,7 +172,7 @@ QString DisplayPath(QStringView path)
             shown += QLatin1String("\\r");
         else if (u == '\t')
             shown += QLatin1String("\\t");
-        else if (u < 0x20 || u == 0x7F)
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
             shown += QStringLiteral("\\x") +
                      QStringLiteral("%1").arg(uint(u), 2, 16, QLatin1Char('0')).toUpper();
         else

@@ -295,6 +295,43 @@ private slots:
                                   "/\\x1B[2J.cry."),
                  message.constData());
     }
+
+    void terminalSeesC1ControlsVisibly()
+    {
+        // U+0098 (SOS: a terminal swallows what follows up to the next ST) is the goal's
+        // Windows-1251 byte 0x98; "р" (D1 80) holds a continuation byte of the C1 range.
+        const QString path = Path("c1.cry");
+        WriteMatrixFile(path, Lines({"1", "    1", " \u0098Цель сбор", "А"}));
+        const QByteArray shown = RunOnTerminal({"matrix", path});
+        QVERIFY2(shown.contains("Цель анализа (или критерий оценки) -  M-^XЦель сбор"),
+                 shown.constData());
+        QVERIFY(!shown.contains("\xC2\x98"));
+        QVERIFY(RunBounded({"matrix", path}).Out.contains(" \xC2\x98Цель сбор\n"));
+
+        // The raw Windows-1251 bytes: "›" is the lone byte 0x9B, CSI to a terminal.
+        WriteMatrixFile(path, Lines({"1", "    1", "Цель›", "А"}));
+        const QByteArray raw = RunOnTerminal({"decode", "--raw", path});
+        QVERIFY2(raw.contains("M-^["), raw.constData());
+        QVERIFY(!raw.contains('\x9B'));
+        QVERIFY(RunBounded({"decode", "--raw", path}).Out.contains("\x9B"));
+
+        // A C1 character in a file name is escaped in the message like a C0 one.
+        const QByteArray message = RunOnTerminal({"matrix", Path("\u009B2J.cry")});
+        QVERIFY2(message.contains("/\\x9B2J.cry."), message.constData());
+        QVERIFY(!message.contains("\xC2\x9B"));
+    }
+
+    void messageQuotingALineBreakStaysOneLine()
+    {
+        // A field holding a lone LF (a plain LF within the line reads as part of it).
+        const QString path = Path("field.cry");
+        kelm::test::WriteBytes(Path("field.txt"), "1\r\n  \n1 \r\nG\r\nA\r\n");
+        const BoundedResult encoded = RunBounded({"encode", "--raw", Path("field.txt"), path});
+        QCOMPARE(encoded.ExitCode, 0);
+        const BoundedResult result = RunBounded({"matrix", path});
+        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(result.Err, QByteArray("'  \\n1 ' is not a valid floating point value.\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(CliPathsTest)

@@ -115,6 +115,16 @@ private slots:
             << QByteArray(R"({"goal": "G", "names": ["A", "Б✓"],
                              "matrix": [[1, 3], [0.3333333333333333, 1]]})")
             << "line 6, column 2 (name 2): the character '✓' (U+2713) is not in Windows-1251.";
+        QTest::newRow("order 0") << QByteArray(R"({"goal": "G", "names": [], "matrix": []})")
+                                 << "there are no names: a matrix file holds at least one item.";
+        // JSON parsers keep the last of two equal keys: the file would not say what it means.
+        QTest::newRow("a key twice")
+            << QByteArray(R"({"goal": "G", )") + square + R"(, "goal": "H"})"
+            << "the key \"goal\" appears twice in one object.";
+        QTest::newRow("a key twice, escaped")
+            << QByteArray(R"({"names": ["A", "B"], "goal": "G", "n\u0061mes": ["C", "D"],
+                             "matrix": [[1, 3], [0.3333333333333333, 1]]})")
+            << "the key \"names\" appears twice in one object.";
         QTest::newRow("no alignment")
             << QByteArray(R"({"goal": ")") + GoalWithoutAlignment().toUtf8() + "\", " + square + "}"
             << "line 4, column ";
@@ -159,6 +169,27 @@ private slots:
         QFETCH(QStringList, arguments);
         const test::CliResult result = test::RunCli(arguments);
         test::VerifyUsageError(result, "write");
+    }
+
+    void outputOverItsInput()
+    {
+        // OUT may not replace JUDGEMENTS.json, by its name or another one (as --output).
+        const QString input = Path(QStringLiteral("self.json"));
+        const QByteArray json =
+            R"({"goal": "G", "names": ["A", "B"], "matrix": [[1, 3], [0.3333333333333333, 1]]})";
+        test::WriteBytes(input, json);
+        QFile::remove(Path(QStringLiteral("self-link.json")));
+        QVERIFY(QFile::link(input, Path(QStringLiteral("self-link.json"))));
+        for (const QString& out :
+             {input, Path(QStringLiteral("./self.json")), Path(QStringLiteral("self-link.json"))}) {
+            const test::CliResult result = test::RunCli({QStringLiteral("write"), input, out});
+            test::VerifyUsageError(result, "write");
+            QVERIFY2(result.Err.contains("is the input file"), result.Err.constData());
+            QCOMPARE(ReadAll(input), json);
+        }
+        const test::CliResult encode = test::RunCli({QStringLiteral("encode"), input, input});
+        test::VerifyUsageError(encode, "encode");
+        QCOMPARE(ReadAll(input), json);
     }
 };
 

@@ -18,6 +18,7 @@ class QListWidget;
 class QSpinBox;
 class QStringListModel;
 class QTableView;
+class QTreeWidget;
 
 namespace kelm
 {
@@ -69,6 +70,10 @@ private:
     void Load(const THierarchyDraft& draft, const QString& folder);
     void Changed();
     void ShowEntries();
+    /// The criteria at every depth in the tree view.
+    void ShowCriteriaTree();
+    /// Runs a change of the tree's structure, the editors closed first.
+    void ChangeTree(const std::function<void()>& change);
     void UpdateCaption();
     void UpdateEditors();
     /// Closes the open editors before the structure changes; false when one stays open.
@@ -95,6 +100,7 @@ private:
     QTableView* criteriaView_ = nullptr;
     QTableView* objectsView_ = nullptr;
     QListWidget* entriesList_ = nullptr;
+    QTreeWidget* criteriaTree_ = nullptr;
 };
 
 } // namespace kelm

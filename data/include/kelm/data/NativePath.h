@@ -21,7 +21,8 @@ QString DecodePath(QByteArrayView bytes);
 QByteArray EncodePath(QStringView path);
 
 /// A path for messages and captions: an escaped byte shows as U+FFFD, and the control
-/// characters as "\n", "\r", "\t" or "\xNN", so that a path never breaks a message's line.
+/// characters (C0, DEL and C1, U+0080 to U+009F) as "\n", "\r", "\t" or "\xNN", so that a
+/// path never breaks a message's line nor sends a terminal a command.
 QString DisplayPath(QStringView path);
 
 /// What stands at a path, symbolic links followed.

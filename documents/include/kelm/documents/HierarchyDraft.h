@@ -15,12 +15,18 @@
 namespace kelm
 {
 
-/// A two-level hierarchy being built: the goal, the criteria matrix (whose names are the
-/// criteria) and one objects matrix per criterion (all with the same object names). Its
-/// folder holds one matrix file per entry, named so that the Hierarchy command's
-/// case-insensitive order gives every entry its role: "0 Критерии.cry" for the criteria,
-/// "k <criterion>.cry" for the objects under criterion k, the numbers zero-padded to the
-/// width of the largest.
+struct TTreeNode;
+
+/// A hierarchy being built: the goal, the criteria matrix (whose names are the criteria) and
+/// one objects matrix per criterion (all with the same object names). Its folder holds one
+/// matrix file per entry, named so that the Hierarchy command's case-insensitive order gives
+/// every entry its role: "0 Критерии.cry" for the criteria, "k <criterion>.cry" for the
+/// objects under criterion k, the numbers zero-padded to the width of the largest.
+///
+/// A criterion may have sub-criteria (a decision tree, read by kelm-cli tree): it is then a
+/// draft of its own, with the criterion's name as its goal and the same objects, written as
+/// the sub-folder "k <criterion>". Entries then count every file of the tree, depth first:
+/// a node's matrix before its children's, and their names are paths relative to the folder.
 class THierarchyDraft
 {
 public:
@@ -41,8 +47,9 @@ public:
     void RenameCriterion(int criterion, const QString& name);
     void RenameObject(int object, const QString& name);
 
-    /// Entries: 0 for the criteria matrix, k (1 to C) for the objects under criterion k.
-    int EntryCount() const { return CriteriaCount() + 1; }
+    /// Entries: 0 for the criteria matrix, k (1 to C) for the objects under criterion k (in
+    /// a tree, every file depth first).
+    int EntryCount() const;
     QString EntryName(int entry) const;
     /// The matrix of an entry with the goal and names it is written with (an objects
     /// matrix has its criterion's name as its goal line, which the command does not read).
@@ -61,7 +68,8 @@ public:
 
     /// Reads a hierarchy folder (or the folder of a file in it) as the Hierarchy command
     /// does, each matrix with the fields its file had; errors are the command's, or a
-    /// message for a folder that is no hierarchy.
+    /// message for a folder that is no hierarchy. A folder with sub-folders is read as a
+    /// tree (LoadTree), with its errors.
     static THierarchyDraft ReadFolder(const QString& path, QChar separator);
     /// Writes every entry into folder (created when missing) and removes the files of
     /// previous that are no entries any more, all or nothing (see SaveFolder): the folder
@@ -71,11 +79,42 @@ public:
                                             const QStringList& previous,
                                             const TFolderSaveHook& hook = {}) const;
     QStringList EntryNames() const;
+    /// What an entry's matrix judges, for the builder's list of files.
+    QString EntryRole(int entry) const;
+
+    /// Criteria at any depth by their path: indices (from 0) from the goal's criteria down.
+    /// Whether the criterion at path has sub-criteria, and the draft of them.
+    bool HasSubCriteria(const std::vector<int>& path) const;
+    const THierarchyDraft& SubCriteria(const std::vector<int>& path) const;
+    /// The names of the criteria under the criterion at path (the goal's for an empty path).
+    QStringList CriteriaAt(const std::vector<int>& path) const;
+    /// Adds a sub-criterion under the criterion at path. A criterion without any becomes a
+    /// node of two: itself (keeping its objects matrix) and the new one, judged equal.
+    void AddSubCriterion(const std::vector<int>& path);
+    /// Removes the criterion at path with everything under it (the judgements of the others
+    /// kept). A node left with one leaf becomes that leaf again.
+    void RemoveCriterion(const std::vector<int>& path);
+    void RenameCriterion(const std::vector<int>& path, const QString& name);
+    /// The depth of the tree in levels of matrices (2 without sub-criteria).
+    int Depth() const;
 
 private:
+    /// The draft that holds the criterion at path, and its index there.
+    THierarchyDraft& Holder(const std::vector<int>& path, int& index);
+    const THierarchyDraft& Holder(const std::vector<int>& path, int& index) const;
+    /// The entry's draft and its entry number there (0: its criteria matrix, k: the leaf of
+    /// its criterion k); prefix gets the entry's folder relative to this draft's.
+    const THierarchyDraft& EntryOwner(int entry, int& local, QString& prefix) const;
+    THierarchyDraft& EntryOwner(int entry, int& local);
+    /// The folder name of criterion k (from 1) as a node.
+    QString NodeFolderName(int criterion) const;
+    static THierarchyDraft FromNode(const TTreeNode& node, const QStringList& objects);
+
     TJudgementMatrix criteria_;
     QStringList objects_;
     std::vector<TJudgementMatrix> objectMatrices_;
+    /// Per criterion: empty for a leaf, or the one draft of its sub-criteria.
+    std::vector<std::vector<THierarchyDraft>> sub_;
 };
 
 } // namespace kelm

@@ -19,11 +19,8 @@
 
 #include <algorithm>
 #include <charconv>
-<<<<<<< HEAD
 #include <cmath>
-=======
 #include <optional>
->>>>>>> main
 #include <stdexcept>
 #include <vector>
 

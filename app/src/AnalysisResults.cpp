@@ -7,8 +7,8 @@
 namespace kelm
 {
 
-TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, QChar separator,
-                             const std::atomic<bool>* cancel)
+TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
+                             const TNumberStyle& style, const std::atomic<bool>* cancel)
 {
     (void)cancel; // the diagnosis is not interruptible yet: its result is dropped instead
     TAnalysisResults results;
@@ -17,8 +17,8 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, 
         // kelm-cli sensitivity takes any judgement the Hierarchy command takes; methods and
         // diagnose need positive ones.
         const THierarchy& hierarchy = results.Hierarchy.emplace(
-            view == TAnalysisView::Sensitivity ? LoadHierarchy(source.Path, separator)
-                                               : LoadPositiveHierarchy(source.Path, separator));
+            view == TAnalysisView::Sensitivity ? LoadHierarchy(source.Path, style.Separator)
+                                               : LoadPositiveHierarchy(source.Path, style));
         if (!hierarchy.Analysed)
             return results;
         switch (view) {
@@ -40,7 +40,7 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, 
         return results;
     }
     const TMatrixDocument& document =
-        results.Matrix.emplace(LoadPositiveMatrix(source.Path, separator));
+        results.Matrix.emplace(LoadPositiveMatrix(source.Path, style));
     switch (view) {
     case TAnalysisView::Diagnosis:
         results.Diagnosis = DiagnoseMatrix(document.Analysis);
@@ -55,15 +55,14 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, 
     return results;
 }
 
-QByteArray ExportText(const TAnalysisSource& source, bool json, QChar separator)
+QByteArray ExportText(const TAnalysisSource& source, bool json, const TNumberStyle& style)
 {
     std::string text;
     if (source.IsHierarchy())
-        text = json ? HierarchyResultJson(source.Path, separator)
-                    : HierarchyResultCsv(source.Path, separator);
+        text =
+            json ? HierarchyResultJson(source.Path, style) : HierarchyResultCsv(source.Path, style);
     else
-        text = json ? MatrixResultJson(source.Path, separator)
-                    : MatrixResultCsv(source.Path, separator);
+        text = json ? MatrixResultJson(source.Path, style) : MatrixResultCsv(source.Path, style);
     return QByteArray::fromStdString(text);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "AnalysisSource.h"
 
 #include "kelm/insight/Consistency.h"
@@ -44,10 +46,10 @@ struct TAnalysisResults {
 /// kelm-cli diagnose, methods or sensitivity does, with their errors for the same input.
 /// Runs off the GUI thread: it touches no widget. Once cancel is set the computation may
 /// stop early, and what it returns is not to be shown.
-TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view, QChar separator,
-                             const std::atomic<bool>* cancel = nullptr);
+TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
+                             const TNumberStyle& style, const std::atomic<bool>* cancel = nullptr);
 
 /// What kelm-cli matrix|hierarchy --format=json (or csv) prints for the source.
-QByteArray ExportText(const TAnalysisSource& source, bool json, QChar separator);
+QByteArray ExportText(const TAnalysisSource& source, bool json, const TNumberStyle& style);
 
 } // namespace kelm

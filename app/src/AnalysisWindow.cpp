@@ -30,9 +30,9 @@ constexpr std::array<TAnalysisView, 3> AllViews = {TAnalysisView::Diagnosis, TAn
 
 } // namespace
 
-TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runDialog,
+TAnalysisWindow::TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
                                  TToolsMenu::TGuard guard, QWidget* parent)
-    : QWidget(parent, Qt::Window), separator_(separator)
+    : QWidget(parent, Qt::Window), style_(style)
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("KELM.AHP - Анализ решений"));
@@ -45,9 +45,9 @@ TAnalysisWindow::TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runD
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("AnalysisTabs"));
     const TPictureSaver savePicture{std::move(runDialog), std::move(guard)};
-    auto* diagnosis = new TDiagnosisTab(separator, this);
-    auto* methods = new TMethodsTab(separator, savePicture, this);
-    auto* sensitivity = new TSensitivityTab(separator, savePicture, this);
+    auto* diagnosis = new TDiagnosisTab(style, this);
+    auto* methods = new TMethodsTab(style, savePicture, this);
+    auto* sensitivity = new TSensitivityTab(style, savePicture, this);
     ViewOf(TAnalysisView::Diagnosis).Show = [diagnosis](const TAnalysisResults& r) {
         return TSteps{[diagnosis, &r] { diagnosis->Set(r); }};
     };
@@ -139,11 +139,11 @@ void TAnalysisWindow::Start(TAnalysisView view)
     state.Page->ShowBusy();
     state.Cancelled = std::make_shared<std::atomic<bool>>(false);
     // The worker gets values only: the source, the separator and its cancel flag.
-    auto work = [source = source_, view, separator = separator_, cancelled = state.Cancelled] {
+    auto work = [source = source_, view, style = style_, cancelled = state.Cancelled] {
         TOutcome outcome;
         outcome.Error = RunCommand([&] {
             outcome.Results = std::make_shared<const TAnalysisResults>(
-                ComputeView(source, view, separator, cancelled.get()));
+                ComputeView(source, view, style, cancelled.get()));
         });
         return outcome;
     };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "AnalysisResults.h"
 #include "ToolsMenu.h"
 
@@ -33,8 +35,8 @@ class TAnalysisWindow : public QWidget
 {
     Q_OBJECT
 public:
-    TAnalysisWindow(QChar separator, TToolsMenu::TDialogRunner runDialog, TToolsMenu::TGuard guard,
-                    QWidget* parent = nullptr);
+    TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
+                    TToolsMenu::TGuard guard, QWidget* parent = nullptr);
     ~TAnalysisWindow() override;
 
     /// Brings the window up for source on the tab of view and computes that tab; the others
@@ -87,7 +89,7 @@ private:
     void Drop(TAnalysisView view);
     void UpdateBusy();
 
-    QChar separator_;
+    TNumberStyle style_;
     TAnalysisSource source_;
     QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -13,14 +13,14 @@
 namespace kelm
 {
 
-TDiagnosisTab::TDiagnosisTab(QChar separator, QWidget* parent)
-    : QWidget(parent), separator_(separator)
+TDiagnosisTab::TDiagnosisTab(const TNumberStyle& style, QWidget* parent)
+    : QWidget(parent), style_(style)
 {
     setObjectName(QStringLiteral("DiagnosisTab"));
     auto* layout = new QVBoxLayout(this);
     matrices_ = AddSelector(*layout, QStringLiteral("Матрица:"), "DiagnosisMatrixSelector");
     summary_ = AddSummary(*layout, "DiagnosisSummary");
-    model_ = new TJudgementModel(separator, this);
+    model_ = new TJudgementModel(style, this);
     table_ = AddTable(*this, "JudgementTable", model_);
     layout->addWidget(table_, 1);
     connect(matrices_, &QComboBox::currentIndexChanged, this, &TDiagnosisTab::ShowMatrix);
@@ -36,7 +36,7 @@ void TDiagnosisTab::Set(const TAnalysisResults& results)
 QString TDiagnosisTab::Summary(const TDiagnosis& diagnosis, const TMatrixAnalysis& analysis,
                                const QStringList& names, ItemKind kind) const
 {
-    const auto number = [this](long double value) { return FormatFixed(value, 0, 4, separator_); };
+    const auto number = [this](long double value) { return style_.Fixed(value, 0, 4); };
     QStringList lines;
     if (!analysis.Reciprocal)
         lines << QStringLiteral("Матрица не обратно симметрична: берутся её верхние суждения.");
@@ -66,7 +66,7 @@ QString TDiagnosisTab::Summary(const TDiagnosis& diagnosis, const TMatrixAnalysi
                        .arg(names.value(best.Row), names.value(best.Column)) +
                    number(best.Value) + QStringLiteral(" → ") + number(best.Suggestion) +
                    QStringLiteral(" (ячейка ") +
-                   SuggestionCell(best.SuggestionStep, best.SuggestionInverse, separator_) +
+                   SuggestionCell(best.SuggestionStep, best.SuggestionInverse, style_) +
                    QStringLiteral("), λmax после ") + number(effect.LambdaMax);
     if (effect.ConsistencyRatio)
         line += QStringLiteral(", CR после ") + number(*effect.ConsistencyRatio);
@@ -109,9 +109,9 @@ void TDiagnosisTab::ShowMatrix(int index)
         if (entry.OverallAfter) {
             QStringList priorities;
             for (const long double p : *entry.OverallAfter)
-                priorities << FormatFixed(p, 0, 4, separator_);
+                priorities << style_.Fixed(p, 0, 4);
             text += QStringLiteral(" Итоговые приоритеты после правки: ") +
-                    priorities.join(NumberListSeparator(separator_)) + QLatin1Char('.');
+                    priorities.join(NumberListSeparator(style_)) + QLatin1Char('.');
         }
     }
     summary_->setText(text);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "AnalysisResults.h"
 #include "kelm/insight/InsightText.h"
 
@@ -21,7 +23,7 @@ class TDiagnosisTab : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TDiagnosisTab(QChar separator, QWidget* parent = nullptr);
+    explicit TDiagnosisTab(const TNumberStyle& style, QWidget* parent = nullptr);
 
     void Set(const TAnalysisResults& results);
     /// Shows the diagnosis of the selector's entry index.
@@ -31,7 +33,7 @@ private:
     QString Summary(const TDiagnosis& diagnosis, const TMatrixAnalysis& analysis,
                     const QStringList& names, ItemKind kind) const;
 
-    QChar separator_;
+    TNumberStyle style_;
     const TAnalysisResults* results_ = nullptr;
     QComboBox* matrices_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -91,8 +91,8 @@ std::vector<int> ItemPath(const QTreeWidgetItem* item)
 
 } // namespace
 
-THierarchyBuilder::THierarchyBuilder(QChar separator, QWidget* parent)
-    : QWidget(parent, Qt::Window), separator_(separator)
+THierarchyBuilder::THierarchyBuilder(const TNumberStyle& style, QWidget* parent)
+    : QWidget(parent, Qt::Window), style_(style)
 {
     setObjectName(QStringLiteral("HierarchyBuilder"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -356,7 +356,7 @@ void THierarchyBuilder::ChangeTree(const std::function<void()>& change)
 
 void THierarchyBuilder::OpenFolder(const QString& path)
 {
-    THierarchyDraft draft = THierarchyDraft::ReadFolder(path, separator_);
+    THierarchyDraft draft = THierarchyDraft::ReadFolder(path, style_);
     const QString absolute = AbsolutePath(path);
     const QString folder =
         KindOf(absolute) == PathKind::Folder
@@ -493,7 +493,7 @@ bool THierarchyBuilder::WriteTo(const QString& folder)
     }
     const QStringList previous = SameFolder(folder, folder_) ? written_ : QStringList();
     std::optional<TSaveRefusal> refusal;
-    if (!Guarded([&] { refusal = draft_.WriteFolder(folder, separator_, previous); }))
+    if (!Guarded([&] { refusal = draft_.WriteFolder(folder, style_, previous); }))
         return false;
     if (refusal) {
         ShowMessage(refusal->Message);

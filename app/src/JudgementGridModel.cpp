@@ -17,8 +17,9 @@ QString ItemCaption(int item)
     return QStringLiteral("O.%1").arg(item + 1);
 }
 
-TJudgementGridModel::TJudgementGridModel(TJudgementMatrix& matrix, QChar separator, QObject* parent)
-    : QAbstractTableModel(parent), matrix_(matrix), separator_(separator)
+TJudgementGridModel::TJudgementGridModel(TJudgementMatrix& matrix, const TNumberStyle& style,
+                                         QObject* parent)
+    : QAbstractTableModel(parent), matrix_(matrix), style_(style)
 {
 }
 
@@ -61,7 +62,7 @@ std::optional<QString> TJudgementGridModel::Enter(int row, int column, const QSt
     if (readOnly_ || row == column || row < 0 || column < 0 || row >= matrix_.Order() ||
         column >= matrix_.Order())
         return QStringLiteral("эту клетку изменить нельзя");
-    const std::optional<double> typed = ParseJudgement(text, separator_);
+    const std::optional<double> typed = ParseJudgement(text, style_);
     if (!typed)
         return QStringLiteral("«%1» - не суждение: введите число не меньше 1 (например, 3) или "
                               "1/k (например, 1/3)")
@@ -103,14 +104,14 @@ QVariant TJudgementGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return JudgementText(value, separator_);
+        return JudgementText(value, style_);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ToolTipRole: {
         const QStringList& names = matrix_.Names();
         return QStringLiteral("%1 %2 против %3 %4: %5")
             .arg(ItemCaption(row), names.value(row), ItemCaption(column), names.value(column),
-                 JudgementText(value, separator_));
+                 JudgementText(value, style_));
     }
     case Qt::BackgroundRole: {
         if (highlighted)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/documents/JudgementMatrix.h"
 
 #include <QAbstractTableModel>
@@ -19,7 +21,8 @@ class TJudgementGridModel : public QAbstractTableModel
     Q_OBJECT
 public:
     /// matrix must outlive the model; the owner calls Reset() after changing it directly.
-    TJudgementGridModel(TJudgementMatrix& matrix, QChar separator, QObject* parent = nullptr);
+    TJudgementGridModel(TJudgementMatrix& matrix, const TNumberStyle& style,
+                        QObject* parent = nullptr);
 
     void Reset();
     void SetReadOnly(bool readOnly);
@@ -48,7 +51,7 @@ private:
     void CellChanged(int row, int column);
 
     TJudgementMatrix& matrix_;
-    QChar separator_;
+    TNumberStyle style_;
     bool readOnly_ = false;
     std::optional<std::pair<int, int>> highlight_;
 };

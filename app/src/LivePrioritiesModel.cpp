@@ -11,8 +11,8 @@
 namespace kelm
 {
 
-TLivePrioritiesModel::TLivePrioritiesModel(QChar separator, QObject* parent)
-    : QAbstractTableModel(parent), separator_(separator)
+TLivePrioritiesModel::TLivePrioritiesModel(const TNumberStyle& style, QObject* parent)
+    : QAbstractTableModel(parent), style_(style)
 {
 }
 
@@ -56,7 +56,7 @@ QVariant TLivePrioritiesModel::data(const QModelIndex& index, int role) const
         return {};
     case ValueColumn:
         if (role == Qt::DisplayRole)
-            return FormatFixed(priority, 0, 4, separator_);
+            return style_.Fixed(priority, 0, 4);
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};

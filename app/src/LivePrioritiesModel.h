@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -20,7 +22,7 @@ public:
     /// The bar's length in the bar column: the priority over the largest priority, 0 to 1.
     static constexpr int BarRole = Qt::UserRole + 1;
 
-    explicit TLivePrioritiesModel(QChar separator, QObject* parent = nullptr);
+    explicit TLivePrioritiesModel(const TNumberStyle& style, QObject* parent = nullptr);
 
     /// Empty priorities clear the table (an analysis that failed).
     void SetPriorities(const QStringList& names, const std::vector<long double>& priorities);
@@ -32,7 +34,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QChar separator_;
+    TNumberStyle style_;
     QStringList names_;
     std::vector<long double> priorities_;
     long double largest_ = 0;

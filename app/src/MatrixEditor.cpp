@@ -47,8 +47,8 @@ constexpr int MinimumColumnWidth = 52;
 
 } // namespace
 
-TMatrixEditor::TMatrixEditor(QChar separator, QWidget* parent)
-    : QWidget(parent, Qt::Window), separator_(separator), matrix_(3)
+TMatrixEditor::TMatrixEditor(const TNumberStyle& style, QWidget* parent)
+    : QWidget(parent, Qt::Window), style_(style), matrix_(3)
 {
     setObjectName(QStringLiteral("MatrixEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,9 +64,9 @@ TMatrixEditor::~TMatrixEditor()
 
 void TMatrixEditor::BuildWidgets()
 {
-    gridModel_ = new TJudgementGridModel(matrix_, separator_, this);
+    gridModel_ = new TJudgementGridModel(matrix_, style_, this);
     namesModel_ = new TItemNamesModel(matrix_, this);
-    prioritiesModel_ = new TLivePrioritiesModel(separator_, this);
+    prioritiesModel_ = new TLivePrioritiesModel(style_, this);
 
     goalEdit_ = new QLineEdit(this);
     goalEdit_->setObjectName(QStringLiteral("GoalEdit"));
@@ -240,7 +240,7 @@ void TMatrixEditor::BuildWidgets()
                              ? QString()
                              : QStringLiteral("%1 принято, но это значение вне шкалы Саати (1–9 и "
                                               "1/2–1/9).")
-                                   .arg(JudgementText(value, separator_)),
+                                   .arg(JudgementText(value, style_)),
                          false);
         Changed();
         ShowCellOnPicker();
@@ -272,7 +272,7 @@ void TMatrixEditor::BuildWidgets()
 
 void TMatrixEditor::OpenFile(const QString& path)
 {
-    SetMatrix(ReadJudgements(path, separator_), path);
+    SetMatrix(ReadJudgements(path, style_), path);
 }
 
 void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& path)
@@ -362,7 +362,7 @@ void TMatrixEditor::ShowDeviations()
 {
     deviationsList_->clear();
     for (const TRuleDeviation& deviation : matrix_.Deviations())
-        deviationsList_->addItem(DeviationText(deviation, separator_));
+        deviationsList_->addItem(DeviationText(deviation, style_));
     // Off-scale values are the user's to keep; only the other kinds call for normalising.
     deviationsBox_->setVisible(deviationsList_->count() > 0);
 }
@@ -370,7 +370,7 @@ void TMatrixEditor::ShowDeviations()
 void TMatrixEditor::Refresh()
 {
     figures_ = ComputeLiveFigures(matrix_);
-    const QChar s = separator_;
+    const QChar s = style_.Separator;
     const auto fixed = [s](long double value, int decimals = 4) {
         return FormatFixed(value, 0, decimals, s);
     };
@@ -463,7 +463,7 @@ void TMatrixEditor::ShowCellOnPicker()
     const QModelIndex cell = gridView_->currentIndex();
     const int item = cell.isValid() && cell.row() != cell.column()
                          ? scalePicker_->findText(
-                               JudgementText(matrix_.Value(cell.row(), cell.column()), separator_))
+                               JudgementText(matrix_.Value(cell.row(), cell.column()), style_))
                          : -1;
     scalePicker_->setCurrentIndex(item);
 }
@@ -537,7 +537,7 @@ bool TMatrixEditor::WriteTo(const QString& path)
         if (answer == TRuleAnswer::Normalise)
             Normalise();
     }
-    const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(matrix_, separator_);
+    const std::variant<QByteArray, TSaveRefusal> encoded = EncodeJudgements(matrix_, style_);
     if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
         if (refusal->Item >= 0)
             namesView_->setCurrentIndex(namesModel_->index(refusal->Item, 0));

@@ -18,8 +18,8 @@
 namespace kelm
 {
 
-TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* parent)
-    : QWidget(parent), separator_(separator)
+TMethodsTab::TMethodsTab(const TNumberStyle& style, const TPictureSaver& saver, QWidget* parent)
+    : QWidget(parent), style_(style)
 {
     setObjectName(QStringLiteral("MethodsTab"));
     auto* layout = new QVBoxLayout(this);
@@ -28,8 +28,8 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     auto* top = new QSplitter(Qt::Horizontal, splitter);
-    priorities_ = AddTable(*top, "PrioritiesTable",
-                           priorityModel_ = new TMethodPrioritiesModel(separator, this));
+    priorities_ =
+        AddTable(*top, "PrioritiesTable", priorityModel_ = new TMethodPrioritiesModel(style, this));
     auto* chartBox = new QWidget(top);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +40,7 @@ TMethodsTab::TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* p
         Qt::AlignRight);
     top->setSizes({560, 440});
     consistency_ = AddTable(*splitter, "ConsistencyTable",
-                            consistencyModel_ = new TConsistencyModel(separator, this));
+                            consistencyModel_ = new TConsistencyModel(style, this));
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
@@ -68,8 +68,8 @@ void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsi
         columns[size_t(method)] = result.Priorities;
         bars.emplace_back(MethodTitle(method), result.Priorities);
         lines << MethodTitle(method) + QStringLiteral(": λ = ") +
-                     FormatFixed(result.Lambda, 0, 4, separator_) + QStringLiteral(", CI = ") +
-                     FormatFixed(result.ConsistencyIndex, 0, 4, separator_) +
+                     style_.Fixed(result.Lambda, 0, 4) + QStringLiteral(", CI = ") +
+                     style_.Fixed(result.ConsistencyIndex, 0, 4) +
                      QStringLiteral(", ранжирование ") + RankingText(result.Ranking, kind) +
                      (result.RankingDiffers ? QStringLiteral(" (отличается)") : QString());
     }
@@ -79,7 +79,7 @@ void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsi
     if (consistency) {
         consistencyModel_->Set(*consistency, int(names.size()));
         verdictsNote_->setText(
-            VerdictsNote(ConsistencyVerdicts(int(names.size()), *consistency), separator_)
+            VerdictsNote(ConsistencyVerdicts(int(names.size()), *consistency), style_)
                 .value_or(QString()));
     } else {
         consistencyModel_->Clear();

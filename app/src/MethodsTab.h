@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "AnalysisResults.h"
 #include "ChartPicture.h"
 #include "kelm/insight/InsightText.h"
@@ -24,7 +26,7 @@ class TMethodsTab : public QWidget
 {
     Q_OBJECT
 public:
-    TMethodsTab(QChar separator, const TPictureSaver& saver, QWidget* parent = nullptr);
+    TMethodsTab(const TNumberStyle& style, const TPictureSaver& saver, QWidget* parent = nullptr);
 
     void Set(const TAnalysisResults& results);
     /// Shows the selector's entry index: a hierarchy's overall result, or a matrix.
@@ -36,7 +38,7 @@ private:
                         const QStringList& names, const QString& title,
                         ItemKind kind = ItemKind::Object);
 
-    QChar separator_;
+    TNumberStyle style_;
     const TAnalysisResults* results_ = nullptr;
     QComboBox* matrices_ = nullptr;
     QLabel* summary_ = nullptr;

@@ -15,8 +15,8 @@ QString NoValueText()
     return QStringLiteral("—");
 }
 
-TResultTableModel::TResultTableModel(QChar separator, QObject* parent)
-    : QAbstractTableModel(parent), separator_(separator)
+TResultTableModel::TResultTableModel(const TNumberStyle& style, QObject* parent)
+    : QAbstractTableModel(parent), style_(style)
 {
 }
 
@@ -92,7 +92,7 @@ void TResultTableModel::SetTable(QStringList headers, int count,
 
 TResultTableModel::TCell TResultTableModel::Fixed(long double value, int decimals) const
 {
-    return {FormatFixed(value, 0, decimals, separator_), QVariant(double(value)), true};
+    return {style_.Fixed(value, 0, decimals), QVariant(double(value)), true};
 }
 
 TResultTableModel::TCell TResultTableModel::Fixed(const std::optional<long double>& value,

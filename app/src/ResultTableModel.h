@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include <QAbstractTableModel>
 #include <QChar>
 #include <QStringList>
@@ -27,7 +29,7 @@ public:
         bool Number = false;
     };
 
-    explicit TResultTableModel(QChar separator, QObject* parent = nullptr);
+    explicit TResultTableModel(const TNumberStyle& style, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,7 +39,7 @@ public:
 
     /// The row shown highlighted, or -1.
     int HighlightedRow() const { return highlighted_; }
-    QChar Separator() const { return separator_; }
+    QChar Separator() const { return style_.Separator; }
 
 protected:
     /// Replaces the whole table.
@@ -56,7 +58,7 @@ protected:
     static TCell YesNo(bool value);
 
 private:
-    QChar separator_;
+    TNumberStyle style_;
     QStringList headers_;
     /// Rows made so far (an empty row is not made yet) and what makes the others.
     mutable std::vector<std::vector<TCell>> rows_;

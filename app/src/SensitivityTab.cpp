@@ -18,8 +18,9 @@
 namespace kelm
 {
 
-TSensitivityTab::TSensitivityTab(QChar separator, const TPictureSaver& saver, QWidget* parent)
-    : QWidget(parent), separator_(separator)
+TSensitivityTab::TSensitivityTab(const TNumberStyle& style, const TPictureSaver& saver,
+                                 QWidget* parent)
+    : QWidget(parent), style_(style)
 {
     setObjectName(QStringLiteral("SensitivityTab"));
     auto* layout = new QVBoxLayout(this);
@@ -36,20 +37,19 @@ TSensitivityTab::TSensitivityTab(QChar separator, const TPictureSaver& saver, QW
     chartLayout->addWidget(
         SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
         Qt::AlignRight);
-    crossings_ =
-        AddTable(*top, "CrossingTable", crossingModel_ = new TCrossingModel(separator, this));
+    crossings_ = AddTable(*top, "CrossingTable", crossingModel_ = new TCrossingModel(style, this));
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 1);
 
     auto* tables = new QTabWidget(splitter);
     tables->setObjectName(QStringLiteral("SensitivityTables"));
     reversals_ =
-        AddTable(*tables, "ReversalTable", reversalModel_ = new TReversalModel(separator, this));
+        AddTable(*tables, "ReversalTable", reversalModel_ = new TReversalModel(style, this));
     auto* criticalBox = new QSplitter(Qt::Horizontal, tables);
-    critical_ = AddTable(*criticalBox, "CriticalTable",
-                         criticalModel_ = new TCriticalModel(separator, this));
+    critical_ =
+        AddTable(*criticalBox, "CriticalTable", criticalModel_ = new TCriticalModel(style, this));
     degrees_ = AddTable(*criticalBox, "CriticalityTable",
-                        degreeModel_ = new TCriticalityModel(separator, this));
+                        degreeModel_ = new TCriticalityModel(style, this));
     tables->addTab(reversals_, QStringLiteral("Обращения рангов"));
     tables->addTab(criticalBox, QStringLiteral("Критические критерии"));
     splitter->setStretchFactor(0, 3);
@@ -94,7 +94,7 @@ void TSensitivityTab::PrepareChart()
 QString TSensitivityTab::Summary(const TCriterionSensitivity& criterion) const
 {
     const TSensitivity& s = *results_->Sensitivity;
-    const auto number = [this](long double value) { return FormatFixed(value, 0, 4, separator_); };
+    const auto number = [this](long double value) { return style_.Fixed(value, 0, 4); };
     QStringList lines;
     if (s.CriteriaCount == 1)
         lines << QStringLiteral("Один критерий: менять нечего.");
@@ -119,7 +119,7 @@ QString TSensitivityTab::Summary(const TCriterionSensitivity& criterion) const
                      QStringLiteral(", пара ") + LabelOf(c->I) + QStringLiteral(" / ") +
                      LabelOf(c->J) + QStringLiteral(", δ = ") + number(c->Delta) +
                      (c->DeltaPercent
-                          ? QStringLiteral(" (") + FormatFixed(*c->DeltaPercent, 0, 2, separator_) +
+                          ? QStringLiteral(" (") + style_.Fixed(*c->DeltaPercent, 0, 2) +
                                 QStringLiteral(" %)")
                           : QString()) +
                      QLatin1Char('.');
@@ -128,7 +128,7 @@ QString TSensitivityTab::Summary(const TCriterionSensitivity& criterion) const
                      CriterionName(results_->Hierarchy->Criteria, p->Criterion) +
                      QStringLiteral(", пара ") + LabelOf(p->I) + QStringLiteral(" / ") +
                      LabelOf(p->J) + QStringLiteral(", τ = ") + number(p->Tau) +
-                     QStringLiteral(" (") + FormatFixed(p->TauPercent, 0, 2, separator_) +
+                     QStringLiteral(" (") + style_.Fixed(p->TauPercent, 0, 2) +
                      QStringLiteral(" %).");
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "AnalysisResults.h"
 #include "ChartPicture.h"
 
@@ -26,7 +28,8 @@ class TSensitivityTab : public QWidget
 {
     Q_OBJECT
 public:
-    TSensitivityTab(QChar separator, const TPictureSaver& saver, QWidget* parent = nullptr);
+    TSensitivityTab(const TNumberStyle& style, const TPictureSaver& saver,
+                    QWidget* parent = nullptr);
 
     /// Shows results but the chart and the tables of a criterion, which ShowCriterion
     /// shows: the window runs the two in turns of its own.
@@ -39,7 +42,7 @@ public:
 private:
     QString Summary(const TCriterionSensitivity& criterion) const;
 
-    QChar separator_;
+    TNumberStyle style_;
     const TAnalysisResults* results_ = nullptr;
     QComboBox* criteria_ = nullptr;
     QLabel* summary_ = nullptr;

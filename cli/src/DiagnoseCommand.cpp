@@ -23,7 +23,7 @@ int RunDiagnose(const QStringList& arguments)
         return UsageError(*problem);
 
     TDiagnosisPrint print;
-    print.Separator = target.Separator;
+    print.Style = target.Style;
     print.AllValues = parsed.Has(QStringLiteral("--all-values"));
     if (const std::optional<QString> top = parsed.Value(QStringLiteral("--top"))) {
         bool ok = false;
@@ -41,7 +41,7 @@ int RunDiagnose(const QStringList& arguments)
     const std::optional<QString> error = RunExplainedCommand(
         [&] {
             if (target.Hierarchy) {
-                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
                 const std::vector<THierarchyMatrixDiagnosis> diagnoses =
                     DiagnoseHierarchy(hierarchy, options);
                 if (target.Json)
@@ -50,7 +50,7 @@ int RunDiagnose(const QStringList& arguments)
                     out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
                 return;
             }
-            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Separator)) {
+            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Style.Separator)) {
                 // Only the known judgements are diagnosed; each missing one is given with
                 // its completed value.
                 const TMatrixDocument& document = incomplete->Document;
@@ -61,10 +61,10 @@ int RunDiagnose(const QStringList& arguments)
                         WithMissingJson(DiagnosisJson(document, diagnosis, print), *incomplete));
                 else
                     out = LinesOutput(DiagnosisText(document, diagnosis, print) +
-                                      MissingText(*incomplete, target.Separator));
+                                      MissingText(*incomplete, target.Style.Separator));
                 return;
             }
-            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
             const TDiagnosis diagnosis = DiagnoseMatrix(document.Analysis, options);
             if (target.Json)
                 out = JsonOutput(DiagnosisJson(document, diagnosis, print));

@@ -26,7 +26,7 @@ std::optional<QString> ParseInsightTarget(const char* command, const Arguments& 
             ParseOutputOptions(parsed, {QStringLiteral("text"), QStringLiteral("json")}, options))
         return problem;
     target.Json = options.Format == QLatin1String("json");
-    target.Separator = options.Separator.value_or(UserDecimalSeparator());
+    target.Style = options.Separator.value_or(UserDecimalSeparator());
     if (parsed.Positional.size() != 1)
         return QLatin1String(command) + QStringLiteral(" takes one file or folder");
     target.Path = InputPath(parsed.Positional.front());

@@ -6,6 +6,8 @@
 
 #include "CliSupport.h"
 
+#include "kelm/model/NumberStyle.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -22,7 +24,7 @@ struct InsightTarget {
     /// A folder, or a file with --hierarchy: the hierarchy of that folder.
     bool Hierarchy = false;
     bool Json = false;
-    QChar Separator;
+    TNumberStyle Style;
 };
 
 /// Reads the options every decision-support subcommand takes (--format, --decimal-separator,

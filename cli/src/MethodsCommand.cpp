@@ -26,15 +26,15 @@ int RunMethods(const QStringList& arguments)
     const std::optional<QString> error = RunExplainedCommand(
         [&] {
             if (target.Hierarchy) {
-                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Separator);
+                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
                 const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
                 if (target.Json)
                     out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
                 else
-                    out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Separator));
+                    out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Style));
                 return;
             }
-            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Separator)) {
+            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Style.Separator)) {
                 // Missing judgements: the methods over the LLSM completion, and the three
                 // completions side by side.
                 const TMatrixDocument& document = incomplete->Document;
@@ -44,18 +44,17 @@ int RunMethods(const QStringList& arguments)
                     out = JsonOutput(
                         WithMissingJson(MethodsJson(document, methods, consistency), *incomplete));
                 else
-                    out =
-                        LinesOutput(MethodsText(document, methods, consistency, target.Separator) +
-                                    MissingText(*incomplete, target.Separator));
+                    out = LinesOutput(MethodsText(document, methods, consistency, target.Style) +
+                                      MissingText(*incomplete, target.Style.Separator));
                 return;
             }
-            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Separator);
+            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
             const TMethodsComparison methods = CompareMethods(document.Analysis);
             const TConsistency consistency = MeasureConsistency(document.Analysis);
             if (target.Json)
                 out = JsonOutput(MethodsJson(document, methods, consistency));
             else
-                out = LinesOutput(MethodsText(document, methods, consistency, target.Separator));
+                out = LinesOutput(MethodsText(document, methods, consistency, target.Style));
         },
         &reason);
     Write(stdout, out);

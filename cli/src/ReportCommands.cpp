@@ -110,7 +110,7 @@ int RunReport(bool hierarchy, const QStringList& arguments)
     if (format != QLatin1String("text") && parsed.Values.contains(QStringLiteral("--output")))
         return UsageError(QStringLiteral("--output writes the text report only"));
 
-    const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
+    const TNumberStyle style(outputOptions.Separator.value_or(UserDecimalSeparator()));
     const QString path =
         hierarchy ? parsed.Positional.front() : InputPath(parsed.Positional.front());
     if (!output.isEmpty()) {
@@ -126,12 +126,11 @@ int RunReport(bool hierarchy, const QStringList& arguments)
         const std::optional<QString> error = RunExplainedCommand(
             [&] {
                 if (hierarchy) {
-                    folder = LoadHierarchy(path, separator);
+                    folder = LoadHierarchy(path, style.Separator);
                     text = json ? HierarchyJson(folder)
                                 : CsvTable(HierarchyCsvHeader(), HierarchyCsvRows(folder));
                 } else {
-                    text =
-                        json ? MatrixResultJson(path, separator) : MatrixResultCsv(path, separator);
+                    text = json ? MatrixResultJson(path, style) : MatrixResultCsv(path, style);
                 }
             },
             &reason);
@@ -146,7 +145,6 @@ int RunReport(bool hierarchy, const QStringList& arguments)
     TextPane pane;
     TCommandState state;
     state.DetailedReport = parsed.Has(QStringLiteral("--detailed"));
-    const TNumberStyle style(separator);
     QString reason;
     std::optional<QString> error = RunCommand(
         [&] {

@@ -67,19 +67,19 @@ int RunSensitivity(const QStringList& arguments)
     if (parsed.Positional.size() != 1)
         return UsageError(QStringLiteral("sensitivity takes one folder or file"));
 
-    const QChar separator = outputOptions.Separator.value_or(UserDecimalSeparator());
+    const TNumberStyle style(outputOptions.Separator.value_or(UserDecimalSeparator()));
     // A folder with sub-folders is a tree (which the hierarchy cannot read), and --node or
     // --mode ask for the tree's form of any folder.
     if (parsed.Values.contains(QStringLiteral("--node")) ||
         parsed.Values.contains(QStringLiteral("--mode")) || IsTreeFolder(parsed.Positional.front()))
-        return RunTreeSensitivity(parsed, format, TNumberStyle(separator), options, view);
+        return RunTreeSensitivity(parsed, format, style, options, view);
 
     THierarchy hierarchy;
     TSensitivity sensitivity;
     QString reason;
     if (const std::optional<QString> error = RunExplainedCommand(
             [&] {
-                hierarchy = LoadHierarchy(parsed.Positional.front(), separator);
+                hierarchy = LoadHierarchy(parsed.Positional.front(), style.Separator);
                 if (hierarchy.Analysed)
                     sensitivity = AnalyseSensitivity(hierarchy, options);
                 else
@@ -95,7 +95,7 @@ int RunSensitivity(const QStringList& arguments)
     QByteArray out;
     std::optional<QString> error = RunExplainedCommand([&] {
         if (format == QLatin1String("text")) {
-            for (const QString& line : SensitivityText(hierarchy, sensitivity, separator, view))
+            for (const QString& line : SensitivityText(hierarchy, sensitivity, style, view))
                 out += line.toUtf8() + '\n';
         } else {
             out = QByteArray::fromStdString(format == QLatin1String("json")

@@ -61,8 +61,7 @@ int RunTreeSensitivity(const Arguments& parsed, const QString& format, const TNu
             } else if (format == QLatin1String("csv")) {
                 out = QByteArray::fromStdString(TreeSensitivityCsv(tree, sensitivity, view));
             } else {
-                for (const QString& line :
-                     TreeSensitivityText(tree, sensitivity, style.Separator, view))
+                for (const QString& line : TreeSensitivityText(tree, sensitivity, style, view))
                     out += line.toUtf8() + '\n';
             }
         }))

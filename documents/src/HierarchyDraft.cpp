@@ -343,12 +343,12 @@ int THierarchyDraft::Depth() const
     return depth;
 }
 
-THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, QChar separator)
+THierarchyDraft THierarchyDraft::ReadFolder(const QString& path, const TNumberStyle& style)
 {
     // A folder with sub-folders is a tree: read by the tree's rules, each node a draft.
     const bool tree = HoldsSubfolder(path);
-    const TDecisionTree loaded = tree ? LoadTree(path, TNumberStyle(separator)).Get()
-                                      : LoadHierarchy(path, TNumberStyle(separator)).Get();
+    const TDecisionTree loaded =
+        tree ? LoadTree(path, style).Get() : LoadHierarchy(path, style).Get();
     if (!tree && !loaded.Analysed())
         throw std::runtime_error(
             QStringLiteral("Папка %1 - не иерархия: в ней нет трёх файлов матриц")
@@ -387,14 +387,15 @@ THierarchyDraft THierarchyDraft::FromNode(const TTreeNode& node, const QStringLi
     return draft;
 }
 
-std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder, QChar separator,
+std::optional<TSaveRefusal> THierarchyDraft::WriteFolder(const QString& folder,
+                                                         const TNumberStyle& style,
                                                          const QStringList& previous,
                                                          const TFolderSaveHook& hook) const
 {
     std::vector<TFolderFile> files;
     for (int entry = 0; entry < EntryCount(); ++entry) {
         const std::variant<QByteArray, TSaveRefusal> encoded =
-            EncodeJudgements(EntryMatrix(entry), separator);
+            EncodeJudgements(EntryMatrix(entry), style);
         if (const auto* refusal = std::get_if<TSaveRefusal>(&encoded)) {
             TSaveRefusal named = *refusal;
             named.Message = EntryName(entry) + QStringLiteral(": ") + named.Message;

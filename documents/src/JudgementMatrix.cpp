@@ -20,12 +20,12 @@ bool Near(double a, double b, double relative)
 }
 
 /// A plain number with "." or the separator, as typed.
-std::optional<double> ParseNumber(QString text, QChar separator)
+std::optional<double> ParseNumber(QString text, const TNumberStyle& style)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    text.replace(separator, QLatin1Char('.'));
+    text.replace(style.Separator, QLatin1Char('.'));
     for (const QChar c : std::as_const(text)) {
         if (!c.isDigit() && c != QLatin1Char('.'))
             return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<double> ParseNumber(QString text, QChar separator)
 }
 
 /// value with at most six significant digits, trailing zeros dropped.
-QString Short(double value, QChar separator)
+QString Short(double value, const TNumberStyle& style)
 {
     QString text = QLocale::c().toString(value, 'g', 6);
     if (text.contains(QLatin1Char('e')))
@@ -49,7 +49,7 @@ QString Short(double value, QChar separator)
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    return text.replace(QLatin1Char('.'), separator);
+    return text.replace(QLatin1Char('.'), style.Separator);
 }
 
 } // namespace
@@ -74,45 +74,45 @@ bool IsOnSaatyScale(double value)
     return whole >= 1 && whole <= 9 && Near(k, whole, 1e-9);
 }
 
-std::optional<double> ParseJudgement(const QString& text, QChar separator)
+std::optional<double> ParseJudgement(const QString& text, const TNumberStyle& style)
 {
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     if (slash < 0)
-        return ParseNumber(text, separator);
+        return ParseNumber(text, style);
     if (text.left(slash).trimmed() != QLatin1String("1"))
         return std::nullopt;
-    const std::optional<double> k = ParseNumber(text.mid(slash + 1), separator);
+    const std::optional<double> k = ParseNumber(text.mid(slash + 1), style);
     if (!k)
         return std::nullopt;
     return 1 / *k;
 }
 
-QString JudgementText(double value, QChar separator)
+QString JudgementText(double value, const TNumberStyle& style)
 {
     if (value > 0 && value < 1)
-        return QStringLiteral("1/") + Short(1 / value, separator);
-    return Short(value, separator);
+        return QStringLiteral("1/") + Short(1 / value, style);
+    return Short(value, style);
 }
 
-QString DeviationText(const TRuleDeviation& deviation, QChar separator)
+QString DeviationText(const TRuleDeviation& deviation, const TNumberStyle& style)
 {
     const QString cell =
         QStringLiteral("(%1, %2)").arg(deviation.Row + 1).arg(deviation.Column + 1);
-    const QString value = Short(deviation.Value, separator);
+    const QString value = Short(deviation.Value, style);
     switch (deviation.What) {
     case TRuleDeviation::NotReciprocal:
         return QStringLiteral("%1 = %2 и (%3, %4) = %5: не взаимно обратны (ожидалось %6)")
             .arg(cell, value)
             .arg(deviation.Column + 1)
             .arg(deviation.Row + 1)
-            .arg(Short(deviation.Partner, separator),
-                 deviation.Value > 0 ? JudgementText(1 / deviation.Value, separator)
-                                     : QStringLiteral("?"));
+            .arg(Short(deviation.Partner, style), deviation.Value > 0
+                                                      ? JudgementText(1 / deviation.Value, style)
+                                                      : QStringLiteral("?"));
     case TRuleDeviation::Diagonal:
         return QStringLiteral("%1 = %2: на диагонали должна быть 1").arg(cell, value);
     case TRuleDeviation::OffScale:
         return QStringLiteral("%1 = %2: вне шкалы Саати")
-            .arg(cell, JudgementText(deviation.Value, separator));
+            .arg(cell, JudgementText(deviation.Value, style));
     case TRuleDeviation::NotPositive:
         return QStringLiteral("%1 = %2: суждение не положительно").arg(cell, value);
     }

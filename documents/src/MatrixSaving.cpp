@@ -143,26 +143,26 @@ std::optional<QString> JudgementProblem(double value)
 }
 
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrixDocument(const TJudgementMatrix& matrix,
-                                                              QChar separator)
+                                                              const TNumberStyle& style)
 {
     // Cells kept as the file had them are written so; without any, the judgements canonical.
     return matrix.KeepsFields()
-               ? EncodeMatrixFields(matrix.Fields(), matrix.Goal(), matrix.Names(), separator)
-               : EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), separator);
+               ? EncodeMatrixFields(matrix.Fields(), matrix.Goal(), matrix.Names(), style.Separator)
+               : EncodeMatrix(matrix.Matrix(), matrix.Goal(), matrix.Names(), style.Separator);
 }
 
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
-                                                        QChar separator)
+                                                        const TNumberStyle& style)
 {
-    auto encoded = EncodeMatrixDocument(matrix, separator);
+    auto encoded = EncodeMatrixDocument(matrix, style);
     if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
         return DescribeRefusal(matrix, *refusal);
     return std::get<QByteArray>(std::move(encoded));
 }
 
-TJudgementMatrix ReadJudgements(const QString& path, QChar separator)
+TJudgementMatrix ReadJudgements(const QString& path, const TNumberStyle& style)
 {
-    TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
+    TMatrixFile file = ReadMatrixFile(path, style.SeparatorByte());
     if (file.Order < 1)
         throw std::runtime_error("Matrix order must be at least 1");
     TReal2DArray fields = file.RawMatrix;

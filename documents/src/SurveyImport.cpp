@@ -129,9 +129,9 @@ bool UsableName(const QString& name)
 } // namespace
 
 TSurveyImport PrepareSurveyImport(const QString& templatePath, const QByteArray& csv,
-                                  bool signedCells, QChar separator)
+                                  bool signedCells, const TNumberStyle& style)
 {
-    const TGroupMember shape = LoadGroupMember(templatePath, TNumberStyle(separator));
+    const TGroupMember shape = LoadGroupMember(templatePath, style);
     QString text = QString::fromUtf8(csv);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -237,7 +237,8 @@ TSurveyImport PrepareSurveyImport(const QString& templatePath, const QByteArray&
         }
         for (std::size_t n = 0; n < shape.Nodes.size(); ++n) {
             const TMemberMatrix& node = shape.Nodes[n];
-            const auto encoded = EncodeMatrix(matrices[n], node.Goal, node.Names, separator, true);
+            const auto encoded =
+                EncodeMatrix(matrices[n], node.Goal, node.Names, style.Separator, true);
             if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded)) {
                 const int row0 = std::min(refusal->Row, refusal->Column) - 1;
                 const int column0 = std::max(refusal->Row, refusal->Column) - 1;

@@ -23,15 +23,17 @@ void RequirePositive(const TReal2DArray& matrix, int order)
                                              .toStdString());
 }
 
-TMatrixDocument LoadPositiveMatrix(const QString& path, QChar separator, const EigenSolver& solver)
+TMatrixDocument LoadPositiveMatrix(const QString& path, const TNumberStyle& style,
+                                   const EigenSolver& solver)
 {
-    TMatrixFile file = ReadMatrixFile(path, SeparatorByte(separator));
+    TMatrixFile file = ReadMatrixFile(path, style.SeparatorByte());
     CompleteJudgementMatrix(file.RawMatrix, file.Order);
     RequirePositive(file.RawMatrix, file.Order);
     return AnalyseMatrixFile(path, file, solver);
 }
 
-THierarchy LoadPositiveHierarchy(const QString& path, QChar separator, const EigenSolver& solver)
+THierarchy LoadPositiveHierarchy(const QString& path, const TNumberStyle& style,
+                                 const EigenSolver& solver)
 {
     // The command hands every completed matrix to the decomposition before any arithmetic
     // on it, so the check stands there: a negative cell is named before a figure of its
@@ -41,7 +43,7 @@ THierarchy LoadPositiveHierarchy(const QString& path, QChar separator, const Eig
         RequirePositive(a, n);
         return (solver ? solver : EigenSolver(AlglibEigenSolver))(a, n, wr, wi, vl, vr);
     };
-    THierarchy hierarchy = LoadHierarchy(path, separator, checked);
+    THierarchy hierarchy = LoadHierarchy(path, style.Separator, checked);
     for (const THierarchyMatrix& matrix : hierarchy.Matrices)
         RequirePositive(matrix.Analysis.Matrix, matrix.Analysis.Order);
     return hierarchy;

@@ -240,12 +240,12 @@ TRevisionEffect EffectOf(const TMatrixAnalysis& analysis, const TJudgementDiagno
 
 } // namespace
 
-QString SuggestionCell(int step, bool inverse, QChar separator)
+QString SuggestionCell(int step, bool inverse, const TNumberStyle& style)
 {
     if (!inverse)
         return QString::number(step);
     // k/10 for k in 1..9.
-    return QStringLiteral("0") + separator + QString::number(step);
+    return QStringLiteral("0") + style.Separator + QString::number(step);
 }
 
 std::optional<std::vector<long double>> LeftPrincipalVector(const TReal2DArray& matrix, int order,

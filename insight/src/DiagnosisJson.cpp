@@ -34,7 +34,7 @@ void WriteJudgement(JsonWriter& json, const TJudgementDiagnosis& row, const TDia
         .Member("consistent_value", row.ConsistentValue)
         .Member("implied_value", row.ImpliedValue)
         .Member("suggestion", row.Suggestion)
-        .Member("cell", SuggestionCell(row.SuggestionStep, row.SuggestionInverse, print.Separator))
+        .Member("cell", SuggestionCell(row.SuggestionStep, row.SuggestionInverse, print.Style))
         .Member("changes", row.Changes);
     WriteEffect(json, row.Effect);
     if (print.AllValues)
@@ -55,7 +55,7 @@ void WriteBest(JsonWriter& json, const TDiagnosis& diagnosis, const TDiagnosisPr
         .Member("j", row.Column + 1)
         .Member("value", row.Value)
         .Member("suggestion", row.Suggestion)
-        .Member("cell", SuggestionCell(row.SuggestionStep, row.SuggestionInverse, print.Separator));
+        .Member("cell", SuggestionCell(row.SuggestionStep, row.SuggestionInverse, print.Style));
     WriteEffect(json, row.Effect);
     json.EndObject();
 }

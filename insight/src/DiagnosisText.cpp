@@ -32,22 +32,21 @@ QString Heads(bool allValues)
 
 QString Row(const TJudgementDiagnosis& row, ItemKind kind, const TDiagnosisPrint& print)
 {
-    const QChar sep = print.Separator;
-    QString line = PadRight(Pair(row), 9) + FormatFixed(row.Value, 9, 4, sep) +
-                   FormatFixed(row.Epsilon, 9, 4, sep) + FormatFixed(row.Deviation, 9, 4, sep) +
-                   FormatFixed(row.HarkerDerivative, 11, 6, sep) +
-                   FormatFixed(row.ConsistentValue, 9, 4, sep) +
-                   FormatFixed(row.ImpliedValue, 9, 4, sep);
+    const TNumberStyle& sep = print.Style;
+    QString line = PadRight(Pair(row), 9) + sep.Fixed(row.Value, 9, 4) +
+                   sep.Fixed(row.Epsilon, 9, 4) + sep.Fixed(row.Deviation, 9, 4) +
+                   sep.Fixed(row.HarkerDerivative, 11, 6) + sep.Fixed(row.ConsistentValue, 9, 4) +
+                   sep.Fixed(row.ImpliedValue, 9, 4);
     if (print.AllValues)
         line += FixedOrDash(row.HarkerValue, 9, 4, sep) + FixedOrDash(row.OptimalValue, 9, 4, sep);
-    line += FormatFixed(row.Suggestion, 9, 4, sep) +
+    line += sep.Fixed(row.Suggestion, 9, 4) +
             PadLeft(SuggestionCell(row.SuggestionStep, row.SuggestionInverse, sep), 8);
     if (!row.Changes) {
         line += QStringLiteral("  без изменений");
     } else if (!row.Effect || !row.Effect->Converged) {
         line += QStringLiteral("  Алгоритм не сошелся!!!");
     } else {
-        line += FormatFixed(row.Effect->LambdaMax, 11, 6, sep) +
+        line += sep.Fixed(row.Effect->LambdaMax, 11, 6) +
                 FixedOrDash(row.Effect->ConsistencyRatio, 9, 4, sep) + QStringLiteral("  ") +
                 RankList(kind, row.Effect->Ranking) +
                 (row.Effect->RankingChanges ? QStringLiteral(" (меняется)") : QString());
@@ -59,7 +58,7 @@ QString Row(const TJudgementDiagnosis& row, ItemKind kind, const TDiagnosisPrint
 void AppendDiagnosis(QStringList& lines, const TMatrixAnalysis& analysis,
                      const TDiagnosis& diagnosis, ItemKind kind, const TDiagnosisPrint& print)
 {
-    const QChar sep = print.Separator;
+    const TNumberStyle& sep = print.Style;
     if (!analysis.Reciprocal)
         lines << QStringLiteral("Внимание: матрица не обратно симметрична; пара суждений "
                                 "берётся по верхней ячейке: a_ij и 1/a_ij");
@@ -67,12 +66,12 @@ void AppendDiagnosis(QStringList& lines, const TMatrixAnalysis& analysis,
         lines << QStringLiteral("Алгоритм не сошелся!!!");
         return;
     }
-    lines << QStringLiteral("Лямбда max = ") + FormatFixed(analysis.LambdaMax, 0, 6, sep) +
+    lines << QStringLiteral("Лямбда max = ") + sep.Fixed(analysis.LambdaMax, 0, 6) +
                  QStringLiteral("   ОС = ") + FixedOrDash(analysis.ConsistencyRatio, 0, 4, sep);
     QString priorities = QStringLiteral("Приоритеты:");
     for (size_t i = 0; i < analysis.Priorities.size(); ++i)
         priorities += QStringLiteral("  ") + InsightLabel(kind, int(i) + 1) + QLatin1Char(' ') +
-                      FormatFixed(analysis.Priorities[i], 0, 4, sep);
+                      sep.Fixed(analysis.Priorities[i], 0, 4);
     lines << priorities;
     lines << QStringLiteral("Ранжирование: ") + RankList(kind, analysis.Ranking);
     if (!diagnosis.Applicable) {
@@ -95,11 +94,11 @@ void AppendDiagnosis(QStringList& lines, const TMatrixAnalysis& analysis,
     const TJudgementDiagnosis& best = diagnosis.Judgements[*diagnosis.BestRevision];
     const TRevisionEffect& effect = *best.Effect;
     lines << QStringLiteral("Лучшая правка: a") + Pair(best) + QLatin1Char(' ') +
-                 FormatFixed(best.Value, 0, 4, sep) + QStringLiteral(" -> ") +
-                 FormatFixed(best.Suggestion, 0, 4, sep) + QStringLiteral(" (ячейка ") +
+                 sep.Fixed(best.Value, 0, 4) + QStringLiteral(" -> ") +
+                 sep.Fixed(best.Suggestion, 0, 4) + QStringLiteral(" (ячейка ") +
                  SuggestionCell(best.SuggestionStep, best.SuggestionInverse, sep) +
-                 QStringLiteral("); лямбда max ") + FormatFixed(analysis.LambdaMax, 0, 6, sep) +
-                 QStringLiteral(" -> ") + FormatFixed(effect.LambdaMax, 0, 6, sep) +
+                 QStringLiteral("); лямбда max ") + sep.Fixed(analysis.LambdaMax, 0, 6) +
+                 QStringLiteral(" -> ") + sep.Fixed(effect.LambdaMax, 0, 6) +
                  QStringLiteral("; ОС ") + FixedOrDash(analysis.ConsistencyRatio, 0, 4, sep) +
                  QStringLiteral(" -> ") + FixedOrDash(effect.ConsistencyRatio, 0, 4, sep) +
                  (effect.RankingChanges ? QStringLiteral("; ранжирование меняется: ")
@@ -140,8 +139,7 @@ QStringList HierarchyDiagnosisText(const THierarchy& hierarchy,
             QString overall = QStringLiteral("Общие приоритеты после правки:");
             for (size_t i = 0; i < entry.OverallAfter->size(); ++i)
                 overall += QStringLiteral("  ") + InsightLabel(ItemKind::Object, int(i) + 1) +
-                           QLatin1Char(' ') +
-                           FormatFixed((*entry.OverallAfter)[i], 0, 4, print.Separator);
+                           QLatin1Char(' ') + print.Style.Fixed((*entry.OverallAfter)[i], 0, 4);
             lines << overall;
             lines << QStringLiteral("Общее ранжирование после правки: ") +
                          RankList(ItemKind::Object, *entry.OverallRankingAfter) +

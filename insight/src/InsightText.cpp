@@ -25,16 +25,17 @@ QString RankList(ItemKind kind, const std::vector<int>& ranking)
     return text;
 }
 
-QString NumberListSeparator(QChar decimalSeparator)
+QString NumberListSeparator(const TNumberStyle& style)
 {
-    return decimalSeparator == QLatin1Char(',') ? QStringLiteral("; ") : QStringLiteral(", ");
+    return style.Separator == QLatin1Char(',') ? QStringLiteral("; ") : QStringLiteral(", ");
 }
 
-QString FixedOrDash(std::optional<long double> value, int width, int decimals, QChar separator)
+QString FixedOrDash(std::optional<long double> value, int width, int decimals,
+                    const TNumberStyle& style)
 {
     if (!value)
         return PadLeft(QStringLiteral("-"), width);
-    return FormatFixed(*value, width, decimals, separator);
+    return style.Fixed(*value, width, decimals);
 }
 
 QString PadRight(const QString& text, int width)

@@ -55,7 +55,7 @@ QString YesNo(std::optional<bool> value)
 
 /// The priorities table of the three methods, their lambda and CI, and the rankings.
 void AppendMethods(QStringList& lines, const TMethodsComparison& methods, ItemKind kind,
-                   const QStringList& names, QChar separator)
+                   const QStringList& names, const TNumberStyle& style)
 {
     if (!methods.Converged) {
         lines << QStringLiteral("Алгоритм не сошелся!!!");
@@ -66,7 +66,7 @@ void AppendMethods(QStringList& lines, const TMethodsComparison& methods, ItemKi
     for (size_t i = 0; i < n; ++i) {
         QString line = PadRight(InsightLabel(kind, int(i) + 1), LabelWidth);
         for (const PriorityMethod method : PriorityMethods)
-            line += FormatFixed(methods[method].Priorities[i], ColumnWidth, 4, separator);
+            line += style.Fixed(methods[method].Priorities[i], ColumnWidth, 4);
         if (int(i) < names.size())
             line += QStringLiteral("   ") + names[int(i)];
         lines << line;
@@ -74,8 +74,8 @@ void AppendMethods(QStringList& lines, const TMethodsComparison& methods, ItemKi
     QString lambda = PadRight(QStringLiteral("Лямбда"), LabelWidth);
     QString ci = PadRight(QStringLiteral("ИС"), LabelWidth);
     for (const PriorityMethod method : PriorityMethods) {
-        lambda += FormatFixed(methods[method].Lambda, ColumnWidth, 6, separator);
-        ci += FormatFixed(methods[method].ConsistencyIndex, ColumnWidth, 4, separator);
+        lambda += style.Fixed(methods[method].Lambda, ColumnWidth, 6);
+        ci += style.Fixed(methods[method].ConsistencyIndex, ColumnWidth, 4);
     }
     lines << lambda << ci;
     lines << QStringLiteral("Ранжирование:");
@@ -97,12 +97,13 @@ void AppendMeasure(QStringList& lines, const QString& title, const QString& valu
                  (note.isEmpty() ? QString() : QStringLiteral("  ") + note);
 }
 
-void AppendConsistency(QStringList& lines, const TConsistency& c, int order, QChar separator)
+void AppendConsistency(QStringList& lines, const TConsistency& c, int order,
+                       const TNumberStyle& style)
 {
     if (!c.LambdaMax)
         return;
     const auto fixed = [&](std::optional<long double> value, int decimals) {
-        return FixedOrDash(value, 10, decimals, separator);
+        return FixedOrDash(value, 10, decimals, style);
     };
     lines << QStringLiteral("Показатели согласованности:");
     AppendMeasure(lines, QStringLiteral("Лямбда max"), fixed(c.LambdaMax, 6));
@@ -118,10 +119,9 @@ void AppendConsistency(QStringList& lines, const TConsistency& c, int order, QCh
                   QStringLiteral("допустимо: ") + YesNo(c.AlonsoLamataAcceptable));
     AppendMeasure(lines, QStringLiteral("ОС Алонсо и Ламаты"), fixed(c.AlonsoLamataCr, 4));
     AppendMeasure(lines, QStringLiteral("Геометрический индекс GCI"), fixed(c.Gci, 4),
-                  c.GciThreshold
-                      ? QStringLiteral("предел ") + FormatFixed(*c.GciThreshold, 0, 2, separator) +
-                            QStringLiteral(", допустимо: ") + YesNo(c.GciAcceptable)
-                      : QString());
+                  c.GciThreshold ? QStringLiteral("предел ") + style.Fixed(*c.GciThreshold, 0, 2) +
+                                       QStringLiteral(", допустимо: ") + YesNo(c.GciAcceptable)
+                                 : QString());
     AppendMeasure(lines, QStringLiteral("Индекс Кочкодая"), fixed(c.Koczkodaj, 4),
                   KoczkodajTriadText(c));
     const std::vector<TVerdict> verdicts = ConsistencyVerdicts(order, c);
@@ -129,8 +129,8 @@ void AppendConsistency(QStringList& lines, const TConsistency& c, int order, QCh
         return;
     lines << QStringLiteral("Оценки согласованности:");
     for (const TVerdict& verdict : verdicts)
-        lines << QStringLiteral("  ") + VerdictText(verdict, separator);
-    if (const std::optional<QString> note = VerdictsNote(verdicts, separator))
+        lines << QStringLiteral("  ") + VerdictText(verdict, style);
+    if (const std::optional<QString> note = VerdictsNote(verdicts, style))
         lines << QStringLiteral("  ") + *note;
 }
 
@@ -144,7 +144,7 @@ void AppendWarning(QStringList& lines, bool reciprocal)
 } // namespace
 
 QStringList MethodsText(const TMatrixDocument& document, const TMethodsComparison& methods,
-                        const TConsistency& consistency, QChar separator)
+                        const TConsistency& consistency, const TNumberStyle& style)
 {
     QStringList lines;
     lines << QStringLiteral("Методы расчёта приоритетов - ") + document.File;
@@ -152,14 +152,14 @@ QStringList MethodsText(const TMatrixDocument& document, const TMethodsCompariso
     lines << QStringLiteral("Порядок матрицы ") + QString::number(document.Analysis.Order);
     AppendWarning(lines, document.Analysis.Reciprocal);
     lines << QString();
-    AppendMethods(lines, methods, ItemKind::Object, document.Names, separator);
+    AppendMethods(lines, methods, ItemKind::Object, document.Names, style);
     lines << QString();
-    AppendConsistency(lines, consistency, document.Analysis.Order, separator);
+    AppendConsistency(lines, consistency, document.Analysis.Order, style);
     return lines;
 }
 
 QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMethods& methods,
-                                 QChar separator)
+                                 const TNumberStyle& style)
 {
     QStringList lines;
     if (!AppendHierarchyHead(lines, QStringLiteral("Методы расчёта приоритетов"), hierarchy))
@@ -171,9 +171,9 @@ QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMe
         lines << HierarchyMatrixHeading(hierarchy, matrix);
         AppendWarning(lines, matrix.Analysis.Reciprocal);
         AppendMethods(lines, methods.Matrices[p], criteria ? ItemKind::Criterion : ItemKind::Object,
-                      criteria ? hierarchy.Criteria : hierarchy.Objects, separator);
+                      criteria ? hierarchy.Criteria : hierarchy.Objects, style);
         lines << QString();
-        AppendConsistency(lines, methods.Consistency[p], matrix.Analysis.Order, separator);
+        AppendConsistency(lines, methods.Consistency[p], matrix.Analysis.Order, style);
     }
     lines << QString();
     lines << QStringLiteral("Общие приоритеты объектов:");
@@ -185,7 +185,7 @@ QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMe
     for (size_t i = 0; i < methods.Overall[0]->size(); ++i) {
         QString line = PadRight(InsightLabel(ItemKind::Object, int(i) + 1), LabelWidth);
         for (const PriorityMethod method : PriorityMethods)
-            line += FormatFixed((*methods.Overall[size_t(method)])[i], ColumnWidth, 4, separator);
+            line += style.Fixed((*methods.Overall[size_t(method)])[i], ColumnWidth, 4);
         line += QStringLiteral("   ") + hierarchy.Objects.value(int(i));
         lines << line;
     }

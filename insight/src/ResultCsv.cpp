@@ -121,14 +121,17 @@ std::string CsvTable(const CsvRow& header, const std::vector<CsvRow>& rows)
     return text;
 }
 
-std::string MatrixResultCsv(const QString& path, QChar separator, const EigenSolver& solver)
+std::string MatrixResultCsv(const QString& path, const TNumberStyle& style,
+                            const EigenSolver& solver)
 {
-    return CsvTable(MatrixCsvHeader(), MatrixCsvRows(LoadMatrix(path, separator, solver)));
+    return CsvTable(MatrixCsvHeader(), MatrixCsvRows(LoadMatrix(path, style.Separator, solver)));
 }
 
-std::string HierarchyResultCsv(const QString& path, QChar separator, const EigenSolver& solver)
+std::string HierarchyResultCsv(const QString& path, const TNumberStyle& style,
+                               const EigenSolver& solver)
 {
-    return CsvTable(HierarchyCsvHeader(), HierarchyCsvRows(LoadHierarchy(path, separator, solver)));
+    return CsvTable(HierarchyCsvHeader(),
+                    HierarchyCsvRows(LoadHierarchy(path, style.Separator, solver)));
 }
 
 } // namespace kelm

@@ -204,14 +204,16 @@ std::string ErrorJson(bool hierarchy, const QString& input, const QString& messa
     return Line(json);
 }
 
-std::string MatrixResultJson(const QString& path, QChar separator, const EigenSolver& solver)
+std::string MatrixResultJson(const QString& path, const TNumberStyle& style,
+                             const EigenSolver& solver)
 {
-    return MatrixJson(LoadMatrix(path, separator, solver));
+    return MatrixJson(LoadMatrix(path, style.Separator, solver));
 }
 
-std::string HierarchyResultJson(const QString& path, QChar separator, const EigenSolver& solver)
+std::string HierarchyResultJson(const QString& path, const TNumberStyle& style,
+                                const EigenSolver& solver)
 {
-    return HierarchyJson(LoadHierarchy(path, separator, solver));
+    return HierarchyJson(LoadHierarchy(path, style.Separator, solver));
 }
 
 } // namespace kelm

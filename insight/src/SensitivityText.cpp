@@ -17,9 +17,9 @@ constexpr int PercentWidth = 10;
 class Writer
 {
 public:
-    Writer(const THierarchy& hierarchy, const TSensitivity& sensitivity, QChar separator,
+    Writer(const THierarchy& hierarchy, const TSensitivity& sensitivity, const TNumberStyle& style,
            const TSensitivityView& view)
-        : h_(hierarchy), s_(sensitivity), separator_(separator), view_(view)
+        : h_(hierarchy), s_(sensitivity), style_(style), view_(view)
     {
     }
 
@@ -46,11 +46,11 @@ public:
 private:
     QString Weight(long double value, int width = WeightWidth) const
     {
-        return FormatFixed(value, width, 4, separator_);
+        return style_.Fixed(value, width, 4);
     }
     QString Percent(long double value, int width = PercentWidth) const
     {
-        return FormatFixed(value, width, 2, separator_);
+        return style_.Fixed(value, width, 2);
     }
     QString Weight(const std::optional<long double>& value, int width = WeightWidth) const
     {
@@ -230,7 +230,7 @@ private:
 
     const THierarchy& h_;
     const TSensitivity& s_;
-    QChar separator_;
+    TNumberStyle style_;
     TSensitivityView view_;
     QStringList lines_;
 };
@@ -244,11 +244,11 @@ QString NothingToVary(const THierarchy& hierarchy)
 }
 
 QStringList SensitivityText(const THierarchy& hierarchy, const TSensitivity& sensitivity,
-                            QChar separator, const TSensitivityView& view)
+                            const TNumberStyle& style, const TSensitivityView& view)
 {
     if (!hierarchy.Analysed)
         return {NothingToVary(hierarchy)};
-    return Writer(hierarchy, sensitivity, separator, view).Lines();
+    return Writer(hierarchy, sensitivity, style, view).Lines();
 }
 
 } // namespace kelm

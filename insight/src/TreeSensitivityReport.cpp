@@ -95,7 +95,7 @@ THierarchy NodeProblem(const TDecisionTree& tree, const TNodeSensitivity& node)
 }
 
 QStringList TreeSensitivityText(const TDecisionTree& tree, const TTreeSensitivity& sensitivity,
-                                QChar separator, const TSensitivityView& view)
+                                const TNumberStyle& style, const TSensitivityView& view)
 {
     QStringList lines;
     bool headed = false;
@@ -103,7 +103,7 @@ QStringList TreeSensitivityText(const TDecisionTree& tree, const TTreeSensitivit
         const THierarchy problem = NodeProblem(tree, node);
         const TSensitivityView shown = NodeView(node, view);
         if (!shown.PerCriterionOnly) {
-            lines << SensitivityText(problem, node.Analysis, separator, shown);
+            lines << SensitivityText(problem, node.Analysis, style, shown);
             headed = true;
             continue;
         }
@@ -117,11 +117,11 @@ QStringList TreeSensitivityText(const TDecisionTree& tree, const TTreeSensitivit
         lines << QString()
               << QStringLiteral("[Узел %1: глобальный вес %2]")
                      .arg(NamesOf(tree, node.Path).join(QStringLiteral(" / ")),
-                          FormatFixed(node.GlobalWeight, 0, 4, separator))
+                          style.Fixed(node.GlobalWeight, 0, 4))
               << QStringLiteral("Ранжировка: ") + ranking.join(QLatin1Char(' '))
               << QStringLiteral("Вес одного подкритерия x меняется от 0 до 1, остальные делят "
                                 "1 - x в прежних пропорциях.");
-        lines << SensitivityText(problem, node.Analysis, separator, shown);
+        lines << SensitivityText(problem, node.Analysis, style, shown);
     }
     if (sensitivity.Mode == TSynthesisMode::Ideal)
         lines << QString()

@@ -171,7 +171,7 @@ private:
 
     const TDecisionTree& tree_;
     const TTreeAnalysis& analysis_;
-    const TNumberStyle& style_;
+    TNumberStyle style_;
     QStringList paths_;
     QStringList lines_;
 };

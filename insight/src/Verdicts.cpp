@@ -21,19 +21,19 @@ std::vector<TVerdict> ConsistencyVerdicts(int order, const TConsistency& c)
     return verdicts;
 }
 
-QString LimitText(long double limit, QChar separator)
+QString LimitText(long double limit, const TNumberStyle& style)
 {
     QString text = QString::number(double(limit), 'f', 4);
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
-    return text.replace(QLatin1Char('.'), separator);
+    return text.replace(QLatin1Char('.'), style.Separator);
 }
 
-QString VerdictRule(const TVerdict& verdict, QChar separator)
+QString VerdictRule(const TVerdict& verdict, const TNumberStyle& style)
 {
-    const QString limit = LimitText(verdict.Limit, separator);
+    const QString limit = LimitText(verdict.Limit, style);
     switch (verdict.Rule) {
     case TVerdict::TRule::Program:
         return QStringLiteral("ОС ≤ %1 (правило программы)").arg(limit);
@@ -54,17 +54,18 @@ QString VerdictWord(bool acceptable)
     return acceptable ? QStringLiteral("приемлемо") : QStringLiteral("неприемлемо");
 }
 
-QString VerdictText(const TVerdict& verdict, QChar separator)
+QString VerdictText(const TVerdict& verdict, const TNumberStyle& style)
 {
-    return VerdictRule(verdict, separator) + QStringLiteral(": ") + VerdictWord(verdict.Acceptable);
+    return VerdictRule(verdict, style) + QStringLiteral(": ") + VerdictWord(verdict.Acceptable);
 }
 
-std::optional<QString> VerdictsNote(const std::vector<TVerdict>& verdicts, QChar separator)
+std::optional<QString> VerdictsNote(const std::vector<TVerdict>& verdicts,
+                                    const TNumberStyle& style)
 {
     QStringList yes;
     QStringList no;
     for (const TVerdict& verdict : verdicts)
-        (verdict.Acceptable ? yes : no) << VerdictRule(verdict, separator);
+        (verdict.Acceptable ? yes : no) << VerdictRule(verdict, style);
     if (yes.isEmpty() || no.isEmpty())
         return std::nullopt;
     return QStringLiteral("Правила расходятся, их пределы разные: приемлемо по %1; неприемлемо "

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/documents/HierarchyDraft.h"
 
 #include <QMap>
@@ -32,7 +34,7 @@ class THierarchyBuilder : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THierarchyBuilder(QChar separator, QWidget* parent = nullptr);
+    explicit THierarchyBuilder(const TNumberStyle& style, QWidget* parent = nullptr);
     ~THierarchyBuilder() override;
 
     /// Answers the file dialogs in place of the user when set (nullopt: cancel).
@@ -83,7 +85,7 @@ private:
     void ShowMessage(const QString& text);
     bool Guarded(const std::function<void()>& step);
 
-    QChar separator_;
+    TNumberStyle style_;
     THierarchyDraft draft_;
     QString folder_;
     /// The entry names last written to or read from folder_.

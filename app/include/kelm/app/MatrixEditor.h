@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/app/LiveFigures.h"
 #include "kelm/documents/JudgementMatrix.h"
 
@@ -36,7 +38,7 @@ class TMatrixEditor : public QWidget
     Q_OBJECT
 public:
     /// A new matrix of order 3, judged equal throughout.
-    explicit TMatrixEditor(QChar separator, QWidget* parent = nullptr);
+    explicit TMatrixEditor(const TNumberStyle& style, QWidget* parent = nullptr);
     ~TMatrixEditor() override;
 
     /// Loads a matrix file (read and completed with the editor's separator). An order above
@@ -96,7 +98,7 @@ private:
     bool WriteTo(const QString& path);
     void ShowMessage(const QString& title, const QString& text);
 
-    QChar separator_;
+    TNumberStyle style_;
     TJudgementMatrix matrix_;
     TLiveFigures figures_;
     QString path_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/documents/FolderSaving.h"
 #include "kelm/documents/JudgementMatrix.h"
 #include "kelm/documents/MatrixSaving.h"
@@ -70,12 +72,12 @@ public:
     /// does, each matrix with the fields its file had; errors are the command's, or a
     /// message for a folder that is no hierarchy. A folder with sub-folders is read as a
     /// tree (LoadTree), with its errors.
-    static THierarchyDraft ReadFolder(const QString& path, QChar separator);
+    static THierarchyDraft ReadFolder(const QString& path, const TNumberStyle& style);
     /// Writes every entry into folder (created when missing) and removes the files of
     /// previous that are no entries any more, all or nothing (see SaveFolder): the folder
     /// is left as it was or as saved. Nothing is written when an entry is refused; a
     /// failure raises its error. hook is for the tests (see TFolderSaveHook).
-    std::optional<TSaveRefusal> WriteFolder(const QString& folder, QChar separator,
+    std::optional<TSaveRefusal> WriteFolder(const QString& folder, const TNumberStyle& style,
                                             const QStringList& previous,
                                             const TFolderSaveHook& hook = {}) const;
     QStringList EntryNames() const;

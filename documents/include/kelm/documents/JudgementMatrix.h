@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/analysis/Types.h"
 
 #include <QChar>
@@ -20,10 +22,10 @@ bool IsOnSaatyScale(double value);
 
 /// Reads a typed judgement: a positive number ("3", "2,5" or "2.5") or "1/k" with k a
 /// positive number. Blanks around the parts are allowed; anything else gives nullopt.
-std::optional<double> ParseJudgement(const QString& text, QChar separator);
+std::optional<double> ParseJudgement(const QString& text, const TNumberStyle& style);
 /// A judgement as the grid shows it: "3", "2,5", or "1/k" for a value below 1; six
 /// significant digits at most.
-QString JudgementText(double value, QChar separator);
+QString JudgementText(double value, const TNumberStyle& style);
 
 /// A cell of an opened matrix that does not follow the reciprocal rules.
 struct TRuleDeviation {
@@ -38,7 +40,7 @@ struct TRuleDeviation {
 };
 
 /// The line of the list of differences for one deviation (1-based cells).
-QString DeviationText(const TRuleDeviation& deviation, QChar separator);
+QString DeviationText(const TRuleDeviation& deviation, const TNumberStyle& style);
 
 /// The judgements of one matrix as the editor holds them: the order, the goal, the item
 /// names and the full matrix as completion leaves it. The user edits the upper triangle

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/data/MatrixWriter.h"
 #include "kelm/documents/JudgementMatrix.h"
 
@@ -34,14 +36,14 @@ std::optional<QString> JudgementProblem(double value);
 /// had them are written as it had them, the others in the canonical form. A refusal is the
 /// writer's, for the caller to word (kelm-cli in its terms, the window by DescribeRefusal).
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrixDocument(const TJudgementMatrix& matrix,
-                                                              QChar separator);
+                                                              const TNumberStyle& style);
 
 /// EncodeMatrixDocument with a refusal in the user's words.
 std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& matrix,
-                                                        QChar separator);
+                                                        const TNumberStyle& style);
 
 /// Reads a matrix file for editing: read with the separator and completed, its fields
 /// kept. Errors are the reader's and completion's.
-TJudgementMatrix ReadJudgements(const QString& path, QChar separator);
+TJudgementMatrix ReadJudgements(const QString& path, const TNumberStyle& style);
 
 } // namespace kelm

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 // A survey table turned into one matrix file (or one decision folder) per respondent.
 
 #include <QByteArray>
@@ -33,7 +35,7 @@ struct TSurveyImport {
 /// "<respondent>/" with the template's files. Nothing is written; a bad cell (not a number,
 /// not positive, or a value the file cannot hold) raises an error naming its row and column.
 TSurveyImport PrepareSurveyImport(const QString& templatePath, const QByteArray& csv,
-                                  bool signedCells, QChar separator);
+                                  bool signedCells, const TNumberStyle& style);
 
 /// Writes the files of an import under folder (made where missing). Every file is checked and
 /// encoded before the first is written; each folder is saved all or nothing.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
 #include "kelm/insight/Hierarchy.h"
@@ -18,11 +20,11 @@ namespace kelm
 void RequirePositive(const TReal2DArray& matrix, int order);
 
 /// LoadMatrix with every cell checked by RequirePositive before the analysis.
-TMatrixDocument LoadPositiveMatrix(const QString& path, QChar separator,
+TMatrixDocument LoadPositiveMatrix(const QString& path, const TNumberStyle& style,
                                    const EigenSolver& solver = AlglibEigenSolver);
 
 /// LoadHierarchy with every matrix checked by RequirePositive as the command reaches it.
-THierarchy LoadPositiveHierarchy(const QString& path, QChar separator,
+THierarchy LoadPositiveHierarchy(const QString& path, const TNumberStyle& style,
                                  const EigenSolver& solver = AlglibEigenSolver);
 
 } // namespace kelm

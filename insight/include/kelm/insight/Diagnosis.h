@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/analysis/Priorities.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/MatrixAnalysis.h"
@@ -58,7 +60,7 @@ struct TJudgementDiagnosis {
 
 /// The cell text that writes a suggestion in a matrix file: "k", or for 1/k the decimal
 /// k/10 with the given separator ("0.3").
-QString SuggestionCell(int step, bool inverse, QChar separator);
+QString SuggestionCell(int step, bool inverse, const TNumberStyle& style);
 
 /// Without effects the rows alone are cheap enough to follow every edit: at order 15 the
 /// analysis, MeasureConsistency and the rows take about 0.35 ms, and Judgements.front() is

@@ -23,7 +23,7 @@ struct TDiagnosisPrint {
     bool AllValues = false;
     /// The decimal separator of the text numbers and of the suggested cells, which are
     /// written as a matrix file read with it would hold them.
-    QChar Separator = QLatin1Char('.');
+    TNumberStyle Style;
 };
 
 /// The text report of kelm-cli diagnose for one matrix file: Russian, fixed-pitch, numbers

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/model/Tree.h"
 

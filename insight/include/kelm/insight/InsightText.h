@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 // Pieces that the decision-support text reports share: fixed-pitch columns of report
 // numbers, item labels and rank lists.
 
@@ -28,10 +30,11 @@ QString RankList(ItemKind kind, const std::vector<int>& ranking);
 
 /// What separates the numbers of a list: "; " under a decimal comma (where ", " would read
 /// as digits), ", " otherwise.
-QString NumberListSeparator(QChar decimalSeparator);
+QString NumberListSeparator(const TNumberStyle& style);
 
 /// The report number formatter's text, or "-" right-aligned where there is no value.
-QString FixedOrDash(std::optional<long double> value, int width, int decimals, QChar separator);
+QString FixedOrDash(std::optional<long double> value, int width, int decimals,
+                    const TNumberStyle& style);
 
 /// text left-aligned in width, never cut.
 QString PadRight(const QString& text, int width);

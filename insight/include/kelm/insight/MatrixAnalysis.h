@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
 #include "kelm/model/MatrixModel.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Json.h"
@@ -24,10 +26,10 @@ QString KoczkodajTriadText(const TConsistency& consistency);
 /// The text report of kelm-cli methods for one matrix file: Russian, fixed-pitch, numbers
 /// with the report formatter and the given decimal separator.
 QStringList MethodsText(const TMatrixDocument& document, const TMethodsComparison& methods,
-                        const TConsistency& consistency, QChar separator);
+                        const TConsistency& consistency, const TNumberStyle& style);
 /// The same for every matrix of a hierarchy and the overall priorities of each method.
 QStringList HierarchyMethodsText(const THierarchy& hierarchy, const THierarchyMethods& methods,
-                                 QChar separator);
+                                 const TNumberStyle& style);
 
 /// The JSON objects of kelm-cli methods --format=json (one line, no line break).
 std::string MethodsJson(const TMatrixDocument& document, const TMethodsComparison& methods,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 // The machine-readable forms of the Matrix and Hierarchy results: one JSON object on one line,
 // or CSV rows under a header. kelm-cli and the window's export write these exact bytes.
 
@@ -50,14 +52,14 @@ std::string CsvTable(const CsvRow& header, const std::vector<CsvRow>& rows);
 
 /// What `kelm-cli matrix --format=json|csv` prints for path (read with the separator given);
 /// the errors are the Matrix command's.
-std::string MatrixResultJson(const QString& path, QChar separator,
+std::string MatrixResultJson(const QString& path, const TNumberStyle& style,
                              const EigenSolver& solver = AlglibEigenSolver);
-std::string MatrixResultCsv(const QString& path, QChar separator,
+std::string MatrixResultCsv(const QString& path, const TNumberStyle& style,
                             const EigenSolver& solver = AlglibEigenSolver);
 /// What `kelm-cli hierarchy --format=json|csv` prints for path (a folder, or a file in one).
-std::string HierarchyResultJson(const QString& path, QChar separator,
+std::string HierarchyResultJson(const QString& path, const TNumberStyle& style,
                                 const EigenSolver& solver = AlglibEigenSolver);
-std::string HierarchyResultCsv(const QString& path, QChar separator,
+std::string HierarchyResultCsv(const QString& path, const TNumberStyle& style,
                                const EigenSolver& solver = AlglibEigenSolver);
 
 } // namespace kelm

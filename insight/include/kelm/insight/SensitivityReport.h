@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 // The text, JSON and CSV forms of a hierarchy's sensitivity analysis. kelm-cli and the
 // window's export write these exact texts.
 
@@ -28,7 +30,7 @@ struct TSensitivityView {
 /// the separator given. A hierarchy left unanalysed (fewer than three entries) gets the one
 /// line that says there is nothing to vary.
 QStringList SensitivityText(const THierarchy& hierarchy, const TSensitivity& sensitivity,
-                            QChar separator, const TSensitivityView& view = {});
+                            const TNumberStyle& style, const TSensitivityView& view = {});
 
 /// The JSON object on one line, ended by "\n"; "curves" only when the curves were computed.
 std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 // The sensitivity of a decision tree at its nodes, and its text, JSON and CSV. Each node is
 // the flat problem of its children (TreeSensitivity.h), so its part is written as the
 // hierarchy's sensitivity writes a criterion's; at the goal the whole of today's analysis
@@ -42,7 +44,7 @@ THierarchy NodeProblem(const TDecisionTree& tree, const TNodeSensitivity& node);
 /// The Russian report: at the goal, the hierarchy's sensitivity report of the goal's
 /// problem; then each other node with its global weight and its per-child parts.
 QStringList TreeSensitivityText(const TDecisionTree& tree, const TTreeSensitivity& sensitivity,
-                                QChar separator, const TSensitivityView& view = {});
+                                const TNumberStyle& style, const TSensitivityView& view = {});
 
 /// One JSON object: kelm, command, folder, goal, depth, mode, and nodes, each with its path
 /// (names from the goal's children down), name, global_weight and the hierarchy

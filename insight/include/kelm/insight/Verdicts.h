@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/model/NumberStyle.h"
+
 // The verdicts on a matrix's consistency. Each names its rule and its limit, so that two
 // verdicts that disagree (the program's rule and Saaty's stricter recommendation for small
 // matrices, say) read as two rules, not as two answers to one question. The editor, the
@@ -42,21 +44,22 @@ std::vector<TVerdict> ConsistencyVerdicts(int order, const TConsistency& consist
 
 /// A limit as the rules write it: the shortest text of at most four decimals, with the
 /// separator ("0,1", "0,05", "3,0958").
-QString LimitText(long double limit, QChar separator);
+QString LimitText(long double limit, const TNumberStyle& style);
 
 /// The rule with its limit: "ОС ≤ 0,1 (правило программы)", "ОС ≤ 0,05 (рекомендация
 /// Саати для n = 3)", "GCI ≤ 0,31 (Агуарон и Морено-Хименес)", "λmax ≤ 3,0958 (Алонсо и
 /// Ламата)".
-QString VerdictRule(const TVerdict& verdict, QChar separator);
+QString VerdictRule(const TVerdict& verdict, const TNumberStyle& style);
 
 /// "приемлемо" or "неприемлемо".
 QString VerdictWord(bool acceptable);
 
 /// The rule and its verdict: "ОС ≤ 0,1 (правило программы): приемлемо".
-QString VerdictText(const TVerdict& verdict, QChar separator);
+QString VerdictText(const TVerdict& verdict, const TNumberStyle& style);
 
 /// One line where the verdicts disagree, naming the rules on each side; none where they
 /// agree (or there are fewer than two).
-std::optional<QString> VerdictsNote(const std::vector<TVerdict>& verdicts, QChar separator);
+std::optional<QString> VerdictsNote(const std::vector<TVerdict>& verdicts,
+                                    const TNumberStyle& style);
 
 } // namespace kelm

@@ -16,7 +16,11 @@ struct TNumberStyle {
     QChar Separator = QLatin1Char('.');
 
     TNumberStyle() = default;
-    explicit TNumberStyle(QChar separator) : Separator(separator) {}
+    /// A separator alone makes a style, so that a caller holding one passes it where a
+    /// style is taken.
+    TNumberStyle(QChar separator) : Separator(separator) {}
+    TNumberStyle(QLatin1Char separator) : Separator(separator) {}
+    TNumberStyle(char separator) : Separator(QLatin1Char(separator)) {}
 
     /// The style of the user's regional settings.
     static TNumberStyle System();

@@ -2,6 +2,7 @@
 // kelm-cli batch: the JSON or CSV results of many matrix files, hierarchy or tree folders in one
 // process. Inputs are analysed in parallel, but written in input order as soon as each one
 // and all before it are done, so only a bounded window of results is ever held.
+#include "BatchRunner.h"
 #include "CliSupport.h"
 #include "Subcommands.h"
 #include "TreeOptions.h"
@@ -9,6 +10,7 @@
 #include "kelm/data/FileError.h"
 #include "kelm/data/FolderListing.h"
 #include "kelm/data/NativePath.h"
+#include "kelm/data/Processors.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/insight/Results.h"
@@ -19,15 +21,9 @@
 #include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -38,12 +34,6 @@ namespace kelm::cli
 namespace
 {
 
-/// The result of one input: the text to write and whether it failed.
-struct Outcome {
-    std::string Text;
-    bool Failed = false;
-};
-
 struct BatchOptions {
     bool Hierarchy = false;
     /// --tree: each argument a decision tree's folder, analysed in the modes given.
@@ -51,15 +41,6 @@ struct BatchOptions {
     std::vector<TSynthesisMode> Modes;
     bool Csv = false;
     QChar Separator;
-};
-
-/// One input: a matrix file or hierarchy folder to analyse, or a folder argument that could
-/// not be listed, with the message of its error record.
-struct Input {
-    QString Path;
-    std::optional<QString> Error;
-    /// The entry of a listed folder, known to be a regular file: read without another look.
-    bool Listed = false;
 };
 
 CsvRow CsvHeader(const BatchOptions& options)
@@ -136,15 +117,16 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
     return outcome;
 }
 
-/// The inputs named on the command line: a folder stands for its regular entries ending in
-/// ".cry" (any case), in the hierarchy command's name order; a hierarchy argument is itself.
-/// A folder that cannot be listed is one input: its error record.
-std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
+/// The inputs named on the command line, handed to the runner as they are found: a folder
+/// stands for its regular entries ending in ".cry" (any case), in the hierarchy command's
+/// name order; a hierarchy or tree argument is itself. A folder that cannot be listed is one
+/// input: its error record. While a folder is listed and its names are put in order, the
+/// runner's workers may already analyse the entries listed.
+void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner)
 {
-    std::vector<Input> inputs;
     for (const QString& argument : arguments) {
-        if (hierarchy || KindOf(argument) != PathKind::Folder) {
-            inputs.push_back({argument, std::nullopt});
+        if (!folders || KindOf(argument) != PathKind::Folder) {
+            runner.Append({argument, std::nullopt});
             continue;
         }
         const QString prefix =
@@ -153,25 +135,27 @@ std::vector<Input> Inputs(const QStringList& arguments, bool hierarchy)
         // change. The listing tells most entries' kinds; only the others are looked at.
         QStringList names;
         try {
-            for (TFolderEntry& entry : ListFolderEntries(argument)) {
+            ListFolderEntries(argument, [&](TFolderEntry&& entry) {
                 if (!entry.Name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
-                    continue;
+                    return;
                 const PathKind kind =
                     entry.Kind == PathKind::Missing ? KindOf(prefix + entry.Name) : entry.Kind;
-                if (kind == PathKind::File)
-                    names.append(std::move(entry.Name));
-            }
+                if (kind != PathKind::File)
+                    return;
+                runner.AddToPool({prefix + entry.Name, std::nullopt, true});
+                names.append(std::move(entry.Name));
+            });
         } catch (const TFileError& error) {
-            inputs.push_back({argument, BoxMessage(QString::fromUtf8(error.what()) +
-                                                   QStringLiteral(": ") + error.Reason())});
+            runner.EndPool({});
+            runner.Append({argument, BoxMessage(QString::fromUtf8(error.what()) +
+                                                QStringLiteral(": ") + error.Reason())});
             continue;
         }
-        // The case-sensitive listing first, as the hierarchy command sorts it.
-        std::sort(names.begin(), names.end());
-        for (const QString& name : InNameOrder(names))
-            inputs.push_back({prefix + name, std::nullopt, true});
+        // The hierarchy command's name order; each name stands where the listing had it.
+        std::vector<size_t> order = NameOrder(names);
+        names.clear();
+        runner.EndPool(order);
     }
-    return inputs;
 }
 
 /// "done/total, rate, time left" on one line of a terminal, redrawn in place.
@@ -215,112 +199,6 @@ private:
     Clock::time_point last_ = start_;
 };
 
-/// Analyses every input on jobs threads and hands each outcome to write in input order.
-/// A worker takes input k only while k lies within a window of the next one to write.
-template <typename Write>
-void RunInOrder(const std::vector<Input>& inputs, const BatchOptions& options, int jobs,
-                Write write)
-{
-    const size_t total = size_t(inputs.size());
-    const auto alone = [&] {
-        for (size_t k = 0; k < total; ++k)
-            write(k, Analyse(inputs[k], options));
-    };
-    if (jobs <= 1)
-        return alone();
-    // Qt caches the program's path on first use without a lock; the hierarchy command asks
-    // for it, so it is asked here before any worker can.
-    QCoreApplication::applicationDirPath();
-    const size_t window = size_t(jobs) * 8;
-    struct Slot {
-        Outcome Result;
-        bool Ready = false;
-    };
-    std::vector<Slot> ring(window);
-    std::mutex mutex;
-    std::condition_variable readyChanged;
-    std::condition_variable windowMoved;
-    size_t next = 0;
-    size_t written = 0;
-    // Who sleeps, so that nobody is woken in vain: a wake-up per input would make the
-    // writer's thread the bottleneck.
-    bool writerWaiting = false;
-    int workersWaiting = 0;
-
-    const auto work = [&] {
-        for (;;) {
-            size_t k;
-            {
-                std::unique_lock lock(mutex);
-                ++workersWaiting;
-                windowMoved.wait(lock, [&] { return next >= total || next < written + window; });
-                --workersWaiting;
-                if (next >= total)
-                    return;
-                k = next++;
-            }
-            Outcome outcome = Analyse(inputs[k], options);
-            bool wake = false;
-            {
-                std::lock_guard lock(mutex);
-                ring[k % window] = Slot{std::move(outcome), true};
-                wake = writerWaiting && k == written;
-            }
-            if (wake)
-                readyChanged.notify_one();
-        }
-    };
-    // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer threads
-    // may be made: the inputs go to those there are, or are analysed here.
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(jobs));
-    try {
-        for (int w = 0; w < jobs; ++w)
-            workers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    if (workers.empty())
-        return alone();
-    // The writer may raise (stdout failed); the workers are stopped and joined first.
-    const auto stop = [&] {
-        {
-            std::lock_guard lock(mutex);
-            next = total;
-        }
-        windowMoved.notify_all();
-        for (std::thread& worker : workers)
-            worker.join();
-    };
-    try {
-        std::vector<Outcome> done;
-        for (size_t k = 0; k < total;) {
-            bool wake = false;
-            {
-                // Takes every result that is ready in order, in one go.
-                std::unique_lock lock(mutex);
-                writerWaiting = true;
-                readyChanged.wait(lock, [&] { return ring[k % window].Ready; });
-                writerWaiting = false;
-                for (size_t m = k; m < total && ring[m % window].Ready; ++m) {
-                    done.push_back(std::move(ring[m % window].Result));
-                    ring[m % window] = Slot{};
-                }
-                written = k + done.size();
-                wake = workersWaiting > 0;
-            }
-            if (wake)
-                windowMoved.notify_all();
-            for (Outcome& outcome : done)
-                write(k++, std::move(outcome));
-            done.clear();
-        }
-    } catch (...) {
-        stop();
-        throw;
-    }
-    stop();
-}
-
 /// --jobs: a whole number of at least 1; nullopt for anything else.
 std::optional<int> JobsOption(const QString& text)
 {
@@ -350,7 +228,7 @@ int RunBatch(const QStringList& arguments)
         parsed.Value(QStringLiteral("--format")).value_or(QStringLiteral("json"));
     if (format != QLatin1String("json") && format != QLatin1String("csv"))
         return UsageError(QStringLiteral("batch --format takes json or csv"));
-    int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = UsableProcessors();
     if (const std::optional<QString> value = parsed.Value(QStringLiteral("--jobs"))) {
         const std::optional<int> given = JobsOption(*value);
         if (!given)
@@ -371,19 +249,19 @@ int RunBatch(const QStringList& arguments)
         return UsageError(*problem);
     options.Csv = format == QLatin1String("csv");
     options.Separator = separator.value_or(UserDecimalSeparator());
-    const std::vector<Input> inputs = Inputs(parsed.Positional, options.Hierarchy || options.Tree);
-    jobs = int(std::min<size_t>(size_t(jobs), std::max<size_t>(inputs.size(), 1)));
-
     if (options.Csv) {
         CsvRow header = CsvHeader(options);
         header.insert(header.begin() + 1, "error");
         Write(stdout, QByteArray::fromStdString(CsvRecord(header)));
     }
+    TBatchRunner runner(jobs, [&options](const Input& input) { return Analyse(input, options); });
+    // A hierarchy or tree argument is never a folder of inputs.
+    FindInputs(parsed.Positional, !options.Hierarchy && !options.Tree, runner);
     bool failed = false;
-    Progress progress(qsizetype(inputs.size()));
+    Progress progress(qsizetype(runner.Finish()));
     // Written in pieces of some 64 KiB rather than one write per input.
     QByteArray pending;
-    RunInOrder(inputs, options, jobs, [&](size_t k, Outcome outcome) {
+    runner.Write([&](size_t k, Outcome outcome) {
         failed = failed || outcome.Failed;
         pending.append(outcome.Text.data(), qsizetype(outcome.Text.size()));
         if (pending.size() >= 65536) {

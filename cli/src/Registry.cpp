@@ -88,7 +88,7 @@ const Subcommand BuiltIn[] = {
      "  --tree                 each argument is a tree PATH, printed as tree prints it (CSV:\n"
      "                         one row per object and mode); --mode as for tree\n"
      "  --format=json|csv      JSON Lines (the default) or CSV rows\n"
-     "  --jobs=N               analyse N inputs at a time (default: the processors)\n"
+     "  --jobs=N               analyse N inputs at a time (default: the processors it may use)\n"
      "  --decimal-separator=C  read the fields with C instead of the locale's separator\n"
      "Every FILE is analysed as matrix does (a DIR: its entries ending in .cry), in input\n"
      "order; a failed input gives its error and the run goes on (exit status 1).\n",

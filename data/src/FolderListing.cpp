@@ -34,6 +34,13 @@ PathKind KindOfType(unsigned char type)
 
 std::vector<TFolderEntry> ListFolderEntries(const QString& folder)
 {
+    std::vector<TFolderEntry> entries;
+    ListFolderEntries(folder, [&](TFolderEntry&& entry) { entries.push_back(std::move(entry)); });
+    return entries;
+}
+
+void ListFolderEntries(const QString& folder, const std::function<void(TFolderEntry&&)>& take)
+{
     const QByteArray native = EncodePath(folder);
     DescriptorSlot slot;
     DIR* dir = nullptr;
@@ -45,19 +52,18 @@ std::vector<TFolderEntry> ListFolderEntries(const QString& folder)
         }) < 0)
         RaiseCannotOpen(folder, errno);
     const std::unique_ptr<DIR, int (*)(DIR*)> open(dir, ::closedir);
-    std::vector<TFolderEntry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
         if (entry == nullptr) {
             if (errno != 0)
                 RaiseCannotOpen(folder, errno);
-            return entries;
+            return;
         }
         const QByteArrayView name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        entries.push_back({DecodePath(name), KindOfType(entry->d_type)});
+        take({DecodePath(name), KindOfType(entry->d_type)});
     }
 }
 

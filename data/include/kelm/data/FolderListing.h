@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kelm
@@ -26,5 +27,8 @@ struct TFolderEntry {
 /// <folder>" with the system's reason: a listing is never cut short in silence. Its
 /// descriptor is one of the readers' share (DescriptorSlot).
 std::vector<TFolderEntry> ListFolderEntries(const QString& folder);
+/// The same entries handed to take one by one as the listing gives them, so that a caller
+/// may start on the first ones while the rest are listed.
+void ListFolderEntries(const QString& folder, const std::function<void(TFolderEntry&&)>& take);
 
 } // namespace kelm

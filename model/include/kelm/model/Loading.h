@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kelm
 {
@@ -65,6 +66,10 @@ QString HierarchyFolderOf(const QString& path);
 /// Entry names of a folder (as listed by their bytes) in the hierarchy's order: without
 /// regard to case, the way the user's locale compares them.
 QStringList InNameOrder(QStringList names);
+/// The same order for names as listed, in any order: the position of each name in it. The
+/// names sorted by their code units first, so that names that differ only in case always
+/// come in the same order.
+std::vector<size_t> NameOrder(const QStringList& names);
 
 /// Every entry of the folder but "." and "..": hidden ones, sub-folders, symbolic links
 /// (also broken ones) and special files alike, as full paths in name order. A folder that

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include "BatchRunner.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <system_error>
+
+namespace kelm::cli
+{
+
+TBatchRunner::TBatchRunner(int jobs, Analyser analyse)
+    : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))), window_(jobs_ * 8),
+      // Results analysed ahead of the name order: a few MB at most.
+      earlyCap_(std::max<size_t>(window_, 1024))
+{
+    // Qt caches the program's path on first use without a lock; the hierarchy command asks
+    // for it, so it is asked here before any worker can.
+    if (jobs_ > 1)
+        QCoreApplication::applicationDirPath();
+}
+
+TBatchRunner::~TBatchRunner()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void TBatchRunner::MaybeStart()
+{
+    const size_t available =
+        (order_.size() - next_) + (poolOpen_ ? entries_.size() - poolNext_ : 0);
+    // Idle workers are woken for the work there is; a new one only for more than that.
+    if (jobs_ == 1 || workers_.size() >= jobs_ || available <= workersWaiting_)
+        return;
+    // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer threads
+    // may be made: the inputs go to those there are, or to Write's thread.
+    try {
+        workers_.reserve(jobs_);
+        workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        jobs_ = std::max<size_t>(workers_.size(), 1);
+    }
+}
+
+void TBatchRunner::Append(Input input)
+{
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back({std::move(input), State::Waiting, false, nullptr});
+        order_.push_back(entries_.size() - 1);
+        MaybeStart();
+    }
+    work_.notify_one();
+}
+
+size_t TBatchRunner::AddToPool(Input input)
+{
+    size_t number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!poolOpen_) {
+            poolOpen_ = true;
+            poolStart_ = entries_.size();
+            poolNext_ = poolStart_;
+        }
+        entries_.push_back({std::move(input), State::Waiting, false, nullptr});
+        number = entries_.size() - 1 - poolStart_;
+        MaybeStart();
+    }
+    work_.notify_one();
+    return number;
+}
+
+void TBatchRunner::EndPool(const std::vector<size_t>& order)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (poolOpen_) {
+            order_.reserve(order_.size() + order.size());
+            for (const size_t number : order)
+                order_.push_back(poolStart_ + number);
+            // Entries left out of the order (a listing that failed half-way) are not held.
+            for (size_t k = poolStart_; k < entries_.size(); ++k)
+                entries_[k].Early = false;
+            for (const size_t number : order)
+                entries_[poolStart_ + number].Early =
+                    entries_[poolStart_ + number].Progress != State::Waiting;
+            early_ = 0;
+            for (size_t k = written_; k < order_.size(); ++k)
+                early_ += entries_[order_[k]].Early;
+        }
+        poolOpen_ = false;
+        MaybeStart();
+    }
+    work_.notify_all();
+}
+
+size_t TBatchRunner::Finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        complete_ = true;
+    }
+    work_.notify_all();
+    return order_.size();
+}
+
+void TBatchRunner::Analyse(Entry& entry, std::unique_lock<std::mutex>& lock)
+{
+    entry.Progress = State::Taken;
+    const Input input = entry.In;
+    lock.unlock();
+    auto outcome = std::make_unique<Outcome>(analyse_(input));
+    lock.lock();
+    entry.Result = std::move(outcome);
+    entry.Progress = State::Done;
+    // Woken only for the entry it waits for: a wake-up per input would make the writer's
+    // thread the bottleneck.
+    if (writerWaiting_ && written_ < order_.size() && &entries_[order_[written_]] == &entry)
+        ready_.notify_one();
+}
+
+void TBatchRunner::Work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stop_)
+            return;
+        if (next_ < order_.size() && next_ < written_ + window_) {
+            Entry& entry = entries_[order_[next_++]];
+            if (entry.Progress == State::Waiting)
+                Analyse(entry, lock);
+            continue;
+        }
+        if (poolOpen_ && poolNext_ < entries_.size() && early_ < earlyCap_) {
+            Entry& entry = entries_[poolNext_++];
+            entry.Early = true;
+            ++early_;
+            Analyse(entry, lock);
+            continue;
+        }
+        if (complete_ && next_ >= order_.size())
+            return;
+        ++workersWaiting_;
+        work_.wait(lock);
+        --workersWaiting_;
+    }
+}
+
+void TBatchRunner::Write(const Writer& write)
+{
+    const size_t total = order_.size();
+    if (workers_.empty()) {
+        for (size_t k = 0; k < total; ++k) {
+            Entry& entry = entries_[order_[k]];
+            write(k, analyse_(entry.In));
+            entry = Entry{};
+        }
+        return;
+    }
+    std::vector<Outcome> done;
+    for (size_t k = 0; k < total;) {
+        bool wake = false;
+        {
+            // Takes every result that is ready in order, in one go.
+            std::unique_lock lock(mutex_);
+            const auto ready = [&](size_t m) {
+                return entries_[order_[m]].Progress == State::Done;
+            };
+            writerWaiting_ = true;
+            ready_.wait(lock, [&] { return ready(k); });
+            writerWaiting_ = false;
+            for (size_t m = k; m < total && ready(m); ++m) {
+                Entry& entry = entries_[order_[m]];
+                done.push_back(std::move(*entry.Result));
+                early_ -= entry.Early;
+                entry = Entry{};
+            }
+            written_ = k + done.size();
+            wake = workersWaiting_ > 0;
+        }
+        if (wake)
+            work_.notify_all();
+        for (Outcome& outcome : done)
+            write(k++, std::move(outcome));
+        done.clear();
+    }
+}
+
+} // namespace kelm::cli

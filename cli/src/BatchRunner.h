@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// batch's inputs analysed on worker threads and handed to the writer in input order. The
+// inputs arrive while they are found: a folder's entries go to a pool as the listing gives
+// them, where idle workers may analyse them at once, and take their places once the
+// folder's name order is settled. Only a bounded window of results is held: the inputs
+// within a window of the next one to write, and a bounded number analysed from the pool.
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelm::cli
+{
+
+/// One input: a matrix file or hierarchy folder to analyse, or a folder argument that could
+/// not be listed, with the message of its error record.
+struct Input {
+    QString Path;
+    std::optional<QString> Error;
+    /// The entry of a listed folder, known to be a regular file: read without another look.
+    bool Listed = false;
+};
+
+/// The result of one input: the text to write and whether it failed.
+struct Outcome {
+    std::string Text;
+    bool Failed = false;
+};
+
+class TBatchRunner
+{
+public:
+    using Analyser = std::function<Outcome(const Input&)>;
+    using Writer = std::function<void(size_t, Outcome)>;
+
+    /// At most jobs workers, started as there is work for them; where no thread can be made
+    /// (a process limit) the inputs are analysed by Write's thread.
+    TBatchRunner(int jobs, Analyser analyse);
+    /// Stops the workers (after their current input) and joins them.
+    ~TBatchRunner();
+    TBatchRunner(const TBatchRunner&) = delete;
+    TBatchRunner& operator=(const TBatchRunner&) = delete;
+
+    /// The next input in order.
+    void Append(Input input);
+    /// An entry of the folder being listed, in the listing's order; returns its number.
+    size_t AddToPool(Input input);
+    /// The folder's entries, in the order given by their numbers, become the next inputs.
+    void EndPool(const std::vector<size_t>& order);
+    /// No more inputs; the number there are.
+    size_t Finish();
+    /// Hands every outcome to write in input order, after Finish.
+    void Write(const Writer& write);
+
+private:
+    enum class State : char { Waiting, Taken, Done };
+    /// An input and, once analysed, its outcome; reset once written.
+    struct Entry {
+        Input In;
+        State Progress = State::Waiting;
+        /// Analysed from the pool, ahead of the name order.
+        bool Early = false;
+        std::unique_ptr<Outcome> Result;
+    };
+
+    void Work();
+    /// Analyses the entry a worker took, the lock released meanwhile.
+    void Analyse(Entry& entry, std::unique_lock<std::mutex>& lock);
+    /// Starts one more worker where there is more work than idle workers; under the lock.
+    void MaybeStart();
+
+    const Analyser analyse_;
+    size_t jobs_;
+    /// How far ahead of the next input to write a worker may go.
+    size_t window_;
+    /// How many results analysed ahead of the name order are held at most.
+    size_t earlyCap_;
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable ready_;
+    /// Every input as it was found; a deque, so that an entry stays where it is.
+    std::deque<Entry> entries_;
+    /// The entries in input order.
+    std::vector<size_t> order_;
+    bool poolOpen_ = false;
+    size_t poolStart_ = 0; ///< the first entry of the folder being listed
+    size_t poolNext_ = 0;  ///< the next of its entries a worker may take early
+    size_t early_ = 0;     ///< early results not yet written
+    size_t next_ = 0;      ///< the next position of order_ a worker takes
+    size_t written_ = 0;   ///< positions written
+    bool complete_ = false;
+    bool stop_ = false;
+    bool writerWaiting_ = false;
+    size_t workersWaiting_ = 0;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace kelm::cli

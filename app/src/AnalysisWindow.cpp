@@ -4,6 +4,7 @@
 #include "DiagnosisTab.h"
 #include "MethodsTab.h"
 #include "SensitivityTab.h"
+#include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
 
 #include "kelm/app/Pictures.h"
@@ -44,7 +45,9 @@ TAnalysisWindow::TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogR
     sourceLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("AnalysisTabs"));
-    const TPictureSaver savePicture{std::move(runDialog), std::move(guard)};
+    const TPictureSaver savePicture{std::move(runDialog), std::move(guard), [this] {
+                                        return SourceStem(source_.Path, source_.IsHierarchy());
+                                    }};
     auto* diagnosis = new TDiagnosisTab(style, this);
     auto* methods = new TMethodsTab(style, savePicture, this);
     auto* sensitivity = new TSensitivityTab(style, savePicture, this);

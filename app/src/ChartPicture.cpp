@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ChartPicture.h"
 #include "FileDialogs.h"
+#include "kelm/app/SaveFolders.h"
 
 #include "kelm/data/FileWriter.h"
 #include "kelm/reports/Commands.h"
@@ -46,7 +47,7 @@ void SavePicture(QWidget& widget, const QString& path, const QString& title)
     SaveBytes(path, svg ? SvgPicture(widget, title) : PngPicture(widget));
 }
 
-void TPictureSaver::Save(QWidget& chart, const QString& title) const
+void TPictureSaver::Save(QWidget& chart, const QString& title, const QString& view) const
 {
     Guard([&] {
         TFileDialog dialog(chart.window());
@@ -64,20 +65,26 @@ void TPictureSaver::Save(QWidget& chart, const QString& title) const
                              dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg")
                                                                    : QStringLiteral("png"));
                          });
+        const QString stem = SourceStem ? SourceStem() : QString();
+        PresetDialog(dialog, ProposedFolder(TSaveKind::Picture),
+                     (stem.isEmpty() ? view : stem + QStringLiteral(" - ") + view) +
+                         QStringLiteral(".png"));
         const std::optional<QString> path = RunDialog(dialog);
         if (!path)
             return;
         SavePicture(chart, *path, title);
+        RememberSaved(TSaveKind::Picture, *path);
+        TellWritten(*chart.window(), *path);
     });
 }
 
 QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
-                               const std::function<QString()>& title)
+                               const std::function<QString()>& title, const QString& view)
 {
     auto* button = new QPushButton(QStringLiteral("Сохранить рисунок…"));
     button->setObjectName(QStringLiteral("SavePictureButton"));
     QObject::connect(button, &QPushButton::clicked, &chart,
-                     [&chart, saver, title] { saver.Save(chart, title()); });
+                     [&chart, saver, title, view] { saver.Save(chart, title(), view); });
     return button;
 }
 

@@ -28,12 +28,16 @@ void SavePicture(QWidget& widget, const QString& path, const QString& title);
 struct TPictureSaver {
     TToolsMenu::TDialogRunner RunDialog;
     TToolsMenu::TGuard Guard;
+    /// The name of what the pictures show ("Car"), which starts the proposed file name.
+    std::function<QString()> SourceStem;
 
-    void Save(QWidget& chart, const QString& title) const;
+    /// Proposes "STEM - VIEW.png" in the pictures' folder; once written, says so.
+    void Save(QWidget& chart, const QString& title, const QString& view) const;
 };
 
-/// The button under a chart that saves its picture; title names the picture.
+/// The button under a chart that saves its picture; title names the picture, view the
+/// chart in the proposed file name ("чувствительность").
 QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
-                               const std::function<QString()>& title);
+                               const std::function<QString()>& title, const QString& view);
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
+#include "kelm/app/SaveFolders.h"
 
 #include "FileDialogs.h"
 
@@ -37,7 +38,9 @@ void TEditorItems::Track(QWidget* window)
 TMatrixEditor* TEditorItems::CreateEditor()
 {
     auto* editor = new TMatrixEditor(form_.DecimalSeparator(), &form_);
-    editor->StartFolder = form_.ProgramFolder() + QStringLiteral("Data");
+    // A new matrix is proposed where matrices were saved last, else among the documents: the
+    // program's own Data folder may not be the user's to write.
+    editor->StartFolder = ProposedFolder(TSaveKind::Matrix);
     TForm1* form = &form_;
     editor->DialogAnswer = [form](QFileDialog& dialog) -> std::optional<QString> {
         if (form->DialogAnswer)

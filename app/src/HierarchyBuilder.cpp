@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MatrixEditor.h"
+#include "kelm/app/SaveFolders.h"
 
 #include "kelm/data/NativePath.h"
 #include "kelm/reports/Commands.h"
@@ -448,7 +449,8 @@ bool THierarchyBuilder::SaveAs()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    PresetDialog(dialog, folder_.isEmpty() ? StartFolder : ParentOf(folder_));
+    PresetDialog(dialog,
+                 folder_.isEmpty() ? ProposedFolder(TSaveKind::Hierarchy) : ParentOf(folder_));
     const std::optional<QString> chosen = RunDialog(dialog);
     if (!chosen)
         return false;
@@ -502,6 +504,7 @@ bool THierarchyBuilder::WriteTo(const QString& folder)
     folder_ = folder;
     written_ = draft_.EntryNames();
     modified_ = false;
+    RememberSaved(TSaveKind::Hierarchy, folder_);
     UpdateCaption();
     // Renamed entries moved with their criteria.
     for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {

@@ -5,6 +5,7 @@
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
 #include "RuleQuestion.h"
+#include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
 
@@ -552,6 +553,7 @@ bool TMatrixEditor::WriteTo(const QString& path)
     path_ = path;
     modified_ = false;
     UpdateCaption();
+    RememberSaved(TSaveKind::Matrix, path);
     emit Saved(path);
     return true;
 }

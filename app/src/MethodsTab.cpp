@@ -36,8 +36,9 @@ TMethodsTab::TMethodsTab(const TNumberStyle& style, const TPictureSaver& saver, 
     chart_ = new TGroupedBarChart(chartBox);
     chartLayout->addWidget(chart_, 1);
     chartLayout->addWidget(
-        SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
-        Qt::AlignRight);
+        SavePictureButton(
+            *chart_, saver, [this] { return chart_->chart()->title(); }, QStringLiteral("методы")),
+        0, Qt::AlignRight);
     top->setSizes({560, 440});
     consistency_ = AddTable(*splitter, "ConsistencyTable",
                             consistencyModel_ = new TConsistencyModel(style, this));

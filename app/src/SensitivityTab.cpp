@@ -34,9 +34,10 @@ TSensitivityTab::TSensitivityTab(const TNumberStyle& style, const TPictureSaver&
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chart_ = new TSensitivityChart(chartBox);
     chartLayout->addWidget(chart_, 1);
-    chartLayout->addWidget(
-        SavePictureButton(*chart_, saver, [this] { return chart_->chart()->title(); }), 0,
-        Qt::AlignRight);
+    chartLayout->addWidget(SavePictureButton(
+                               *chart_, saver, [this] { return chart_->chart()->title(); },
+                               QStringLiteral("чувствительность")),
+                           0, Qt::AlignRight);
     crossings_ = AddTable(*top, "CrossingTable", crossingModel_ = new TCrossingModel(style, this));
     top->setStretchFactor(0, 3);
     top->setStretchFactor(1, 1);

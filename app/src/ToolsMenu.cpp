@@ -6,6 +6,8 @@
 #include "FileDialogs.h"
 #include "GroupWindow.h"
 #include "TreeWindow.h"
+#include "kelm/app/SaveFolders.h"
+#include "kelm/insight/HtmlReport.h"
 
 #include "kelm/app/MainWindow.h"
 #include "kelm/data/FileWriter.h"
@@ -47,6 +49,12 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunn
             &TToolsMenu::ExportJson);
     connect(AddItem("mmExportCsv", QStringLiteral("Экспорт &CSV…")), &QAction::triggered, this,
             &TToolsMenu::ExportCsv);
+    connect(AddItem("mmReport", QStringLiteral("&Отчёт…")), &QAction::triggered, this,
+            &TToolsMenu::ExportReport);
+    menu_->addSeparator();
+    recent_ = menu_->addMenu(QStringLiteral("Нед&авние источники"));
+    recent_->setObjectName(QStringLiteral("mmRecent"));
+    connect(recent_, &QMenu::aboutToShow, this, &TToolsMenu::FillRecent);
 
     exportDialog_ = new TFileDialog(&window);
     exportDialog_->setObjectName(QStringLiteral("ExportDialog"));
@@ -151,23 +159,75 @@ void TToolsMenu::Export(bool json)
             BusyCursor busy(host_);
             text = ExportText(*source, json, host_.DecimalSeparator());
         }
-        const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
-        exportDialog_->setWindowTitle(json ? QStringLiteral("Экспорт JSON")
-                                           : QStringLiteral("Экспорт CSV"));
-        exportDialog_->setNameFilter(json ? QStringLiteral("JSON (*.json)")
-                                          : QStringLiteral("CSV (*.csv)"));
-        exportDialog_->setDefaultSuffix(suffix);
-        const QFileInfo input(source->Path);
-        const QString stem =
-            source->IsHierarchy() ? QStringLiteral("Hierarchy") : input.completeBaseName();
-        // Exports feed other programs: they are proposed among the user's documents.
-        exportDialog_->setDirectory(DocumentsFolder());
-        exportDialog_->selectFile(stem + QLatin1Char('.') + suffix);
-        const std::optional<QString> target = runDialog_(*exportDialog_);
-        if (!target)
-            return;
-        SaveBytes(*target, text);
+        WriteExport(TSaveKind::Export,
+                    json ? QStringLiteral("Экспорт JSON") : QStringLiteral("Экспорт CSV"),
+                    json ? QStringLiteral("JSON (*.json)") : QStringLiteral("CSV (*.csv)"),
+                    json ? QStringLiteral("json") : QStringLiteral("csv"), *source, text);
     });
+}
+
+void TToolsMenu::ExportReport()
+{
+    guard_([this] {
+        const std::optional<TAnalysisSource> source = Source(false);
+        if (!source)
+            return;
+        QByteArray html;
+        {
+            BusyCursor busy(host_);
+            html = QByteArray::fromStdString(
+                HtmlReportOf(source->Path, source->IsHierarchy(), host_.DecimalSeparator()));
+        }
+        WriteExport(TSaveKind::Report, QStringLiteral("Отчёт"), QStringLiteral("HTML (*.html)"),
+                    QStringLiteral("html"), *source, html);
+    });
+}
+
+void TToolsMenu::WriteExport(TSaveKind kind, const QString& title, const QString& filter,
+                             const QString& suffix, const TAnalysisSource& source,
+                             const QByteArray& bytes)
+{
+    exportDialog_->setWindowTitle(title);
+    exportDialog_->setNameFilter(filter);
+    exportDialog_->setDefaultSuffix(suffix);
+    PresetDialog(*exportDialog_, ProposedFolder(kind),
+                 SourceStem(source.Path, source.IsHierarchy()) + QLatin1Char('.') + suffix);
+    const std::optional<QString> target = runDialog_(*exportDialog_);
+    if (!target)
+        return;
+    SaveBytes(*target, bytes);
+    RememberSaved(kind, *target);
+    TellWritten(parent_, *target);
+}
+
+void TToolsMenu::Remember(const TAnalysisSource& source)
+{
+    last_ = source;
+    RememberSource(source.Path, source.IsHierarchy());
+}
+
+void TToolsMenu::FillRecent()
+{
+    recent_->clear();
+    const QStringList sources = RecentSources();
+    for (int k = 0; k < sources.size(); ++k) {
+        const QString& entry = sources[k];
+        const bool hierarchy = entry.endsWith(QLatin1Char('/'));
+        QAction* action = recent_->addAction(
+            QStringLiteral("&%1 %2%3")
+                .arg(k + 1)
+                .arg(hierarchy ? QStringLiteral("Иерархия ") : QString(), DisplayPath(entry)));
+        action->setObjectName(QStringLiteral("RecentSource%1").arg(k + 1));
+        connect(action, &QAction::triggered, this, [this, entry, hierarchy] {
+            // The chosen source is the Tools items' from now on, as a command's would be.
+            last_ = TAnalysisSource{hierarchy ? TAnalysisSource::TKind::Hierarchy
+                                              : TAnalysisSource::TKind::Matrix,
+                                    entry};
+            ShowView(TView::Diagnosis);
+        });
+    }
+    if (sources.isEmpty())
+        recent_->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
 }
 
 } // namespace kelm

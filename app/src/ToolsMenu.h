@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AnalysisSource.h"
+#include "kelm/app/SaveFolders.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,8 +48,9 @@ public:
     QMenu* Menu() const { return menu_; }
     void Enable();
 
-    /// Remembers the source of a Matrix or Hierarchy command that reached its end.
-    void Remember(const TAnalysisSource& source) { last_ = source; }
+    /// Remembers the source of a Matrix or Hierarchy command that reached its end, also
+    /// among the recent sources that the menu offers.
+    void Remember(const TAnalysisSource& source);
     const std::optional<TAnalysisSource>& Last() const { return last_; }
 
     void ShowView(TView view);
@@ -60,6 +62,8 @@ public:
     /// Writes what kelm-cli prints with --format=json (or csv) for the source.
     void ExportJson();
     void ExportCsv();
+    /// Writes the shareable HTML report of the source, as kelm-cli report does.
+    void ExportReport();
 
     /// The analysis window, once an item has opened it.
     TAnalysisWindow* Window() const;
@@ -72,12 +76,17 @@ private:
     /// a hierarchy folder when a hierarchy is needed); nullopt when the dialog is cancelled.
     std::optional<TAnalysisSource> Source(bool needsHierarchy);
     void Export(bool json);
+    /// Asks where (the kind's folder, a name from the source) and writes bytes there.
+    void WriteExport(TSaveKind kind, const QString& title, const QString& filter,
+                     const QString& suffix, const TAnalysisSource& source, const QByteArray& bytes);
+    void FillRecent();
 
     QWidget& parent_;
     TForm1& host_;
     TDialogRunner runDialog_;
     TGuard guard_;
     QMenu* menu_ = nullptr;
+    QMenu* recent_ = nullptr;
     QFileDialog* exportDialog_ = nullptr;
     QPointer<TAnalysisWindow> window_;
     QPointer<TTreeWindow> treeWindow_;

@@ -69,7 +69,7 @@ QTableWidgetItem* Cell(const QString& text)
 TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
                          TToolsMenu::TGuard guard, QWidget* parent)
     : QWidget(parent, Qt::Window), style_(style), runDialog_(std::move(runDialog)),
-      guard_(std::move(guard)), saver_{runDialog_, guard_}
+      guard_(std::move(guard)), saver_{runDialog_, guard_, {}}
 {
     setObjectName(QStringLiteral("TreeWindow"));
     setWindowTitle(QStringLiteral("Дерево иерархии"));
@@ -112,9 +112,11 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     modesChart_ = new TGroupedBarChart(overall);
     modesChart_->setObjectName(QStringLiteral("ModesChart"));
     overallLayout->addWidget(modesChart_, 2);
-    overallLayout->addWidget(
-        SavePictureButton(*modesChart_, saver_, [] { return QStringLiteral("Общая оценка"); }), 0,
-        Qt::AlignRight);
+    overallLayout->addWidget(SavePictureButton(
+                                 *modesChart_, saver_,
+                                 [] { return QStringLiteral("Общая оценка"); },
+                                 QStringLiteral("общая оценка")),
+                             0, Qt::AlignRight);
     tabs_->addTab(overall, QStringLiteral("Общая оценка"));
 
     copyTest_ = new QTableWidget(tabs_);
@@ -133,9 +135,10 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     chart_ = new TSensitivityChart(sensitivity);
     chart_->setObjectName(QStringLiteral("NodeSensitivityChart"));
     sensitivityLayout->addWidget(chart_, 1);
-    sensitivityLayout->addWidget(
-        SavePictureButton(*chart_, saver_, [this] { return chart_->chart()->title(); }), 0,
-        Qt::AlignRight);
+    sensitivityLayout->addWidget(SavePictureButton(
+                                     *chart_, saver_, [this] { return chart_->chart()->title(); },
+                                     QStringLiteral("чувствительность узла")),
+                                 0, Qt::AlignRight);
     tabs_->addTab(sensitivity, QStringLiteral("Чувствительность"));
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);

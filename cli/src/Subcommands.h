@@ -70,6 +70,7 @@ int RunDecode(const QStringList& arguments);
 int RunMethods(const QStringList& arguments);
 int RunDiagnose(const QStringList& arguments);
 int RunGroup(const QStringList& arguments);
+int RunReport(const QStringList& arguments);
 int RunImportSurvey(const QStringList& arguments);
 
 } // namespace kelm::cli

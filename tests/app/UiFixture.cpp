@@ -9,9 +9,12 @@
 #include <QMenu>
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace kelm::test
 {
@@ -35,6 +38,14 @@ void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
         about->reset();
     form.reset();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void IsolateSettings()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(
+        QStringLiteral("kelm-") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
 }
 
 QFileDialog* FileDialogOrClose(QWidget* dialog)

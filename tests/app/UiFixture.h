@@ -61,6 +61,11 @@ void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
 /// nullptr returned, so that the test's checks fail on what the handler did not see.
 QFileDialog* FileDialogOrClose(QWidget* dialog);
 
+/// Window sizes, save folders and recent sources go to a settings file of this test
+/// program's own, empty at its start: tests running side by side never share them, nor
+/// touch the user's.
+void IsolateSettings();
+
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);
 
@@ -79,6 +84,7 @@ QWidget* SettledAnalysisWindow(const QWidget* window);
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         QApplication application(argc, argv);                                                      \
         QApplication::setApplicationName(kelm::ApplicationTitle());                                \
+        kelm::test::IsolateSettings();                                                             \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

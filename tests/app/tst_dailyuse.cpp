@@ -7,13 +7,16 @@
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
+#include "kelm/app/SaveFolders.h"
 
 #include "kelm/app/WindowHabits.h"
 #include "kelm/documents/JudgementMatrix.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -301,6 +304,65 @@ private slots:
         editor->close();
         Open();
         QCOMPARE(editor->size(), QSize(720, 500).expandedTo(editor->minimumSizeHint()));
+    }
+
+    /// Every new save proposes the kind's last folder, else the documents folder, with a
+    /// name from its source, and says when the file is written; Tools offers the source again.
+    void savesFollowOneRule()
+    {
+        QVERIFY(dir.isValid());
+        const QStringList failed = kelm::test::EncodeSamples(dir.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
+        std::unique_ptr<kelm::TForm1> form;
+        kelm::test::OpenMainWindow(form);
+        form->DialogAnswer = [&](QFileDialog&) -> std::optional<QString> {
+            return dir.filePath("Car/Цена.cry");
+        };
+        kelm::test::MenuAction(form.get(), "mmOpenAnalysisShot")->trigger();
+
+        const QString documentsLocation =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString documents =
+            QFileInfo(documentsLocation).isDir() ? documentsLocation : QDir::homePath();
+        QVERIFY(QDir().mkpath(dir.filePath("exports")));
+        const struct {
+            const char* Item;
+            const char* Name;
+        } saves[] = {
+            {"mmExportJson", "Car.json"}, {"mmExportCsv", "Car.csv"}, {"mmReport", "Car.html"}};
+        for (const auto& save : saves) {
+            QString folder, name;
+            const QString target = dir.filePath(QStringLiteral("exports/") + save.Name);
+            form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {
+                folder = dialog.directory().absolutePath();
+                name = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+                return target;
+            };
+            kelm::test::MenuAction(form.get(), save.Item)->trigger();
+            QCOMPARE(name, QString::fromUtf8(save.Name));
+            // The first save of each kind starts among the documents, never in the program's
+            // folder.
+            if (save.Item != std::string("mmExportCsv"))
+                QCOMPARE(folder, QDir(documents).absolutePath());
+            else
+                QCOMPARE(folder, QDir(dir.filePath("exports")).absolutePath());
+            QVERIFY(QFile::exists(target));
+            QVERIFY(form->property("statusMessage").toString().contains(save.Name));
+        }
+        QVERIFY(
+            kelm::test::ReadAll(dir.filePath("exports/Car.html")).startsWith("<!DOCTYPE html>"));
+
+        // The hierarchy is among the recent sources.
+        QVERIFY(kelm::RecentSources().value(0).endsWith("/Car/"));
+        kelm::test::CloseMainWindow(guard, form);
+        // A new matrix is proposed where matrices were saved last.
+        Open();
+        editor->SetMatrix(kelm::TJudgementMatrix(3), QString());
+        const QString matrix = dir.filePath("exports/m.cry");
+        editor->DialogAnswer = [&](QFileDialog&) -> std::optional<QString> { return matrix; };
+        QVERIFY(editor->Save());
+        QCOMPARE(kelm::ProposedFolder(kelm::TSaveKind::Matrix),
+                 QDir(dir.filePath("exports")).absolutePath());
     }
 
     /// The save refused over a character of the goal: the advice can be followed.

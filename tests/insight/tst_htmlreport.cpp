@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+// The shareable HTML report: a strict HTML5 document (checked as polyglot markup: XML
+// well-formed, HTML5 elements only, nothing fetched from outside) that holds every figure
+// of the JSON results of the same source, the verbal reading of each judgement and the
+// verdicts with their rules.
+#include "TestFiles.h"
+
+#include "kelm/insight/HtmlReport.h"
+#include "kelm/insight/Results.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace
+{
+
+/// What the parse of a report found.
+struct TParsed {
+    QString Error;
+    QSet<QString> Values; ///< data-value attributes
+    QString Text;         ///< all character data
+    QStringList Elements;
+};
+
+TParsed Parse(const std::string& html)
+{
+    static const QSet<QString> allowed = {
+        "html", "head", "meta", "title",   "style", "body",    "h1",    "h2",    "h3",
+        "h4",   "p",    "span", "section", "table", "caption", "thead", "tbody", "tr",
+        "th",   "td",   "ul",   "li",      "svg",   "text",    "rect"};
+    TParsed parsed;
+    const QByteArray bytes = QByteArray::fromStdString(html);
+    if (!bytes.startsWith("<!DOCTYPE html>\n")) {
+        parsed.Error = "no HTML5 doctype";
+        return parsed;
+    }
+    QXmlStreamReader xml(bytes);
+    int depth = 0;
+    bool sawCharset = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString name = xml.name().toString();
+            parsed.Elements << name;
+            if (!allowed.contains(name))
+                parsed.Error = "element not expected: " + name;
+            if (depth == 0 && (name != "html" || xml.attributes().value("lang") != u"ru"))
+                parsed.Error = "root is not <html lang=\"ru\">";
+            for (const QXmlStreamAttribute& a : xml.attributes()) {
+                if (a.name() == u"src" || a.name() == u"href" || a.name().startsWith(u"on"))
+                    parsed.Error = "not self-contained: " + a.name().toString();
+                if (a.name() == u"data-value")
+                    parsed.Values << a.value().toString();
+            }
+            if (name == "meta" && xml.attributes().value("charset") == u"utf-8")
+                sawCharset = true;
+            ++depth;
+        } else if (xml.isEndElement()) {
+            --depth;
+        } else if (xml.isCharacters()) {
+            parsed.Text += xml.text().toString() + QLatin1Char(' ');
+        }
+    }
+    if (xml.hasError())
+        parsed.Error = "not well-formed: " + xml.errorString();
+    if (!sawCharset)
+        parsed.Error = "no <meta charset=\"utf-8\">";
+    if (parsed.Elements.mid(0, 2) != QStringList{"html", "head"} ||
+        !parsed.Elements.contains("body") || !parsed.Elements.contains("title"))
+        parsed.Error = "not html > head, title, body";
+    return parsed;
+}
+
+/// Every number of a JSON value with the key it stands under ("kelm", the format's version,
+/// aside).
+void Numbers(const QJsonValue& value, const QString& key, QList<QPair<QString, double>>& out)
+{
+    if (value.isDouble()) {
+        if (key != "kelm")
+            out.append({key, value.toDouble()});
+    } else if (value.isArray()) {
+        for (const QJsonValue& v : value.toArray())
+            Numbers(v, key, out);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            Numbers(it.value(), it.key(), out);
+    }
+}
+
+/// Encodes a sample with a decimal comma in its matrix lines, as a build under a
+/// comma locale does.
+void EncodeWithComma(const QString& sample, const QString& target)
+{
+    QStringList lines =
+        QString::fromUtf8(kelm::test::ReadAll(kelm::test::SamplesDir() + "/" + sample)).split('\n');
+    const int order = lines.value(0).trimmed().toInt();
+    for (int k = 1; k <= order && k < lines.size(); ++k)
+        lines[k].replace('.', ',');
+    kelm::test::WriteMatrixFile(target, lines.join('\n'));
+}
+
+} // namespace
+
+class HtmlReportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        const QStringList failed = kelm::test::EncodeSamples(dir.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
+        QVERIFY(QDir(dir.path()).mkpath("comma/Car"));
+        EncodeWithComma("Supplier.txt", dir.filePath("comma/Supplier.cry"));
+        for (const QString& name : QDir(kelm::test::SamplesDir() + "/Car").entryList(QDir::Files))
+            EncodeWithComma(
+                "Car/" + name,
+                dir.filePath("comma/Car/" + QFileInfo(name).completeBaseName() + ".cry"));
+    }
+
+    void holdsEveryFigureOfTheJson_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("hierarchy");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("matrix") << "Supplier.cry" << false << QChar('.');
+        QTest::newRow("matrix, comma") << "comma/Supplier.cry" << false << QChar(',');
+        QTest::newRow("hierarchy") << "Car" << true << QChar('.');
+        QTest::newRow("hierarchy, comma") << "comma/Car" << true << QChar(',');
+    }
+    void holdsEveryFigureOfTheJson()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, hierarchy);
+        QFETCH(QChar, separator);
+        const QString source = dir.filePath(path);
+        const TParsed parsed = Parse(kelm::HtmlReportOf(source, hierarchy, separator));
+        QVERIFY2(parsed.Error.isEmpty(), qPrintable(parsed.Error));
+
+        const std::string json = hierarchy ? kelm::HierarchyResultJson(source, separator)
+                                           : kelm::MatrixResultJson(source, separator);
+        const QJsonObject object =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+        QList<QPair<QString, double>> numbers;
+        Numbers(object, QString(), numbers);
+        QVERIFY(numbers.size() > 10);
+        for (const auto& [key, value] : numbers) {
+            const QString exact = QString::number(value, 'g', 17);
+            bool found = parsed.Values.contains(QString::number(value, 'g', 16)) ||
+                         parsed.Values.contains(exact);
+            for (const QString& v : parsed.Values)
+                found = found || v.toDouble() == value;
+            // Whole numbers (orders, ranks, item numbers) are shown as they are.
+            if (!found && value == std::floor(value))
+                found = parsed.Text.contains(QString::number(qint64(value)));
+            QVERIFY2(found, qPrintable(QStringLiteral("%1 = %2 missing").arg(key, exact)));
+        }
+        // The sources named, the shown figures with the user's separator.
+        if (hierarchy) {
+            for (const QJsonValue& m : object["matrices"].toArray())
+                QVERIFY2(parsed.Text.contains(m.toObject()["file"].toString()),
+                         qPrintable(m.toObject()["file"].toString()));
+            QVERIFY(parsed.Text.contains(QStringLiteral("К.1 Цена")));
+        } else {
+            QVERIFY(parsed.Text.contains(source));
+        }
+        const QString shown = QStringLiteral("0%1").arg(separator);
+        QVERIFY(parsed.Text.contains(shown));
+        QVERIFY(parsed.Elements.contains("svg"));
+    }
+
+    void readsJudgementsAndVerdicts()
+    {
+        const QString html = QString::fromStdString(
+            kelm::HtmlReportOf(dir.filePath("comma/Supplier.cry"), false, ','));
+        // Supplier: Цена against Качество is 3, against Сроки 1/5.
+        QVERIFY(html.contains(QStringLiteral("«O.1 Цена» немного важнее «O.2 Качество»")));
+        QVERIFY(html.contains(QStringLiteral("«O.3 Сроки» существенно важнее «O.1 Цена»")));
+        QVERIFY(html.contains(QStringLiteral("ОС ≤ 0,1 (правило программы): приемлемо")));
+        QVERIFY(
+            html.contains(QStringLiteral("ОС ≤ 0,05 (рекомендация Саати для n = 3): приемлемо")));
+        QVERIFY(html.contains(QStringLiteral("@media print")));
+    }
+
+    void cliWritesTheSameReport()
+    {
+        const QString car = dir.filePath("comma/Car");
+        const auto result =
+            kelm::test::RunCli({"report", "--format=html", "--decimal-separator=,", car});
+        QVERIFY2(result.ExitCode == 0, result.Err.constData());
+        QCOMPARE(result.Out, QByteArray::fromStdString(kelm::HtmlReportOf(car, true, ',')));
+        const QString output = dir.filePath("Car.html");
+        QCOMPARE(kelm::test::RunCli({"report", "--decimal-separator=,", "--output", output, car})
+                     .ExitCode,
+                 0);
+        QVERIFY(kelm::test::ReadAll(output).startsWith("<!DOCTYPE html>"));
+        // A broken source: its error, nothing written.
+        const auto missing = kelm::test::RunCli({"report", dir.filePath("none.cry")});
+        QCOMPARE(missing.ExitCode, 1);
+        QVERIFY(missing.Out.isEmpty());
+        QCOMPARE(kelm::test::RunCli({"report", "--format=pdf", car}).ExitCode, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(HtmlReportTest)
+#include "tst_htmlreport.moc"

@@ -91,6 +91,9 @@ private:
     QPointer<TAnalysisWindow> window_;
     QPointer<TTreeWindow> treeWindow_;
     QPointer<TGroupWindow> groupWindow_;
+    /// The decimal separators the windows were made with.
+    QChar windowSeparator_;
+    QChar treeSeparator_;
     std::optional<TAnalysisSource> last_;
 };
 

@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 
 #include "kelm/app/AboutBox.h"
+#include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
 #include "kelm/app/SaveFolders.h"
@@ -111,6 +112,70 @@ private slots:
         // A consistent matrix: every rule agrees, and the note goes.
         editor->SetMatrix(kelm::TJudgementMatrix(3), QString());
         QVERIFY(!note->isVisibleTo(editor));
+    }
+
+    /// Lowering the order asks first, naming what goes; a Cancel keeps everything, and what
+    /// went comes back when the order rises again before a save.
+    void lowerOrderAsksAndRestores()
+    {
+        Open();
+        editor->SetMatrix(Disputed(), QString());
+        auto* order = Child<QSpinBox>("OrderSpin");
+        QString question;
+        const auto answer = [&](QMessageBox::StandardButton button) {
+            guard.Expect([&question, button](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                question = box->text();
+                box->button(button)->click();
+            });
+        };
+        answer(QMessageBox::Cancel);
+        order->setValue(2);
+        guard.Verify();
+        QVERIFY2(question.contains(QStringLiteral("O.3 «C»")), qPrintable(question));
+        QCOMPARE(editor->Matrix().Order(), 3);
+        QCOMPARE(order->value(), 3);
+
+        answer(QMessageBox::Yes);
+        order->setValue(2);
+        guard.Verify();
+        QCOMPARE(editor->Matrix().Order(), 2);
+        order->setValue(3);
+        QCOMPARE(editor->Matrix().Order(), 3);
+        QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
+        QCOMPARE(editor->Matrix().Value(1, 2), 4.0);
+        QCOMPARE(editor->Matrix().Names().value(2), QStringLiteral("C"));
+
+        // Each cell's tooltip reads the judgement in words.
+        QVERIFY2(
+            Grid()
+                ->model()
+                ->index(1, 0)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .endsWith(QStringLiteral("«O.1 A» между «немного» и «существенно важнее» «O.2 B»")),
+            qPrintable(Grid()->model()->index(1, 0).data(Qt::ToolTipRole).toString()));
+    }
+
+    void builderAsksBeforeACriterionGoes()
+    {
+        QPointer<kelm::THierarchyBuilder> builder = new kelm::THierarchyBuilder(QChar('.'));
+        builder->setAttribute(Qt::WA_DeleteOnClose, false);
+        builder->show();
+        auto* criteria = builder->findChild<QSpinBox*>("CriteriaSpin");
+        QString question;
+        for (const auto button : {QMessageBox::Cancel, QMessageBox::Yes}) {
+            guard.Expect([&question, button](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                question = box->text();
+                box->button(button)->click();
+            });
+            criteria->setValue(2);
+            guard.Verify();
+            QCOMPARE(criteria->value(), button == QMessageBox::Yes ? 2 : 3);
+        }
+        QVERIFY2(question.contains(QStringLiteral("с матрицей")), qPrintable(question));
+        delete builder;
     }
 
     void offScaleValuesAreTold_data()

@@ -9,6 +9,7 @@
 #include "kelm/data/Scrambling.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -33,6 +34,8 @@ namespace
 /// comes from.
 constexpr qint64 MaxFileSize = qint64(2) * 1024 * 1024 * 1024;
 constexpr qsizetype ChunkSize = 64 * 1024;
+
+std::atomic<FileOpenObserver> openObserver{nullptr};
 
 /// "Cannot open file <path>", with the system's reason (errno) where it gave one.
 [[noreturn]] void CannotOpen(const QString& path, int error)
@@ -80,6 +83,8 @@ public:
             [&] { return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
         if (fd_ < 0)
             CannotOpen(path, errno);
+        if (const FileOpenObserver observer = openObserver.load(std::memory_order_relaxed))
+            observer(path);
         // Checked again on the open descriptor: something else may have been put in the
         // file's place since.
         if (::fstat(fd_, &info) != 0)
@@ -337,6 +342,11 @@ private:
 };
 
 } // namespace
+
+void SetFileOpenObserver(FileOpenObserver observer)
+{
+    openObserver.store(observer, std::memory_order_relaxed);
+}
 
 QByteArray ReadFileBytes(const QString& path)
 {

@@ -107,6 +107,12 @@ inline const QString StandardInputPath = QStringLiteral("/dev/stdin");
 /// than 2 GiB with "Out of memory".
 QByteArray ReadFileBytes(const QString& path);
 
+/// Told the path of every file the reader opens (LoadFile, ReadFileBytes), on the thread
+/// that opens it: for the tests that count how often each file is read. None is set
+/// unless a test sets one; nullptr removes it.
+using FileOpenObserver = void (*)(const QString& path);
+void SetFileOpenObserver(FileOpenObserver observer);
+
 /// The Windows-1251 byte for a locale's decimal separator; NUL (which no line holds) when
 /// the code page has no such character.
 char SeparatorByte(QChar decimalSeparator);

@@ -385,16 +385,15 @@ private slots:
         };
         kelm::test::MenuAction(form.get(), "mmOpenAnalysisShot")->trigger();
 
-        const QString documentsLocation =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString documents =
-            QFileInfo(documentsLocation).isDir() ? documentsLocation : QDir::homePath();
         QVERIFY(QDir().mkpath(dir.filePath("exports")));
         const struct {
             const char* Item;
+            kelm::TSaveKind Kind;
             const char* Name;
-        } saves[] = {
-            {"mmExportJson", "Car.json"}, {"mmExportCsv", "Car.csv"}, {"mmReport", "Car.html"}};
+        } saves[] = {{"mmExportJson", kelm::TSaveKind::Export, "Car.json"},
+                     {"mmExportCsv", kelm::TSaveKind::Export, "Car.csv"},
+                     {"mmReport", kelm::TSaveKind::Report, "Car.html"}};
+        const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
         for (const auto& save : saves) {
             QString folder, name;
             const QString target = dir.filePath(QStringLiteral("exports/") + save.Name);
@@ -403,13 +402,13 @@ private slots:
                 name = QFileInfo(dialog.selectedFiles().value(0)).fileName();
                 return target;
             };
+            const QString proposed = QDir(kelm::ProposedFolder(save.Kind)).absolutePath();
             kelm::test::MenuAction(form.get(), save.Item)->trigger();
             QCOMPARE(name, QString::fromUtf8(save.Name));
-            // The first save of each kind starts among the documents, never in the program's
-            // folder.
-            if (save.Item != std::string("mmExportCsv"))
-                QCOMPARE(folder, QDir(documents).absolutePath());
-            else
+            // The kind's last folder, else the documents; never the program's folder.
+            QCOMPARE(folder, proposed);
+            QVERIFY(!folder.startsWith(program));
+            if (save.Item == std::string("mmExportCsv"))
                 QCOMPARE(folder, QDir(dir.filePath("exports")).absolutePath());
             QVERIFY(QFile::exists(target));
             QVERIFY(form->property("statusMessage").toString().contains(save.Name));

@@ -1,68 +1,71 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The batch benchmark: kelm-cli batch on random order-9 matrix files with one job and with
-# every core, side by side in one hyperfine run with the numpy yardstick (batch_numpy.py, the
-# same job in one Python process), then the throughputs, their ratios and the peak memory
-# for a tenth and for all of the files. scripts/bench.sh runs it after the suite; by hand:
+# The batch benchmark, in one hyperfine run per size so that the ratios compare like with
+# like: kelm-cli batch on random order-9 matrix files with one job, with eight jobs and as
+# eight independent one-job processes on eighths of the files, beside the numpy yardsticks
+# (batch_numpy.py: one eig per matrix, and --stacked: one eig per order). Then the ratios,
+# and the peak memory of eight jobs. scripts/bench.sh runs it after the suite; by hand:
 #
 #   bench/batch.sh BIN_DIR      (BIN_DIR holds kelm-cli and kelm-bench; python3-numpy needed)
 #
-#   KELM_BENCH_BATCH_FILES  number of files (default 10000)
+#   KELM_BENCH_BATCH_SIZES  numbers of files (default "2000 10000 50000")
 #   KELM_BENCH_BATCH_RUNS   hyperfine runs of each command (default 5)
 set -euo pipefail
 
 bin="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
-files="${KELM_BENCH_BATCH_FILES:-10000}"
+sizes="${KELM_BENCH_BATCH_SIZES:-2000 10000 50000}"
 runs="${KELM_BENCH_BATCH_RUNS:-5}"
-cores="$(nproc)"
 python=/usr/bin/python3
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# One thread for numpy's LAPACK as for ALGLIB: one process, one core.
+# One thread for numpy's LAPACK as for ALGLIB: one process, one core. The OpenBLAS kernel
+# settings of this machine slow a current numpy: they are left out of its commands alone.
 export OPENBLAS_NUM_THREADS=1
-"$bin/kelm-bench" --write-batch="$work/in" "$files"
-"$bin/kelm-bench" --write-batch="$work/tenth" "$((files / 10))"
+numpy=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE "$python" "$here/batch_numpy.py")
 
-hyperfine -N --warmup 1 --runs "$runs" --output=null --style none \
-    --export-json "$work/batch.json" \
-    "$bin/kelm-cli batch --jobs=1 $work/in" \
-    "$bin/kelm-cli batch --jobs=$cores $work/in" \
-    "$python $here/batch_numpy.py $work/in" >/dev/null
-
-median() { jq -r ".results[$1].median" "$work/batch.json"; }
-one="$(median 0)"
-all="$(median 1)"
-script="$(median 2)"
-
-# Median peak resident set size of three runs, in MiB.
-peak() {
-    for _ in 1 2 3; do
-        /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1
-        cat "$work/rss"
-    done | sort -n | sed -n 2p | awk '{printf "%.1f MiB", $1 / 1024}'
-}
-
-row() { # NAME SECONDS MEMORY...
-    awk -v name="$1" -v s="$2" -v n="$files" -v mem="$3" \
-        'BEGIN { printf "| %s | %.3f s | %.0f | %s |\n", name, s, n / s, mem }'
-}
-
-echo "Batch of $files order-9 files, $cores processors (medians of $runs runs):"
-echo
-echo "| Command | Median | Files per second | Peak memory (tenth / all files) |"
-echo "|---|---:|---:|---:|"
-row "kelm-cli batch --jobs=1" "$one" \
-    "$(peak "$bin/kelm-cli" batch --jobs=1 "$work/tenth") / $(peak "$bin/kelm-cli" batch --jobs=1 "$work/in")"
-row "kelm-cli batch --jobs=$cores" "$all" \
-    "$(peak "$bin/kelm-cli" batch --jobs="$cores" "$work/tenth") / $(peak "$bin/kelm-cli" batch --jobs="$cores" "$work/in")"
-row "numpy script (python3-numpy)" "$script" \
-    "$(peak "$python" "$here/batch_numpy.py" "$work/tenth") / $(peak "$python" "$here/batch_numpy.py" "$work/in")"
-echo
-awk -v one="$one" -v all="$all" -v script="$script" -v cores="$cores" 'BEGIN {
-    used = cores < 8 ? cores : 8
-    printf "One job against the script: %.1fx its throughput (target 3x)\n", script / one
-    printf "All %d cores against one job: %.1fx, %.2f of %d x one job (target 0.7 of min(cores, 8))\n",
-        cores, one / all, one / all / used, used
-}'
+echo "Batch of order-9 files on $(nproc) processors, load average $(cut -d' ' -f1 /proc/loadavg) at the start"
+for files in $sizes; do
+    dir="$work/in$files"
+    "$bin/kelm-bench" --write-batch="$dir" "$files" >/dev/null
+    # Eighths of the files, as hard links, for the independent processes.
+    "$python" -c '
+import os, sys
+d = sys.argv[1]
+for k, name in enumerate(sorted(os.listdir(d))):
+    os.makedirs("%s.part%d" % (d, k % 8), exist_ok=True)
+    os.link(os.path.join(d, name), "%s.part%d/%s" % (d, k % 8, name))
+' "$dir"
+    eight="for k in 0 1 2 3 4 5 6 7; do $bin/kelm-cli batch --jobs=1 $dir.part\$k >/dev/null & done; wait"
+    commands=("$bin/kelm-cli batch --jobs=1 $dir" "$bin/kelm-cli batch --jobs=8 $dir")
+    names=("kelm-cli batch --jobs=1" "kelm-cli batch --jobs=8")
+    if [ "$files" -le 10000 ]; then
+        commands+=("${numpy[*]} $dir" "${numpy[*]} --stacked $dir")
+        names+=("numpy, one eig per matrix" "numpy, stacked")
+    fi
+    hyperfine -N --warmup 1 --runs "$runs" --output=null --style none \
+        --export-json "$work/batch.json" "${commands[@]}" "bash -c '$eight'" >/dev/null
+    echo
+    echo "$files files (medians of $runs runs):"
+    echo
+    echo "| Command | Median | Files per second |"
+    echo "|---|---:|---:|"
+    for k in "${!names[@]}"; do
+        jq -r --arg name "${names[$k]}" --argjson n "$files" --argjson k "$k" \
+            '.results[$k] | "| \($name) | \(.median * 1000 | round) ms | \($n / .median | round) |"' \
+            "$work/batch.json"
+    done
+    last=${#names[@]}
+    jq -r --argjson n "$files" --argjson k "$last" \
+        '.results[$k] | "| eight kelm-cli batch --jobs=1 on eighths | \(.median * 1000 | round) ms | \($n / .median | round) |"' \
+        "$work/batch.json"
+    jq -r --argjson last "$last" '
+        def m(k): .results[k].median;
+        "\nEight jobs: \(m(0) / m(1) * 100 | round / 100)x one job; eight processes: \(m(0) / m($last) * 100 | round / 100)x; their ratio \(m($last) / m(1) * 100 | round / 100) (target 0.9)",
+        (if $last > 2 then "One job against numpy: \(m(2) / m(0) * 10 | round / 10)x the per-matrix loop (target 3), \(m(3) / m(0) * 10 | round / 10)x the stacked one (target 2.5)" else empty end)' \
+        "$work/batch.json"
+    peak="$( { /usr/bin/time -f '%M' "$bin/kelm-cli" batch --jobs=8 "$dir" >/dev/null; } 2>&1 | tail -1)"
+    awk -v kb="$peak" 'BEGIN { printf "Peak memory of --jobs=8: %.1f MiB (target under 32 MB at 50,000)\n", kb / 1024 }'
+    rm -rf "$dir" "$dir".part*
+done

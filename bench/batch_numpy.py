@@ -4,7 +4,10 @@
 process with numpy. Every .cry file of DIR (name order) is read, unscrambled, parsed,
 completed and analysed with numpy's eig; one JSON line per file goes to stdout.
 
-    batch_numpy.py DIR
+    batch_numpy.py [--stacked] DIR
+
+With --stacked the matrices of each order are stacked into one array and decomposed by one
+call of numpy's eig, the fastest way numpy offers; the lines are the same.
 
 The key is KELM_SCRAMBLE_KEY (default "matrix"); fields use "." as the decimal separator.
 """
@@ -42,13 +45,21 @@ def complete(m):
     return m
 
 
-def analyse(path):
+def read(path):
     with open(path, "rb") as f:
         lines = unscramble(f.read()).split("\r\n")
     n = int(lines[0])
     rows = [[float(line[5 * j:5 * j + 5]) for j in range(n)] for line in lines[1:n + 1]]
-    matrix = complete(rows)
+    return lines, n, complete(rows)
+
+
+def analyse(path):
+    lines, n, matrix = read(path)
     values, vectors = numpy.linalg.eig(numpy.array(matrix))
+    return result(path, lines, n, matrix, values, vectors)
+
+
+def result(path, lines, n, matrix, values, vectors):
     principal = int(numpy.argmax(values.real))
     lambda_max = float(values.real[principal])
     vector = vectors[:, principal].real
@@ -71,12 +82,30 @@ def analyse(path):
 
 
 def main():
-    folder = sys.argv[1]
+    stacked = sys.argv[1] == "--stacked"
+    folder = sys.argv[-1]
     out = sys.stdout
-    for name in sorted(os.listdir(folder), key=str.lower):
-        if name.lower().endswith(".cry"):
-            out.write(json.dumps(analyse(os.path.join(folder, name)), ensure_ascii=False))
+    paths = [os.path.join(folder, name) for name in sorted(os.listdir(folder), key=str.lower)
+             if name.lower().endswith(".cry")]
+    if not stacked:
+        for path in paths:
+            out.write(json.dumps(analyse(path), ensure_ascii=False))
             out.write("\n")
+        return
+    read_files = [read(path) for path in paths]
+    by_order = {}
+    for k, (_, n, matrix) in enumerate(read_files):
+        by_order.setdefault(n, []).append(k)
+    decomposed = {}
+    for n, ks in by_order.items():
+        values, vectors = numpy.linalg.eig(numpy.array([read_files[k][2] for k in ks]))
+        for index, k in enumerate(ks):
+            decomposed[k] = (values[index], vectors[index])
+    for k, path in enumerate(paths):
+        lines, n, matrix = read_files[k]
+        values, vectors = decomposed[k]
+        out.write(json.dumps(result(path, lines, n, matrix, values, vectors), ensure_ascii=False))
+        out.write("\n")
 
 
 if __name__ == "__main__":

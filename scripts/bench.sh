@@ -89,10 +89,17 @@ if command -v xvfb-run >/dev/null; then
     rows+=("| window start-up to first frame, X server (Xvfb) | $(cat "$work/xvfb.txt") | $(cat "$work/xvfb.mem") |")
 fi
 
+# Start-up: kelm-cli matrix of a 9x9 file beside a bare QCoreApplication, in one run.
+hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/startup.json" --style none \
+    "$bin/kelm-core-probe" "$bin/kelm-cli matrix $work/m9.cry" >/dev/null
+startup="$(jq -r '"kelm-cli matrix, 9x9: \(.results[1].median * 1000 | . * 10 | round / 10) ms, a bare QCoreApplication \(.results[0].median * 1000 | . * 10 | round / 10) ms: \(.results[1].median / .results[0].median * 100 | round / 100)x (target 1.2)"' "$work/startup.json")"
+
 echo
 echo "| Command | Median | Mean ± σ | Peak memory |"
 echo "|---|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+echo
+echo "$startup"
 
 echo
 echo "== Batch"

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
@@ -74,6 +75,22 @@ private:
     {
         Grid()->setCurrentIndex(Grid()->model()->index(row, column));
         Grid()->model()->setData(Grid()->model()->index(row, column), text, Qt::EditRole);
+    }
+
+    /// Whether this run can keep settings at all (an unprivileged run may have no
+    /// writable configuration folder); the tests of remembered values need it.
+    static bool SettingsKept()
+    {
+        QString file;
+        {
+            const std::unique_ptr<QSettings> settings = kelm::ProgramSettings();
+            settings->setValue(QStringLiteral("Test/probe"), 1);
+            settings->sync();
+            file = settings->fileName();
+            if (settings->status() != QSettings::NoError)
+                return false;
+        }
+        return QFile::exists(file);
     }
 
 private slots:
@@ -364,6 +381,8 @@ private slots:
 
     void editorRemembersItsSize()
     {
+        if (!SettingsKept())
+            QSKIP("no writable configuration folder");
         Open();
         editor->resize(720, 500);
         editor->close();
@@ -375,6 +394,8 @@ private slots:
     /// name from its source, and says when the file is written; Tools offers the source again.
     void savesFollowOneRule()
     {
+        if (!SettingsKept())
+            QSKIP("no writable configuration folder");
         QVERIFY(dir.isValid());
         const QStringList failed = kelm::test::EncodeSamples(dir.path());
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));

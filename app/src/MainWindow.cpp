@@ -12,6 +12,7 @@
 #include "FileDialogs.h"
 #include "MenuStyle.h"
 #include "ResultsPane.h"
+#include "SeparatorChoice.h"
 #include "ToolsMenu.h"
 
 #include <QAction>
@@ -143,6 +144,7 @@ void TForm1::CreateMenus()
         [this](const std::function<void()>& item) { RunGuarded(item); });
     tools_->Menu()->setStyle(TMenuStyle::Instance());
     editors_ = new TEditorItems(*this, *tools_->Menu());
+    separator_ = new TSeparatorChoice(*tools_->Menu());
 }
 
 QMenu* TForm1::ToolsMenu() const
@@ -322,9 +324,10 @@ bool TForm1::RunGuarded(const std::function<void()>& command)
     // The command's busy cursor and update bracket are guards: they have unwound by the
     // time its error comes back, so the box shows with the normal cursor over a live pane.
     QString reason;
-    if (const std::optional<QString> message = RunCommand(command, &reason)) {
+    QChar fieldSeparator;
+    if (const std::optional<QString> message = RunCommand(command, &reason, &fieldSeparator)) {
         meResults->Flush();
-        ShowErrorBox(*message, reason);
+        ShowErrorBox(*message, fieldSeparator.isNull() ? reason : SeparatorHint(fieldSeparator));
         return false;
     }
     return true;
@@ -361,7 +364,8 @@ void TForm1::ShowErrorBox(const QString& message, const QString& reason)
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
-    // The system's reason for a file error, beside the message.
+    // The system's reason for a file error, or the separator a file's fields use, beside the
+    // message.
     box.setInformativeText(reason);
     box.exec();
 }
@@ -407,7 +411,7 @@ QString TForm1::ProgramFolder() const
 
 QChar TForm1::DecimalSeparator() const
 {
-    return UserDecimalSeparator();
+    return separator_ ? separator_->Separator() : UserDecimalSeparator();
 }
 
 TNumberStyle TForm1::Style() const

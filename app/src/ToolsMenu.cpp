@@ -99,8 +99,16 @@ void TToolsMenu::ShowView(TView view)
         const std::optional<TAnalysisSource> source = Source(view == TView::Sensitivity);
         if (!source)
             return;
-        if (!window_)
-            window_ = new TAnalysisWindow(host_.DecimalSeparator(), runDialog_, guard_, &parent_);
+        // A window made before another decimal separator was chosen gives way to a new one.
+        if (window_ && windowSeparator_ != host_.DecimalSeparator()) {
+            window_->close();
+            window_->deleteLater();
+            window_ = nullptr;
+        }
+        if (!window_) {
+            windowSeparator_ = host_.DecimalSeparator();
+            window_ = new TAnalysisWindow(windowSeparator_, runDialog_, guard_, &parent_);
+        }
         window_->Open(*source, view);
     });
 }
@@ -111,9 +119,16 @@ void TToolsMenu::ShowTree()
         const std::optional<TAnalysisSource> source = Source(true);
         if (!source)
             return;
-        if (!treeWindow_)
-            treeWindow_ = new TTreeWindow(TNumberStyle(host_.DecimalSeparator()), runDialog_,
-                                          guard_, &parent_);
+        if (treeWindow_ && treeSeparator_ != host_.DecimalSeparator()) {
+            treeWindow_->close();
+            treeWindow_->deleteLater();
+            treeWindow_ = nullptr;
+        }
+        if (!treeWindow_) {
+            treeSeparator_ = host_.DecimalSeparator();
+            treeWindow_ =
+                new TTreeWindow(TNumberStyle(treeSeparator_), runDialog_, guard_, &parent_);
+        }
         treeWindow_->Open(source->Path);
     });
 }

@@ -87,6 +87,9 @@ private:
     QFileDialog* exportDialog_ = nullptr;
     QPointer<TAnalysisWindow> window_;
     QPointer<TTreeWindow> treeWindow_;
+    /// The decimal separators the windows were made with.
+    QChar windowSeparator_;
+    QChar treeSeparator_;
     std::optional<TAnalysisSource> last_;
 };
 

@@ -218,6 +218,7 @@ void TTreeWindow::Open(const QString& path)
             TTreeOptions options;
             options.Modes.assign(std::begin(AllSynthesisModes), std::end(AllSynthesisModes));
             options.CopyTest = true;
+            options.Cancel = cancelled.get();
             computed->Analysis = AnalyseTree(computed->Tree, options);
         });
         return computed;

@@ -267,6 +267,35 @@ int CommandError(const QString& message)
     return ExitError;
 }
 
+namespace
+{
+
+/// The hint for a field that reads with the other separator, in reason.
+void SeparatorHint(QChar separator, QString* reason)
+{
+    if (reason && !separator.isNull())
+        *reason =
+            QStringLiteral("the file's fields use '%1'; try --decimal-separator=%1").arg(separator);
+}
+
+} // namespace
+
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason)
+{
+    QChar separator;
+    std::optional<QString> error = kelm::RunCommand(command, reason, &separator);
+    SeparatorHint(separator, reason);
+    return error;
+}
+
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command, QString* reason)
+{
+    QChar separator;
+    std::optional<QString> error = kelm::RunExplainedCommand(command, reason, &separator);
+    SeparatorHint(separator, reason);
+    return error;
+}
+
 QString InputPath(const QString& argument)
 {
     return argument == QLatin1String("-") ? StandardInputPath : argument;

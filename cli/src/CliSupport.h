@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace kelm::cli
@@ -54,6 +55,14 @@ int CommandError(const QString& message);
 /// The same with the system's reason for it (RunCommand's), on a line of its own before
 /// the message, where there is one.
 int CommandError(const QString& message, const QString& reason);
+
+/// The commands' error boundaries (kelm::RunCommand, kelm::RunExplainedCommand) as the
+/// subcommands call them: where a field of the file would read with the other decimal
+/// separator, reason receives the hint "the file's fields use ','; try
+/// --decimal-separator=,", which CommandError prints before the message.
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason = nullptr);
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command,
+                                           QString* reason = nullptr);
 
 /// The path a FILE argument that is read once names: standard input for "-".
 QString InputPath(const QString& argument);

@@ -3,6 +3,7 @@
 
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/data/Cp1251.h"
+#include "kelm/data/FieldError.h"
 #include "kelm/data/Scrambling.h"
 
 #include <algorithm>
@@ -38,14 +39,32 @@ int HexValue(char c)
 /// Converts one five-character field: blanks, an optional sign directly before the number,
 /// digits, optionally the separator and more digits (together at least one character), an
 /// optional exponent whose digits may be missing (it then counts as 0), blanks.
+double ConvertField(QByteArrayView field, char separator, bool acceptMissing);
+
+/// The decimal separator, "." or ",", other than separator with which field reads as a
+/// number; NUL when there is none.
+char OtherSeparatorOf(QByteArrayView field, char separator)
+{
+    for (const char other : {'.', ','}) {
+        if (other == separator || !field.contains(other))
+            continue;
+        try {
+            ConvertField(field, other, false);
+            return other;
+        } catch (const std::exception&) {
+        }
+    }
+    return '\0';
+}
+
 double ConvertField(QByteArrayView field, char separator, bool acceptMissing)
 {
     const auto invalid = [&] {
         if (acceptMissing && IsMissingField(field))
             return MissingJudgement;
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid floating point value")
-                                     .arg(FromCp1251(field))
-                                     .toStdString());
+        throw TFieldError(
+            QStringLiteral("'%1' is not a valid floating point value").arg(FromCp1251(field)),
+            QLatin1Char(OtherSeparatorOf(field, separator)));
     };
     const qsizetype n = field.size();
     qsizetype i = 0;

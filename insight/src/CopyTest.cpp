@@ -83,7 +83,7 @@ std::vector<std::pair<int, int>> ReversedPairs(const std::vector<int>& before,
 
 std::vector<TCopyTestResult> RunCopyTest(const TCopyTestInput& input,
                                          const std::vector<TSynthesisMode>& modes,
-                                         const EigenSolver& solver)
+                                         const EigenSolver& solver, const std::atomic<bool>* cancel)
 {
     const int objects = ObjectCountOf(input.Tree);
     std::vector<TModeSynthesis> before;
@@ -105,6 +105,8 @@ std::vector<TCopyTestResult> RunCopyTest(const TCopyTestInput& input,
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t j = next++; j < size_t(objects); j = next++) {
+            if (cancel && cancel->load())
+                return;
             try {
                 copies[j].reserve(leaves.size());
                 for (const TReal2DArray& matrix : input.LeafMatrices)
@@ -128,6 +130,8 @@ std::vector<TCopyTestResult> RunCopyTest(const TCopyTestInput& input,
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);
+    if (cancel && cancel->load())
+        return {};
 
     std::vector<TCopyTestResult> results;
     for (int j = 1; j <= objects; ++j) {

@@ -65,7 +65,7 @@ TTreeAnalysis AnalyseTree(const TDecisionTree& tree, const TTreeOptions& options
         analysis.Modes.push_back(Synthesise(input.Tree, mode));
     analysis.ModeDependentRanking = ModeDependentRanking(analysis.Modes);
     if (options.CopyTest)
-        analysis.CopyTest = RunCopyTest(input, options.Modes, solver);
+        analysis.CopyTest = RunCopyTest(input, options.Modes, solver, options.Cancel);
     return analysis;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/PlatformErrors.h"
 #include "kelm/analysis/Plausibility.h"
+#include "kelm/data/FieldError.h"
 #include "kelm/data/FileError.h"
 #include "kelm/reports/Commands.h"
 
@@ -19,10 +20,13 @@ QString BoxMessage(const QString& message)
     return message + QLatin1Char('.');
 }
 
-std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason)
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason,
+                                  QChar* fieldSeparator)
 {
     if (reason)
         reason->clear();
+    if (fieldSeparator)
+        *fieldSeparator = QChar();
     try {
         command();
         return std::nullopt;
@@ -33,6 +37,10 @@ std::optional<QString> RunCommand(const std::function<void()>& command, QString*
                           ? e.Reason()
                           : DisplayPath(e.Path()) + QStringLiteral(": ") + e.Reason();
         return BoxMessage(QString::fromUtf8(e.what()));
+    } catch (const TFieldError& e) {
+        if (fieldSeparator)
+            *fieldSeparator = e.OtherSeparator();
+        return BoxMessage(QString::fromUtf8(e.what()));
     } catch (const std::bad_alloc&) {
         return BoxMessage(QString::fromLatin1(MessageOf(PlatformError::OutOfMemory)));
     } catch (const std::exception& e) {
@@ -40,10 +48,13 @@ std::optional<QString> RunCommand(const std::function<void()>& command, QString*
     }
 }
 
-std::optional<QString> RunExplainedCommand(const std::function<void()>& command, QString* reason)
+std::optional<QString> RunExplainedCommand(const std::function<void()>& command, QString* reason,
+                                           QChar* fieldSeparator)
 {
     if (reason)
         reason->clear();
+    if (fieldSeparator)
+        *fieldSeparator = QChar();
     try {
         command();
         return std::nullopt;
@@ -52,7 +63,7 @@ std::optional<QString> RunExplainedCommand(const std::function<void()>& command,
                           QString::fromStdString(e.Explanation()));
     } catch (...) {
         // Every other error as RunCommand words it (rethrown while still being handled).
-        return RunCommand([] { throw; }, reason);
+        return RunCommand([] { throw; }, reason, fieldSeparator);
     }
 }
 

@@ -120,7 +120,7 @@ private slots:
                                      "Чувствительность…", "Дерево иерархии…", "Экспорт JSON…",
                                      "Экспорт CSV…", "Отчёт…", "Недавние источники",
                                      "Новая матрица…", "Открыть матрицу для правки…",
-                                     "Новая иерархия…"}));
+                                     "Новая иерархия…", "Разделитель дробной части"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
         Action("AboutEntry")->trigger();

@@ -182,6 +182,47 @@ private slots:
         QCOMPARE(QString::fromUtf8(result.Err), QStringLiteral("Cannot open file %1.\n").arg(fifo));
     }
 
+    void separatorHint_data()
+    {
+        QTest::addColumn<QString>("written");     // the separator the file was written with
+        QTest::addColumn<QStringList>("reading"); // the options that read it
+        QTest::addColumn<QByteArray>("hint");
+        const QStringList comma{"--decimal-separator=,"};
+        QTest::newRow("comma file, point locale") << "," << QStringList{} << QByteArray(",");
+        QTest::newRow("point file, comma reading") << "." << comma << QByteArray(".");
+        QTest::newRow("comma file, semicolon reading")
+            << "," << QStringList{"--decimal-separator=;"} << QByteArray(",");
+    }
+    void separatorHint()
+    {
+        // A file written under another locale: the hint before the unchanged message.
+        QFETCH(QString, written);
+        QFETCH(QStringList, reading);
+        QFETCH(QByteArray, hint);
+        const QString json = Path("half.json");
+        test::WriteBytes(json,
+                         R"({"goal": "G", "names": ["A", "B"], "matrix": [[1, 0.5], [2, 1]]})");
+        const QString file = Path("half.cry");
+        QCOMPARE(RunCli({"write", "--decimal-separator=" + written, json, file}).ExitCode, 0);
+        const QByteArray message =
+            "'  0" + written.toUtf8() + "2' is not a valid floating point value.\n";
+        const QByteArray expected = "kelm-cli: the file's fields use '" + hint +
+                                    "'; try --decimal-separator=" + hint + "\n" + message;
+        for (const QString& subcommand : {"matrix", "diagnose", "methods"}) {
+            const test::CliResult result =
+                RunCli(QStringList{subcommand} + reading + QStringList{file});
+            QCOMPARE(result.ExitCode, 1);
+            QCOMPARE(result.Err, expected);
+        }
+        // Read as the hint says, it is fine; a field that no separator mends gets no hint.
+        QCOMPARE(RunCli({"matrix", "--decimal-separator=" + hint, file}).ExitCode, 0);
+        const QString plain = Path("bad.txt");
+        test::WriteBytes(plain, "2\n    1  0/2\n    0    1\nG\nA\nB\n");
+        QCOMPARE(RunCli({"encode", plain, Path("bad.cry")}).ExitCode, 0);
+        const test::CliResult bad = RunCli({"matrix", Path("bad.cry")});
+        QCOMPARE(bad.Err, QByteArray("'  0/2' is not a valid floating point value.\n"));
+    }
+
     void standardInput_data()
     {
         QTest::addColumn<QStringList>("arguments");

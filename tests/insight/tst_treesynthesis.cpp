@@ -12,6 +12,7 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <random>
 
@@ -294,6 +295,13 @@ private slots:
             QCOMPARE(results[3].OrderBefore, (std::vector<int>{1, 3, 4, 2}));
             QCOMPARE(results[3].OrderAfter, (std::vector<int>{1, 4, 3, 2}));
         }
+    }
+
+    void copyTestStopsWhenCancelled()
+    {
+        const std::atomic<bool> cancel{true};
+        QVERIFY(RunCopyTest(Car(true), {TSynthesisMode::Distributive}, AlglibEigenSolver, &cancel)
+                    .empty());
     }
 
     void copyOfBInBeltonGear()

@@ -24,6 +24,7 @@ class TAboutBox;
 class TResultsPane;
 class TEditorItems;
 class TToolsMenu;
+class TSeparatorChoice;
 
 /// The application's title: it names the application and captions its error boxes.
 QString ApplicationTitle();
@@ -87,7 +88,8 @@ public:
     std::optional<QString> ChooseMatrixFile(const QString& title, const QString& initialFolder);
     /// The folder of the program's executable, with a trailing separator.
     virtual QString ProgramFolder() const;
-    /// The decimal separator of the user's settings, and the number style made of it.
+    /// The decimal separator of Tools > "Разделитель дробной части" (the user's locale's
+    /// unless chosen), and the number style made of it.
     virtual QChar DecimalSeparator() const;
     TNumberStyle Style() const;
     void SetBusy(bool busy) override;
@@ -124,6 +126,7 @@ private:
     QFileDialog* SaveDialog = nullptr;
     TToolsMenu* tools_ = nullptr;
     TEditorItems* editors_ = nullptr;
+    TSeparatorChoice* separator_ = nullptr;
 
     int busyDepth_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "kelm/analysis/Types.h"
 #include "kelm/insight/TreeSynthesis.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,12 @@ TReal2DArray WithCopy(const TReal2DArray& matrix, int j);
 /// mode. The leaves with a copy are analysed with the solver given; their priorities are kept
 /// as doubles, as the leaves' own are. A leaf whose
 /// decomposition fails holds 0 for every object, as in the tree.
+/// A cancel flag set (from any thread) stops the work at the next object: the results
+/// are then empty.
 std::vector<TCopyTestResult> RunCopyTest(const TCopyTestInput& input,
                                          const std::vector<TSynthesisMode>& modes,
-                                         const EigenSolver& solver = AlglibEigenSolver);
+                                         const EigenSolver& solver = AlglibEigenSolver,
+                                         const std::atomic<bool>* cancel = nullptr);
 
 /// The pairs (i, j), i above j in before, that after orders the other way round.
 std::vector<std::pair<int, int>> ReversedPairs(const std::vector<int>& before,

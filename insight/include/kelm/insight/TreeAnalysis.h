@@ -9,6 +9,7 @@
 #include "kelm/insight/TreeSynthesis.h"
 #include "kelm/model/Tree.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct TTreeOptions {
     /// The modes, in the order the outputs list them.
     std::vector<TSynthesisMode> Modes{TSynthesisMode::Distributive};
     bool CopyTest = false;
+    /// Set from another thread, stops the copy test (see RunCopyTest).
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct TTreeAnalysis {

@@ -51,13 +51,18 @@ QString BoxMessage(const QString& message);
 
 /// Runs a command; an exception ends it and its message comes back as the error box shows it.
 /// Where the error is the file system's, reason (when given) receives the system's reason
-/// for it, to be shown beside the message; otherwise it is left empty.
-std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason = nullptr);
+/// for it, to be shown beside the message; otherwise it is left empty. Where a field of the
+/// file is no number but would read with another decimal separator (a file written under
+/// another locale), fieldSeparator (when given) receives that separator, for the front end
+/// to suggest; otherwise it is left null.
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason = nullptr,
+                                  QChar* fieldSeparator = nullptr);
 /// RunCommand for the decision-support commands, their JSON and their windows: figures that
 /// cannot be (ImplausibleFigures, "Invalid floating point operation") also say why and
 /// which judgements caused it.
 std::optional<QString> RunExplainedCommand(const std::function<void()>& command,
-                                           QString* reason = nullptr);
+                                           QString* reason = nullptr,
+                                           QChar* fieldSeparator = nullptr);
 
 /// Writes a pane's text as Save does: Windows-1251, CR LF after every line, no BOM. The
 /// file is replaced only once it is written completely; a failure raises

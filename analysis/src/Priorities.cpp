@@ -47,8 +47,12 @@ void SizeSquare(TReal2DArray& a, std::size_t n)
 const float RandomIndexTable[15] = {0.0f,  0.0f,  0.58f, 0.9f,  1.12f, 1.24f, 1.32f, 1.41f,
                                     1.45f, 1.49f, 1.51f, 1.48f, 1.56f, 1.57f, 1.59f};
 
-bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DArray& wi,
-                       TReal2DArray& vl, TReal2DArray& vr)
+namespace
+{
+
+/// rmatrixevd with VNeeded = needed: 1 the right eigenvectors, 3 the left ones too.
+bool SolveWithAlglib(const TReal2DArray& a, int n, int needed, TReal1DArray& wr, TReal1DArray& wi,
+                     TReal2DArray& vl, TReal2DArray& vr)
 {
     // rmatrixevd reads n x n cells wherever the arrays end, so the shape is checked here.
     if (n < 1)
@@ -71,7 +75,7 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
             for (int j = 0; j < n; ++j)
                 target[j] = row[j];
         }
-        converged = alglib::rmatrixevd(matrix, n, 1, re, im, left, right);
+        converged = alglib::rmatrixevd(matrix, n, needed, re, im, left, right);
     } catch (const alglib::ap_error& e) {
         throw std::runtime_error(e.msg.empty() ? std::string(MessageOf(PlatformError::OutOfMemory))
                                                : e.msg);
@@ -95,7 +99,31 @@ bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DAr
         for (int j = 0; j < n; ++j)
             target[j] = row[j];
     }
+    if (needed == 3) {
+        if (left.rows() < n || left.cols() < n)
+            Raise(PlatformError::RangeCheck);
+        for (int i = 0; i < n; ++i) {
+            const double* row = left[i];
+            double* target = vl[static_cast<std::size_t>(i)].data();
+            for (int j = 0; j < n; ++j)
+                target[j] = row[j];
+        }
+    }
     return true;
+}
+
+} // namespace
+
+bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DArray& wi,
+                       TReal2DArray& vl, TReal2DArray& vr)
+{
+    return SolveWithAlglib(a, n, 1, wr, wi, vl, vr);
+}
+
+bool AlglibLeftRightSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DArray& wi,
+                           TReal2DArray& vl, TReal2DArray& vr)
+{
+    return SolveWithAlglib(a, n, 3, wr, wi, vl, vr);
 }
 
 long double ConsistencyIndexOf(long double lambdaMax, int n)

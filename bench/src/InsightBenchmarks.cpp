@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The decision-support figures at order 15: what the matrix editor recomputes on every edit
 // (consistency measures and the judgement rows without the revisions' effects), the whole
-// diagnosis, and the diagnosis with Harker's and the optimal values.
+// diagnosis, and the diagnosis with Harker's and the optimal values; the diagnosis of large
+// matrices (every processor the process may use: wall time).
 #include "Fixtures.h"
 #include "Registry.h"
 
@@ -46,6 +47,30 @@ void RegisterInsightBenchmarks()
                 }
             })
             ->Unit(benchmark::kMillisecond);
+
+    // The diagnosis at large orders, as kelm-cli diagnose runs it.
+    const struct {
+        int Order;
+        bool AllValues;
+    } large[] = {{50, false}, {100, false}, {200, false}, {50, true}};
+    for (const auto& [order, allValues] : large) {
+        const std::string name =
+            std::string(allValues ? "Insight/Diagnose/AllValues/" : "Insight/Diagnose/") +
+            std::to_string(order);
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [order, allValues](benchmark::State& state) {
+                const TMatrixAnalysis big =
+                    AnalyseMatrix(RandomReciprocalMatrix(order, order), order);
+                for (auto _ : state) {
+                    const TDiagnosis d = DiagnoseMatrix(big, {true, allValues});
+                    benchmark::DoNotOptimize(d.Judgements.data());
+                }
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
 }
 
 } // namespace kelm::bench

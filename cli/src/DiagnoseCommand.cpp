@@ -7,8 +7,77 @@
 #include "kelm/insight/DiagnosisWriters.h"
 #include "kelm/reports/Commands.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <unistd.h>
+
 namespace kelm::cli
 {
+
+namespace
+{
+
+/// How far a long diagnosis has got, on a line of stderr that is rewritten in place: only
+/// on a terminal, from the first second on, and cleared when the run ends.
+class ProgressLine
+{
+public:
+    explicit ProgressLine(const TDiagnosisControl& control) : control_(control)
+    {
+        if (!::isatty(::fileno(stderr)))
+            return;
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the run goes on without the line.
+        }
+    }
+    ~ProgressLine()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void Run()
+    {
+        using namespace std::chrono_literals;
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, 1s, [this] { return finished_; }))
+            return;
+        do {
+            const long long total = control_.Total();
+            const long long done = control_.Done();
+            const QByteArray line = QStringLiteral("\rДиагностика: %1 из %2 (%3 %)")
+                                        .arg(done)
+                                        .arg(total)
+                                        .arg(total > 0 ? done * 100 / total : 0)
+                                        .toUtf8();
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+            std::fflush(stderr);
+        } while (!wake_.wait_for(lock, 200ms, [this] { return finished_; }));
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+
+    const TDiagnosisControl& control_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool finished_ = false;
+};
+
+} // namespace
 
 int RunDiagnose(const QStringList& arguments)
 {
@@ -33,6 +102,9 @@ int RunDiagnose(const QStringList& arguments)
     }
     TDiagnosisOptions options;
     options.AllValues = print.AllValues;
+    options.Top = print.Top;
+    TDiagnosisControl control;
+    options.Control = &control;
 
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
@@ -41,8 +113,11 @@ int RunDiagnose(const QStringList& arguments)
         [&] {
             if (target.Hierarchy) {
                 const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
-                const std::vector<THierarchyMatrixDiagnosis> diagnoses =
-                    DiagnoseHierarchy(hierarchy, options);
+                std::vector<THierarchyMatrixDiagnosis> diagnoses;
+                {
+                    const ProgressLine progress(control);
+                    diagnoses = DiagnoseHierarchy(hierarchy, options);
+                }
                 if (target.Json)
                     out = JsonOutput(HierarchyDiagnosisJson(hierarchy, diagnoses, print));
                 else
@@ -50,7 +125,11 @@ int RunDiagnose(const QStringList& arguments)
                 return;
             }
             const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
-            const TDiagnosis diagnosis = DiagnoseMatrix(document.Analysis, options);
+            TDiagnosis diagnosis;
+            {
+                const ProgressLine progress(control);
+                diagnosis = DiagnoseMatrix(document.Analysis, options);
+            }
             if (target.Json)
                 out = JsonOutput(DiagnosisJson(document, diagnosis, print));
             else

@@ -74,6 +74,8 @@ int RunSensitivity(const QStringList& arguments)
         parsed.Values.contains(QStringLiteral("--mode")) || IsTreeFolder(parsed.Positional.front()))
         return RunTreeSensitivity(parsed, format, style, options, view);
 
+    // The writers compute the curves' points as they write them.
+    options.KeepPoints = false;
     THierarchy hierarchy;
     TSensitivity sensitivity;
     QString reason;
@@ -92,16 +94,23 @@ int RunSensitivity(const QStringList& arguments)
                               .arg(view.Criterion)
                               .arg(sensitivity.CriteriaCount));
 
+    // The report goes out as it is written, in pieces: the curves of many steps are never
+    // held whole. Everything it is written from was computed above.
     QByteArray out;
-    std::optional<QString> error = RunExplainedCommand([&] {
-        if (format == QLatin1String("text")) {
-            for (const QString& line : SensitivityText(hierarchy, sensitivity, style, view))
-                out += line.toUtf8() + '\n';
-        } else {
-            out = QByteArray::fromStdString(format == QLatin1String("json")
-                                                ? SensitivityJson(hierarchy, sensitivity, view)
-                                                : SensitivityCsv(hierarchy, sensitivity, view));
+    const TTextSink sink = [&out](std::string_view piece) {
+        out.append(piece.data(), qsizetype(piece.size()));
+        if (out.size() >= (1 << 16)) {
+            Write(stdout, out);
+            out.clear();
         }
+    };
+    std::optional<QString> error = RunExplainedCommand([&] {
+        if (format == QLatin1String("text"))
+            WriteSensitivityText(hierarchy, sensitivity, style, view, sink);
+        else if (format == QLatin1String("json"))
+            WriteSensitivityJson(hierarchy, sensitivity, view, sink);
+        else
+            WriteSensitivityCsv(hierarchy, sensitivity, view, sink);
     });
     if (error)
         return CommandError(*error);

@@ -2,15 +2,18 @@
 #include "kelm/insight/Diagnosis.h"
 
 #include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/Plausibility.h"
+#include "kelm/analysis/WarmStart.h"
 #include "kelm/insight/Consistency.h"
 
+#include "Parallel.h"
 #include "Ties.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
-#include <thread>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 namespace kelm
@@ -85,12 +88,15 @@ std::pair<int, bool> ScaleStep(long double x)
     return {k, k > 1};
 }
 
-/// d lambda max / d ln x with a_ij = x, a_ji = 1/x: x v_i w_j - v_j w_i / x.
+/// d lambda max / d ln x with a_ij = x, a_ji = 1/x: x v_i w_j - v_j w_i / x. With the
+/// program's solver w and v come from one decomposition (its right and left vectors);
+/// another solver decomposes A and A^T.
 class LogDerivative
 {
 public:
-    LogDerivative(const TReal2DArray& matrix, int n, int i, int j, const EigenSolver& solver)
-        : matrix_(matrix), n_(n), i_(i), j_(j)
+    LogDerivative(const TReal2DArray& matrix, int n, int i, int j, const EigenSolver& solver,
+                  bool leftRight)
+        : matrix_(matrix), n_(n), i_(i), j_(j), leftRight_(leftRight)
     {
         state_.Solver = solver;
     }
@@ -100,11 +106,23 @@ public:
         const long double x = std::exp(t);
         matrix_[size_t(i_)][size_t(j_)] = ToDouble(x);
         matrix_[size_t(j_)][size_t(i_)] = ToDouble(1 / x);
-        const std::optional<std::vector<long double>> w = PrincipalPriorities(state_, matrix_, n_);
-        if (!w)
-            return std::nullopt;
-        const std::optional<std::vector<long double>> v =
-            ScaledLeft(PrincipalPriorities(state_, Transposed(matrix_, n_), n_), *w);
+        std::optional<std::vector<long double>> w, v;
+        if (leftRight_) {
+            TEigenAnalysis both = AnalyseEigen(matrix_, n_, AlglibLeftRightSolver, false);
+            if (!both.Result.Converged)
+                return std::nullopt;
+            const size_t column = size_t(both.Result.PrincipalColumn);
+            std::vector<long double> u(static_cast<size_t>(n_));
+            for (size_t k = 0; k < u.size(); ++k)
+                u[k] = both.LeftEigenVectors[k][column];
+            w = std::move(both.Result.Priorities);
+            v = ScaledLeft(std::move(u), *w);
+        } else {
+            w = PrincipalPriorities(state_, matrix_, n_);
+            if (!w)
+                return std::nullopt;
+            v = ScaledLeft(PrincipalPriorities(state_, Transposed(matrix_, n_), n_), *w);
+        }
         if (!v)
             return std::nullopt;
         const size_t i = size_t(i_), j = size_t(j_);
@@ -114,6 +132,7 @@ public:
 private:
     TReal2DArray matrix_;
     int n_, i_, j_;
+    bool leftRight_;
     TAnalysisState state_;
 };
 
@@ -121,9 +140,9 @@ private:
 /// its derivative there rises through one root: bracketed from ln a_ij outwards, then
 /// Brent's method to 1e-13 in ln x (1e-12 relative in x).
 std::optional<long double> OptimalValue(const TReal2DArray& matrix, int n, int i, int j,
-                                        const EigenSolver& solver)
+                                        const EigenSolver& solver, bool leftRight)
 {
-    LogDerivative derivative(matrix, n, i, j, solver);
+    LogDerivative derivative(matrix, n, i, j, solver, leftRight);
     long double a = std::log(static_cast<long double>(matrix[size_t(i)][size_t(j)]));
     std::optional<long double> fa = derivative(a);
     if (!fa)
@@ -218,24 +237,280 @@ std::optional<long double> HarkerValue(TAnalysisState& state, TReal2DArray matri
     return Divide((*w)[size_t(i)], (*w)[size_t(j)]);
 }
 
-TRevisionEffect EffectOf(const TMatrixAnalysis& analysis, const TJudgementDiagnosis& row,
-                         const EigenSolver& solver)
+/// From this order on, a revision's principal pair comes from the warm-started iteration:
+/// below it a decomposition per revision costs little (a few milliseconds in all at order
+/// 15) and the figures stay the decomposition's to the last digit.
+constexpr int WarmStartOrder = 16;
+
+bool IsProgramSolver(const EigenSolver& solver)
 {
-    TReal2DArray revised = analysis.Matrix;
+    using Function = bool (*)(const TReal2DArray&, int, TReal1DArray&, TReal1DArray&, TReal2DArray&,
+                              TReal2DArray&);
+    const Function* function = solver.target<Function>();
+    return !solver || (function && *function == &AlglibEigenSolver);
+}
+
+/// The cells of a revision: a_ij := the suggestion, a_ji := its reciprocal as a file holds it.
+std::pair<double, double> RevisedCells(const TJudgementDiagnosis& row)
+{
     const double step = row.SuggestionStep;
-    revised[size_t(row.Row)][size_t(row.Column)] = row.Suggestion;
-    revised[size_t(row.Column)][size_t(row.Row)] = row.SuggestionInverse ? step : 1 / step;
-    const TMatrixAnalysis after = AnalyseMatrix(revised, analysis.Order, solver);
+    return {row.Suggestion, row.SuggestionInverse ? step : 1 / step};
+}
+
+TRevisionEffect EffectOf(const TMatrixAnalysis& before, long double lambda,
+                         std::optional<long double> ratio, std::vector<long double> priorities)
+{
     TRevisionEffect effect;
-    effect.Converged = after.Converged;
-    if (!after.Converged)
-        return effect;
-    effect.LambdaMax = after.LambdaMax;
-    effect.ConsistencyRatio = after.ConsistencyRatio;
-    effect.Priorities = after.Priorities;
-    effect.Ranking = after.Ranking;
-    effect.RankingChanges = after.Ranking != analysis.Ranking;
+    effect.Converged = true;
+    effect.LambdaMax = lambda;
+    effect.ConsistencyRatio = ratio;
+    effect.Ranking = RankOrder(priorities);
+    effect.Priorities = std::move(priorities);
+    effect.RankingChanges = effect.Ranking != before.Ranking;
     return effect;
+}
+
+/// The revision's principal pair from the warm-started iteration, with the checks of a full
+/// analysis; none where it does not settle.
+std::optional<TPrincipalPair> WarmPair(const TMatrixAnalysis& analysis,
+                                       const TJudgementDiagnosis& row)
+{
+    const auto [upper, lower] = RevisedCells(row);
+    std::optional<TPrincipalPair> pair = RevisedPrincipalPair(
+        analysis.Matrix, analysis.Order, row.Row, row.Column, upper, lower, analysis.Priorities);
+    if (pair)
+        CheckPlausible(analysis.Matrix, analysis.Order, pair->LambdaMax, pair->Priorities);
+    return pair;
+}
+
+TRevisionEffect FullEffect(const TMatrixAnalysis& analysis, const TJudgementDiagnosis& row,
+                           const EigenSolver& solver, bool warm)
+{
+    const int n = analysis.Order;
+    if (warm && n >= WarmStartOrder) {
+        if (std::optional<TPrincipalPair> pair = WarmPair(analysis, row)) {
+            std::optional<long double> ratio;
+            if (n < 16)
+                ratio = Finite(ConsistencyRatioOf(ConsistencyIndexOf(pair->LambdaMax, n), n));
+            return EffectOf(analysis, pair->LambdaMax, ratio, std::move(pair->Priorities));
+        }
+    }
+    TReal2DArray revised = analysis.Matrix;
+    const auto [upper, lower] = RevisedCells(row);
+    revised[size_t(row.Row)][size_t(row.Column)] = upper;
+    revised[size_t(row.Column)][size_t(row.Row)] = lower;
+    TMatrixAnalysis after = AnalyseMatrix(revised, n, solver);
+    if (!after.Converged)
+        return TRevisionEffect{};
+    return EffectOf(analysis, after.LambdaMax, after.ConsistencyRatio, std::move(after.Priorities));
+}
+
+/// lambda' alone, for a row that is not printed: all it takes to choose the best revision.
+std::optional<long double> RevisedLambda(const TMatrixAnalysis& analysis,
+                                         const TJudgementDiagnosis& row, const EigenSolver& solver,
+                                         bool warm)
+{
+    if (warm)
+        if (const std::optional<TPrincipalPair> pair = WarmPair(analysis, row))
+            return pair->LambdaMax;
+    const TRevisionEffect effect = FullEffect(analysis, row, solver, false);
+    return effect.Converged ? std::optional<long double>(effect.LambdaMax) : std::nullopt;
+}
+
+/// The rows of a matrix's diagnosis with nothing analysed again, in their order.
+TDiagnosis RowsOf(const TMatrixAnalysis& analysis, const EigenSolver& solver)
+{
+    TDiagnosis diagnosis;
+    const int n = analysis.Order;
+    diagnosis.Order = n;
+    diagnosis.Applicable = n >= 3;
+    if (!analysis.Converged)
+        return diagnosis;
+    const std::vector<long double>& w = analysis.Priorities;
+    if (diagnosis.Applicable) {
+        std::optional<std::vector<long double>> left =
+            LeftPrincipalVector(analysis.Matrix, n, w, solver);
+        if (!left)
+            return diagnosis;
+        diagnosis.LeftVector = std::move(*left);
+    }
+    diagnosis.Converged = true;
+    if (!diagnosis.Applicable)
+        return diagnosis;
+    const std::vector<long double>& v = diagnosis.LeftVector;
+
+    std::vector<TJudgementDiagnosis> rows;
+    rows.reserve(size_t(n * (n - 1) / 2));
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            TJudgementDiagnosis row;
+            row.Row = i;
+            row.Column = j;
+            const double a = analysis.Matrix[size_t(i)][size_t(j)];
+            row.Value = a;
+            const long double wi = w[size_t(i)], wj = w[size_t(j)];
+            row.Epsilon = Divide(a * wj, wi);
+            row.Deviation = std::fabs(std::log(row.Epsilon));
+            row.HarkerDerivative =
+                v[size_t(i)] * wj - Divide(v[size_t(j)] * wi, static_cast<long double>(a) * a);
+            row.ConsistentValue = Divide(wi, wj);
+            row.ImpliedValue = ImpliedValue(analysis.Matrix, n, i, j);
+            const auto [step, inverse] = ScaleStep(row.ImpliedValue);
+            row.SuggestionStep = step;
+            row.SuggestionInverse = inverse;
+            row.Suggestion = inverse ? 1 / double(step) : double(step);
+            row.Changes = row.Suggestion != a;
+            // Insertion keeps row-major order among ties, whatever the tolerance groups.
+            size_t at = rows.size();
+            while (at > 0 && ClearlyBelow(rows[at - 1].Deviation, row.Deviation))
+                --at;
+            rows.insert(rows.begin() + std::ptrdiff_t(at), std::move(row));
+        }
+    diagnosis.Judgements = std::move(rows);
+    return diagnosis;
+}
+
+/// One matrix's diagnosis on its way: its rows, then what is analysed again of each.
+struct TMatrixRun {
+    const TMatrixAnalysis* Analysis = nullptr;
+    TDiagnosis Diagnosis;
+    /// The rows analysed in full: the first Full.
+    size_t Full = 0;
+    /// lambda' of every row that changes, where it converged (with the effects).
+    std::vector<std::optional<long double>> Lambda;
+    /// The first error met, in the order of one pass: the rows, each row, the best.
+    std::exception_ptr Error;
+    size_t ErrorRow = 0;
+    std::mutex Guard;
+
+    void Fail(size_t row)
+    {
+        const std::lock_guard<std::mutex> lock(Guard);
+        if (!Error || row < ErrorRow) {
+            Error = std::current_exception();
+            ErrorRow = row;
+        }
+    }
+};
+
+/// Diagnoses the matrices of runs side by side: every row of every matrix is a task of its
+/// own, so that one large matrix keeps every processor busy as well as many small ones.
+/// Each run's error stays with it; a cancelled run raises DiagnosisCancelled.
+void Diagnose(std::vector<TMatrixRun>& runs, const TDiagnosisOptions& options,
+              const EigenSolver& solver)
+{
+    TDiagnosisControl* control = options.Control;
+    const std::function<bool()> stop = [control] { return control && control->Cancelled(); };
+    const bool warm = IsProgramSolver(solver);
+    // Threads pay only where the work outweighs starting them (some 50 microseconds each):
+    // a decomposition of order n costs about n^3 / 2000 microseconds.
+    const auto threadsFor = [](double cubes) { return cubes < 2e5 ? size_t(1) : ProcessorCount(); };
+    double baseCubes = 0;
+    for (const TMatrixRun& run : runs)
+        baseCubes += std::pow(double(run.Analysis->Order), 3);
+    const size_t perMatrix = threadsFor(runs.size() > 1 ? baseCubes : 0);
+
+    ParallelFor(
+        runs.size(), perMatrix,
+        [&](size_t m, size_t) {
+            TMatrixRun& run = runs[m];
+            try {
+                run.Diagnosis = RowsOf(*run.Analysis, solver);
+            } catch (...) {
+                run.Fail(0);
+            }
+        },
+        stop);
+
+    // The tasks: (matrix, row) in file order, row by row.
+    std::vector<std::pair<size_t, size_t>> tasks;
+    for (size_t m = 0; m < runs.size(); ++m) {
+        TMatrixRun& run = runs[m];
+        const size_t count = run.Error ? 0 : run.Diagnosis.Judgements.size();
+        run.Full = options.Top ? std::min(count, size_t(std::max(0, *options.Top))) : count;
+        run.Lambda.assign(count, std::nullopt);
+        if (!options.Effects && !options.AllValues)
+            continue;
+        for (size_t k = 0; k < (options.Effects ? count : run.Full); ++k)
+            tasks.emplace_back(m, k);
+    }
+    if (control)
+        control->AddSteps(
+            static_cast<long long>(tasks.size() + (options.Effects ? runs.size() : 0)));
+
+    double taskCubes = 0;
+    for (const auto& [m, k] : tasks)
+        taskCubes += std::pow(double(runs[m].Analysis->Order), 3) *
+                     (options.AllValues && k < runs[m].Full ? 16 : 1);
+    ParallelFor(
+        tasks.size(), threadsFor(taskCubes),
+        [&](size_t t, size_t) {
+            TMatrixRun& run = runs[tasks[t].first];
+            const size_t k = tasks[t].second;
+            const TMatrixAnalysis& analysis = *run.Analysis;
+            TJudgementDiagnosis& row = run.Diagnosis.Judgements[k];
+            try {
+                if (options.Effects && k < run.Full) {
+                    row.Effect = FullEffect(analysis, row, solver, warm);
+                    if (row.Effect->Converged)
+                        run.Lambda[k] = row.Effect->LambdaMax;
+                } else if (options.Effects && row.Changes) {
+                    run.Lambda[k] = RevisedLambda(analysis, row, solver, warm);
+                }
+                if (options.AllValues && k < run.Full) {
+                    TAnalysisState state;
+                    state.Solver = solver;
+                    row.HarkerValue =
+                        HarkerValue(state, analysis.Matrix, analysis.Order, row.Row, row.Column);
+                    row.OptimalValue = OptimalValue(analysis.Matrix, analysis.Order, row.Row,
+                                                    row.Column, solver, warm);
+                }
+            } catch (...) {
+                run.Fail(k + 1);
+            }
+            if (control)
+                control->Step();
+        },
+        stop);
+    if (stop())
+        throw DiagnosisCancelled();
+    if (!options.Effects)
+        return;
+
+    // The best revision of each matrix, analysed in full where it was not.
+    ParallelFor(
+        runs.size(), perMatrix,
+        [&](size_t m, size_t) {
+            TMatrixRun& run = runs[m];
+            if (control)
+                control->Step();
+            if (run.Error)
+                return;
+            TDiagnosis& diagnosis = run.Diagnosis;
+            std::optional<size_t> best;
+            for (size_t k = 0; k < diagnosis.Judgements.size(); ++k) {
+                if (!diagnosis.Judgements[k].Changes || !run.Lambda[k])
+                    continue;
+                if (!best || ClearlyBelow(*run.Lambda[k], *run.Lambda[*best]))
+                    best = k;
+            }
+            if (!best || !ClearlyBelow(*run.Lambda[*best], run.Analysis->LambdaMax))
+                return;
+            TJudgementDiagnosis& row = diagnosis.Judgements[*best];
+            try {
+                if (!row.Effect)
+                    row.Effect = FullEffect(*run.Analysis, row, solver, warm);
+            } catch (...) {
+                run.Fail(diagnosis.Judgements.size() + 1);
+                return;
+            }
+            if (row.Effect->Converged &&
+                ClearlyBelow(row.Effect->LambdaMax, run.Analysis->LambdaMax))
+                diagnosis.BestRevision = best;
+        },
+        stop);
+    if (stop())
+        throw DiagnosisCancelled();
 }
 
 } // namespace
@@ -260,89 +535,22 @@ std::optional<std::vector<long double>> LeftPrincipalVector(const TReal2DArray& 
 TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptions& options,
                           const EigenSolver& solver)
 {
-    TDiagnosis diagnosis;
-    const int n = analysis.Order;
-    diagnosis.Order = n;
-    diagnosis.Applicable = n >= 3;
-    if (!analysis.Converged)
-        return diagnosis;
-    const std::vector<long double>& w = analysis.Priorities;
-    std::optional<std::vector<long double>> left;
-    if (diagnosis.Applicable) {
-        left = LeftPrincipalVector(analysis.Matrix, n, w, solver);
-        if (!left)
-            return diagnosis;
-        diagnosis.LeftVector = *left;
-    }
-    diagnosis.Converged = true;
-    if (!diagnosis.Applicable)
-        return diagnosis;
-    const std::vector<long double>& v = diagnosis.LeftVector;
-
-    TAnalysisState state;
-    state.Solver = solver;
-    std::vector<TJudgementDiagnosis> rows;
-    rows.reserve(size_t(n * (n - 1) / 2));
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            TJudgementDiagnosis row;
-            row.Row = i;
-            row.Column = j;
-            const double a = analysis.Matrix[size_t(i)][size_t(j)];
-            row.Value = a;
-            const long double wi = w[size_t(i)], wj = w[size_t(j)];
-            row.Epsilon = Divide(a * wj, wi);
-            row.Deviation = std::fabs(std::log(row.Epsilon));
-            row.HarkerDerivative =
-                v[size_t(i)] * wj - Divide(v[size_t(j)] * wi, static_cast<long double>(a) * a);
-            row.ConsistentValue = Divide(wi, wj);
-            row.ImpliedValue = ImpliedValue(analysis.Matrix, n, i, j);
-            const auto [step, inverse] = ScaleStep(row.ImpliedValue);
-            row.SuggestionStep = step;
-            row.SuggestionInverse = inverse;
-            row.Suggestion = inverse ? 1 / double(step) : double(step);
-            row.Changes = row.Suggestion != a;
-            if (options.Effects)
-                row.Effect = EffectOf(analysis, row, solver);
-            if (options.AllValues) {
-                row.HarkerValue = HarkerValue(state, analysis.Matrix, n, i, j);
-                row.OptimalValue = OptimalValue(analysis.Matrix, n, i, j, solver);
-            }
-            // Insertion keeps row-major order among ties, whatever the tolerance groups.
-            size_t at = rows.size();
-            while (at > 0 && ClearlyBelow(rows[at - 1].Deviation, row.Deviation))
-                --at;
-            rows.insert(rows.begin() + std::ptrdiff_t(at), std::move(row));
-        }
-    diagnosis.Judgements = std::move(rows);
-
-    if (options.Effects) {
-        std::optional<size_t> best;
-        for (size_t k = 0; k < diagnosis.Judgements.size(); ++k) {
-            const TJudgementDiagnosis& row = diagnosis.Judgements[k];
-            if (!row.Changes || !row.Effect || !row.Effect->Converged)
-                continue;
-            if (!best ||
-                ClearlyBelow(row.Effect->LambdaMax, diagnosis.Judgements[*best].Effect->LambdaMax))
-                best = k;
-        }
-        const long double lambda = analysis.LambdaMax;
-        if (best && ClearlyBelow(diagnosis.Judgements[*best].Effect->LambdaMax, lambda))
-            diagnosis.BestRevision = best;
-    }
-    return diagnosis;
+    std::vector<TMatrixRun> runs(1);
+    runs.front().Analysis = &analysis;
+    Diagnose(runs, options, solver);
+    if (runs.front().Error)
+        std::rethrow_exception(runs.front().Error);
+    return std::move(runs.front().Diagnosis);
 }
 
 namespace
 {
 
-THierarchyMatrixDiagnosis DiagnoseHierarchyMatrix(const THierarchy& hierarchy,
-                                                  const THierarchyMatrix& matrix,
-                                                  const TDiagnosisOptions& options,
-                                                  const EigenSolver& solver)
+THierarchyMatrixDiagnosis CarriedThrough(const THierarchy& hierarchy,
+                                         const THierarchyMatrix& matrix, TDiagnosis diagnosis)
 {
     THierarchyMatrixDiagnosis entry;
-    entry.Diagnosis = DiagnoseMatrix(matrix.Analysis, options, solver);
+    entry.Diagnosis = std::move(diagnosis);
     if (!entry.Diagnosis.BestRevision)
         return entry;
     const TRevisionEffect& effect =
@@ -373,34 +581,20 @@ std::vector<THierarchyMatrixDiagnosis> DiagnoseHierarchy(const THierarchy& hiera
                                                          const TDiagnosisOptions& options,
                                                          const EigenSolver& solver)
 {
-    // The matrices are diagnosed on as many threads as there are processors: each analyses
-    // every judgement's revision again, and they share nothing but the hierarchy they read.
     const size_t count = hierarchy.Matrices.size();
-    std::vector<THierarchyMatrixDiagnosis> result(count);
-    std::vector<std::exception_ptr> errors(count);
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t m = next++; m < count; m = next++) {
-            try {
-                result[m] =
-                    DiagnoseHierarchyMatrix(hierarchy, hierarchy.Matrices[m], options, solver);
-            } catch (...) {
-                errors[m] = std::current_exception();
-            }
-        }
-    };
-    const size_t threads =
-        std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
+    std::vector<TMatrixRun> runs(count);
+    for (size_t m = 0; m < count; ++m)
+        runs[m].Analysis = &hierarchy.Matrices[m].Analysis;
+    Diagnose(runs, options, solver);
     // The error of the first failing matrix in file order, as one pass would have met it.
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
+    for (const TMatrixRun& run : runs)
+        if (run.Error)
+            std::rethrow_exception(run.Error);
+    std::vector<THierarchyMatrixDiagnosis> result;
+    result.reserve(count);
+    for (size_t m = 0; m < count; ++m)
+        result.push_back(
+            CarriedThrough(hierarchy, hierarchy.Matrices[m], std::move(runs[m].Diagnosis)));
     return result;
 }
 

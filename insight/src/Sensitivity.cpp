@@ -151,27 +151,54 @@ void AddReversals(TCriterionSensitivity& result, const std::vector<long double>&
         degree.Coefficient = Divide(1, *degree.Degree);
 }
 
-void AddCurve(TCriterionSensitivity& result, const std::vector<long double>& overall, int steps)
+/// The points of the curves in order: the steps + 1 evenly spaced weights and W_k.
+void GenerateCurve(const TCriterionSensitivity& criterion, const std::vector<long double>& overall,
+                   int steps, const std::function<void(const TCurvePoint&)>& visit)
 {
     if (steps < 1)
         Raise(PlatformError::RangeCheck);
     bool weightAdded = false;
+    TCurvePoint point;
     const auto addWeight = [&] {
-        result.Curve.push_back({result.Weight, overall});
+        point.X = criterion.Weight;
+        point.Overall = overall;
+        visit(point);
         weightAdded = true;
     };
     for (int s = 0; s <= steps; ++s) {
         const long double x = static_cast<long double>(s) / steps;
-        if (!weightAdded && result.Weight <= x) {
+        if (!weightAdded && criterion.Weight <= x) {
             addWeight();
-            if (result.Weight == x)
+            if (criterion.Weight == x)
                 continue;
         }
-        result.Curve.push_back({x, OverallAt(result, x)});
+        point.X = x;
+        point.Overall = OverallAt(criterion, x);
+        visit(point);
     }
     // A weight outside [0, 1] (never from a positive matrix) still gets its point.
     if (!weightAdded)
         addWeight();
+}
+
+/// Objects whose lines coincide: the same a_ik and r_ik, within the tie rule.
+void AddTiesThroughout(TCriterionSensitivity& result)
+{
+    const size_t objects = result.Local.size();
+    std::vector<bool> grouped(objects, false);
+    for (size_t i = 0; i < objects; ++i) {
+        if (grouped[i])
+            continue;
+        std::vector<int> group{int(i + 1)};
+        for (size_t j = i + 1; j < objects; ++j)
+            if (!grouped[j] && Ties(result.Local[i], result.Local[j]) &&
+                Ties(result.Rest[i], result.Rest[j])) {
+                grouped[j] = true;
+                group.push_back(int(j + 1));
+            }
+        if (group.size() > 1)
+            result.TiedThroughout.push_back(std::move(group));
+    }
 }
 
 std::optional<TCriticalReversal> Chosen(const TReversal* row)
@@ -290,10 +317,16 @@ TCriterionSensitivity AnalyseCriterion(const std::vector<long double>& weights,
         for (size_t p = 0; p < objects; ++p)
             position[size_t(ranking[p] - 1)] = int(p);
         AddCrossings(result, position);
+        AddTiesThroughout(result);
     }
     AddReversals(result, overall, ranking);
-    if (options.Curves && result.Variable)
-        AddCurve(result, overall, options.Steps);
+    if (options.Curves && result.Variable) {
+        if (options.KeepPoints)
+            GenerateCurve(result, overall, options.Steps,
+                          [&](const TCurvePoint& point) { result.Curve.push_back(point); });
+        else if (options.Steps < 1)
+            Raise(PlatformError::RangeCheck);
+    }
     return result;
 }
 
@@ -309,6 +342,7 @@ TSensitivity AnalyseSensitivity(const std::vector<long double>& weights,
     result.Ranking = ranking;
     result.Top = ranking.empty() ? 0 : ranking.front();
     result.Curves = options.Curves;
+    result.Steps = options.Steps;
     for (int k = 1; k <= result.CriteriaCount; ++k)
         result.Criteria.push_back(AnalyseCriterion(weights, local, overall, ranking, k, options));
     result.Critical = CriticalCriteria(result.Criteria);
@@ -320,6 +354,20 @@ TSensitivity AnalyseSensitivity(const THierarchy& hierarchy, const TSensitivityO
 {
     return AnalyseSensitivity(hierarchy.CriteriaWeights, hierarchy.LocalPriorities,
                               hierarchy.Overall, hierarchy.Ranking, options);
+}
+
+void VisitCurve(const TCriterionSensitivity& criterion, int steps,
+                const std::vector<long double>& overall,
+                const std::function<void(const TCurvePoint&)>& visit)
+{
+    if (!criterion.Variable)
+        return;
+    if (!criterion.Curve.empty()) {
+        for (const TCurvePoint& point : criterion.Curve)
+            visit(point);
+        return;
+    }
+    GenerateCurve(criterion, overall, steps, visit);
 }
 
 std::vector<TReversal> AllReversals(const TSensitivity& sensitivity)

@@ -23,25 +23,24 @@ std::string Bool(bool value)
     return value ? "true" : "false";
 }
 
-std::string Curves(const THierarchy& hierarchy, const TSensitivity& sensitivity,
-                   const TSensitivityView& view)
+void Curves(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+            const TSensitivityView& view, const TTextSink& sink)
 {
     std::vector<std::string> header{"criterion", "x"};
     for (int i = 1; i <= int(hierarchy.Objects.size()); ++i)
         header.push_back(CsvText(ObjectLabel(i)));
-    std::string text = CsvRecord(header);
+    sink(CsvRecord(header));
     for (const TCriterionSensitivity& criterion : sensitivity.Criteria) {
         if (!view.Shows(criterion.Criterion))
             continue;
-        for (const TCurvePoint& point : criterion.Curve) {
+        VisitCurve(criterion, sensitivity.Steps, hierarchy.Overall, [&](const TCurvePoint& point) {
             std::vector<std::string> fields{std::to_string(criterion.Criterion),
                                             ShortestNumber(point.X)};
             for (const long double value : point.Overall)
                 fields.push_back(ShortestNumber(value));
-            text += CsvRecord(fields);
-        }
+            sink(CsvRecord(fields));
+        });
     }
-    return text;
 }
 
 std::string Reversals(const TSensitivity& sensitivity, const TSensitivityView& view)
@@ -67,7 +66,19 @@ std::string Reversals(const TSensitivity& sensitivity, const TSensitivityView& v
 std::string SensitivityCsv(const THierarchy& hierarchy, const TSensitivity& sensitivity,
                            const TSensitivityView& view)
 {
-    return sensitivity.Curves ? Curves(hierarchy, sensitivity, view) : Reversals(sensitivity, view);
+    std::string text;
+    WriteSensitivityCsv(hierarchy, sensitivity, view,
+                        [&](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
+void WriteSensitivityCsv(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                         const TSensitivityView& view, const TTextSink& sink)
+{
+    if (sensitivity.Curves)
+        Curves(hierarchy, sensitivity, view, sink);
+    else
+        sink(Reversals(sensitivity, view));
 }
 
 } // namespace kelm

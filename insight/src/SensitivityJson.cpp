@@ -50,6 +50,9 @@ void WriteCriterion(JsonWriter& json, const TCriterionSensitivity& criterion)
             .Member("j", crossing.J)
             .Member("ahead_above", crossing.AheadAbove)
             .EndObject();
+    json.EndArray().Key("tied_throughout").BeginArray();
+    for (const std::vector<int>& group : criterion.TiedThroughout)
+        json.Ints(group);
     json.EndArray().EndObject();
 }
 
@@ -88,7 +91,11 @@ void WriteCritical(JsonWriter& json, const char* key,
         .EndObject();
 }
 
-void WriteCurve(JsonWriter& json, const TCriterionSensitivity& criterion)
+/// The text written so far goes to the sink (if any) once it is this long.
+constexpr size_t Piece = 1 << 16;
+
+void WriteCurve(JsonWriter& json, const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                const TCriterionSensitivity& criterion, const TTextSink* sink)
 {
     json.BeginObject().Member("criterion", criterion.Criterion).Key("points");
     if (!criterion.Variable) {
@@ -96,15 +103,27 @@ void WriteCurve(JsonWriter& json, const TCriterionSensitivity& criterion)
         return;
     }
     json.BeginArray();
-    for (const TCurvePoint& point : criterion.Curve)
+    VisitCurve(criterion, sensitivity.Steps, hierarchy.Overall, [&](const TCurvePoint& point) {
         json.BeginObject().Member("x", point.X).Member("overall", point.Overall).EndObject();
+        if (sink && json.Text().size() >= Piece)
+            (*sink)(json.TakeText());
+    });
     json.EndArray().EndObject();
 }
 
-} // namespace
+/// The line's end: the rest of the text with "\n", through the sink where there is one.
+std::string Finish(JsonWriter& json, const TTextSink* sink)
+{
+    std::string rest = json.TakeLine();
+    if (!sink)
+        return rest;
+    (*sink)(rest);
+    return std::string();
+}
 
-std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,
-                            const TSensitivityView& view)
+/// The JSON object, through sink where there is one (the returned text is then empty).
+std::string Json(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                 const TSensitivityView& view, const TTextSink* sink)
 {
     JsonWriter json;
     json.BeginObject()
@@ -127,7 +146,7 @@ std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sen
         if (sensitivity.Curves)
             json.Key("curves").Null();
         json.EndObject();
-        return json.Text() + '\n';
+        return Finish(json, sink);
     }
 
     json.Member("criteria_weights", hierarchy.CriteriaWeights).Key("local_priorities");
@@ -147,11 +166,11 @@ std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sen
             json.Key("curves").BeginArray();
             for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
                 if (view.Shows(criterion.Criterion))
-                    WriteCurve(json, criterion);
+                    WriteCurve(json, hierarchy, sensitivity, criterion, sink);
             json.EndArray();
         }
         json.EndObject();
-        return json.Text() + '\n';
+        return Finish(json, sink);
     }
     json.Key("reversals").BeginArray();
     for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
@@ -198,11 +217,25 @@ std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sen
         json.Key("curves").BeginArray();
         for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
             if (view.Shows(criterion.Criterion))
-                WriteCurve(json, criterion);
+                WriteCurve(json, hierarchy, sensitivity, criterion, sink);
         json.EndArray();
     }
     json.EndObject();
-    return json.Text() + '\n';
+    return Finish(json, sink);
+}
+
+} // namespace
+
+std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                            const TSensitivityView& view)
+{
+    return Json(hierarchy, sensitivity, view, nullptr);
+}
+
+void WriteSensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                          const TSensitivityView& view, const TTextSink& sink)
+{
+    Json(hierarchy, sensitivity, view, &sink);
 }
 
 } // namespace kelm

@@ -4,6 +4,8 @@
 
 #include "ResultLabels.h"
 
+#include <algorithm>
+
 namespace kelm
 {
 
@@ -14,12 +16,34 @@ namespace
 constexpr int WeightWidth = 10;
 constexpr int PercentWidth = 10;
 
+/// The report's lines as they are made: into a list, or out through a sink.
+class LineOut
+{
+public:
+    explicit LineOut(const TTextSink* sink) : sink_(sink) {}
+    LineOut& operator<<(const QString& line)
+    {
+        if (!sink_) {
+            lines_ << line;
+            return *this;
+        }
+        const QByteArray bytes = line.toUtf8() + '\n';
+        (*sink_)(std::string_view(bytes.constData(), size_t(bytes.size())));
+        return *this;
+    }
+    QStringList Take() { return std::move(lines_); }
+
+private:
+    const TTextSink* sink_;
+    QStringList lines_;
+};
+
 class Writer
 {
 public:
     Writer(const THierarchy& hierarchy, const TSensitivity& sensitivity, const TNumberStyle& style,
-           const TSensitivityView& view)
-        : h_(hierarchy), s_(sensitivity), style_(style), view_(view)
+           const TSensitivityView& view, const TTextSink* sink = nullptr)
+        : h_(hierarchy), s_(sensitivity), style_(style), view_(view), lines_(sink)
     {
     }
 
@@ -40,7 +64,7 @@ public:
             for (const TCriterionSensitivity& criterion : s_.Criteria)
                 if (view_.Shows(criterion.Criterion))
                     Curve(criterion);
-        return lines_;
+        return lines_.Take();
     }
 
 private:
@@ -88,9 +112,24 @@ private:
                                      "сохраняя их пропорции, нельзя.");
             return;
         }
-        if (c.TopStays)
+        // Objects tied for every x: the top one shares the first place instead of keeping it.
+        const std::vector<int>* topGroup = nullptr;
+        QStringList otherGroups;
+        for (const std::vector<int>& group : c.TiedThroughout) {
+            if (std::find(group.begin(), group.end(), s_.Top) != group.end())
+                topGroup = &group;
+            else
+                otherGroups << Together(group);
+        }
+        if (topGroup)
+            lines_ << Together(*topGroup) + QStringLiteral(" равны при любом x: первое место "
+                                                           "у них общее");
+        else if (c.TopStays)
             lines_ << PadRight(ObjectLabel(s_.Top) + QStringLiteral(" остаётся первым при x"), 28) +
                           Weight(c.TopStays->Lo) + QStringLiteral(" ...") + Weight(c.TopStays->Hi);
+        if (!otherGroups.isEmpty())
+            lines_ << QStringLiteral("Равны при любом x: ") +
+                          otherGroups.join(QStringLiteral("; "));
         if (c.RankingStays)
             lines_ << PadRight(QStringLiteral("Ранжировка сохраняется при x"), 28) +
                           Weight(c.RankingStays->Lo) + QStringLiteral(" ...") +
@@ -206,6 +245,16 @@ private:
                       QStringLiteral(" и ") + ObjectLabel(p->J);
     }
 
+    /// "O.1 и O.2", "O.1, O.2 и O.3".
+    static QString Together(const std::vector<int>& group)
+    {
+        QStringList labels;
+        for (const int item : group)
+            labels << ObjectLabel(item);
+        const QString last = labels.takeLast();
+        return labels.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+    }
+
     void Curve(const TCriterionSensitivity& c)
     {
         lines_ << QString() << QStringLiteral("[Кривые: ") + Name(c.Criterion) + QLatin1Char(']');
@@ -217,14 +266,14 @@ private:
         for (int i = 1; i <= s_.ObjectCount; ++i)
             header += PadLeft(ObjectLabel(i), WeightWidth);
         lines_ << header;
-        for (const TCurvePoint& point : c.Curve) {
+        VisitCurve(c, s_.Steps, h_.Overall, [&](const TCurvePoint& point) {
             QString line = Weight(point.X);
             for (const long double value : point.Overall)
                 line += Weight(value);
             if (point.X == c.Weight)
                 line += QStringLiteral("  *");
             lines_ << line;
-        }
+        });
         lines_ << QStringLiteral("(* - текущий вес)");
     }
 
@@ -232,7 +281,7 @@ private:
     const TSensitivity& s_;
     TNumberStyle style_;
     TSensitivityView view_;
-    QStringList lines_;
+    LineOut lines_;
 };
 
 } // namespace
@@ -249,6 +298,18 @@ QStringList SensitivityText(const THierarchy& hierarchy, const TSensitivity& sen
     if (!hierarchy.Analysed)
         return {NothingToVary(hierarchy)};
     return Writer(hierarchy, sensitivity, style, view).Lines();
+}
+
+void WriteSensitivityText(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                          const TNumberStyle& style, const TSensitivityView& view,
+                          const TTextSink& sink)
+{
+    if (!hierarchy.Analysed) {
+        const QByteArray line = NothingToVary(hierarchy).toUtf8() + '\n';
+        sink(std::string_view(line.constData(), size_t(line.size())));
+        return;
+    }
+    Writer(hierarchy, sensitivity, style, view, &sink).Lines();
 }
 
 } // namespace kelm

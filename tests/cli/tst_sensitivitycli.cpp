@@ -5,6 +5,7 @@
 #include "kelm/insight/Sensitivity.h"
 #include "kelm/insight/SensitivityReport.h"
 
+#include "Bounded.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <random>
 
 using kelm::test::CliResult;
 using kelm::test::RunCli;
@@ -208,6 +211,48 @@ private slots:
         QCOMPARE(lines.size(), 1 + 3 * 22 + 1); // 21 grid points and the weight, per criterion
         QVERIFY(lines[1].startsWith(QStringLiteral("1,0,")));
         QVERIFY(lines[66].startsWith(QStringLiteral("3,1,")));
+    }
+
+    void curvesOfManyStepsInLittleMemory()
+    {
+        // 8 criteria over 20 objects: 10,000 steps write tens of megabytes of curves, as they
+        // are computed; the peak stays that of a run of one step.
+        const QString folder = dir_.filePath(QStringLiteral("wide"));
+        std::mt19937 random(8);
+        std::uniform_int_distribution<int> step(1, 9);
+        const auto matrix = [&](const QString& name, int n) {
+            QStringList lines{QString::number(n)};
+            for (int i = 0; i < n; ++i) {
+                QString line;
+                for (int j = 0; j < n; ++j)
+                    line += (j < i    ? QStringLiteral("0")
+                             : j == i ? QStringLiteral("1")
+                                      : QString::number(step(random)))
+                                .rightJustified(5);
+                lines << line;
+            }
+            lines << QStringLiteral("Цель");
+            for (int i = 0; i < n; ++i)
+                lines << QStringLiteral("Имя %1").arg(i + 1);
+            kelm::test::WriteMatrixFile(folder + QLatin1Char('/') + name, kelm::test::Lines(lines));
+        };
+        matrix(QStringLiteral("00 Критерии.cry"), 8);
+        for (int k = 1; k <= 8; ++k)
+            matrix(QStringLiteral("%1 Объекты.cry").arg(k, 2, 10, QLatin1Char('0')), 20);
+        for (const char* format : {"--format=json", "--format=csv"}) {
+            const kelm::test::BoundedResult one =
+                kelm::test::RunBounded({"sensitivity", format, "--curves", "--steps=1", folder});
+            const kelm::test::BoundedResult many = kelm::test::RunBounded(
+                {"sensitivity", format, "--curves", "--steps=10000", folder});
+            QCOMPARE(one.ExitCode, 0);
+            QCOMPARE(many.ExitCode, 0);
+            QVERIFY(many.Out.size() > 20'000'000);
+            if (!kelm::test::Sanitized)
+                QVERIFY2(many.PeakMegabytes <= one.PeakMegabytes + 8,
+                         qPrintable(QStringLiteral("%1 MB against %2 MB")
+                                        .arg(many.PeakMegabytes)
+                                        .arg(one.PeakMegabytes)));
+        }
     }
 
     void degenerateFolders()

@@ -14,9 +14,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 using namespace kelm;
 
@@ -27,6 +30,26 @@ namespace
 TReal2DArray Supplier()
 {
     return {{1, 3, 0.2}, {1.0 / 3, 1, 1.0 / 9}, {5, 9, 1}};
+}
+
+/// A reciprocal matrix of order n with random judgements on Saaty's scale.
+TReal2DArray RandomOnScale(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> step(1, 9), inverse(0, 1);
+    std::vector<double> upper;
+    for (int k = 0; k < n * (n - 1) / 2; ++k) {
+        const int s = step(random);
+        upper.push_back(inverse(random) ? 1.0 / s : s);
+    }
+    TReal2DArray a(size_t(n), TReal1DArray(size_t(n), 1.0));
+    size_t k = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            a[size_t(i)][size_t(j)] = upper[k++];
+            a[size_t(j)][size_t(i)] = 1 / a[size_t(i)][size_t(j)];
+        }
+    return a;
 }
 
 /// A reciprocal matrix from its upper triangle (row by row).
@@ -281,6 +304,65 @@ private slots:
         revised[size_t(row)][size_t(column)] = step;
         revised[size_t(column)][size_t(row)] = 1.0 / step;
         QVERIFY_NEAR(found->Effect->LambdaMax, LambdaOf(revised), 1e-12);
+    }
+
+    void topAnalysesOnlyWhatIsShown()
+    {
+        // Beyond the first Top rows only lambda' is sought, enough to find the same best
+        // revision as a full run, which is then analysed in full.
+        for (unsigned seed = 1; seed < 50; ++seed) {
+            const TMatrixAnalysis analysis = AnalyseMatrix(RandomOnScale(9, seed), 9);
+            const TDiagnosis full = DiagnoseMatrix(analysis, {true, true});
+            if (!full.BestRevision || *full.BestRevision < 2)
+                continue;
+            TDiagnosisOptions options(true, true);
+            options.Top = 2;
+            const TDiagnosis top = DiagnoseMatrix(analysis, options);
+            QCOMPARE(top.BestRevision, full.BestRevision);
+            for (size_t k = 0; k < top.Judgements.size(); ++k) {
+                const TJudgementDiagnosis& row = top.Judgements[k];
+                const TJudgementDiagnosis& all = full.Judgements[k];
+                QCOMPARE(row.Row, all.Row);
+                QCOMPARE(row.Column, all.Column);
+                QCOMPARE(bool(row.Effect), k < 2 || k == *full.BestRevision);
+                if (row.Effect)
+                    QCOMPARE(row.Effect->LambdaMax, all.Effect->LambdaMax);
+                QCOMPARE(bool(row.OptimalValue), k < 2);
+            }
+            return;
+        }
+        QFAIL("no matrix with its best revision beyond the second row");
+    }
+
+    void progressAndCancel()
+    {
+        // The control counts every step of a run to its end; cancelled, the run stops early.
+        TDiagnosisControl done;
+        TDiagnosisOptions options;
+        options.Control = &done;
+        const TDiagnosis d = DiagnoseMatrix(AnalyseMatrix(RandomOnScale(8, 8), 8), options);
+        QCOMPARE(done.Total(), qint64(d.Judgements.size() + 1));
+        QCOMPARE(done.Done(), done.Total());
+
+        const TMatrixAnalysis large = AnalyseMatrix(RandomOnScale(40, 40), 40);
+        TDiagnosisControl control;
+        TDiagnosisOptions slow(true, true);
+        slow.Control = &control;
+        std::exception_ptr error;
+        std::thread run([&] {
+            try {
+                DiagnoseMatrix(large, slow);
+            } catch (...) {
+                error = std::current_exception();
+            }
+        });
+        while (control.Done() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        control.Cancel();
+        run.join();
+        QVERIFY(error);
+        QVERIFY_THROWS_EXCEPTION(DiagnosisCancelled, std::rethrow_exception(error));
+        QVERIFY(control.Done() < control.Total());
     }
 
     void consistentMatrixHasNoBestRevision()

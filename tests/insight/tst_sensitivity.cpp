@@ -384,6 +384,56 @@ private slots:
         QVERIFY(Analyse(in).Criteria[0].Curve.empty());
     }
 
+    void objectsTiedThroughout()
+    {
+        // O.1 and O.2 are alike under every criterion, and so are O.3 and O.4: no weight
+        // parts them, so the top object does not stay first alone - it shares the place.
+        const THierarchy h = HierarchyOf(
+            Make({0.7L, 0.3L}, {{0.4L, 0.2L}, {0.4L, 0.2L}, {0.1L, 0.3L}, {0.1L, 0.3L}}),
+            {QStringLiteral("А"), QStringLiteral("Б")});
+        const TSensitivity s = AnalyseSensitivity(h, {true, 4});
+        for (const TCriterionSensitivity& c : s.Criteria)
+            QCOMPARE(c.TiedThroughout, (std::vector<std::vector<int>>{{1, 2}, {3, 4}}));
+        const QStringList text = SensitivityText(h, s, QLatin1Char(','));
+        QCOMPARE(
+            text.count(QStringLiteral("O.1 и O.2 равны при любом x: первое место у них общее")), 2);
+        QCOMPARE(text.count(QStringLiteral("Равны при любом x: O.3 и O.4")), 2);
+        for (const QString& line : text)
+            QVERIFY2(!line.contains(QStringLiteral("остаётся первым")), qPrintable(line));
+        QVERIFY(SensitivityJson(h, s).find("\"tied_throughout\": [[1, 2], [3, 4]]") !=
+                std::string::npos);
+
+        // Apart under one criterion, the objects are tied for one weight only.
+        const THierarchy apart = HierarchyOf(Make({0.5L, 0.5L}, {{0.6L, 0.2L}, {0.4L, 0.8L}}),
+                                             {QStringLiteral("А"), QStringLiteral("Б")});
+        for (const TCriterionSensitivity& c : AnalyseSensitivity(apart).Criteria)
+            QVERIFY(c.TiedThroughout.empty());
+    }
+
+    void streamedCurvesAreTheKeptOnes()
+    {
+        // The writers compute the points as they write them, to the same bytes.
+        const Input in = Random(3, 5, 7);
+        const THierarchy h =
+            HierarchyOf(in, {QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В")});
+        const TSensitivity kept = AnalyseSensitivity(h, {true, 7});
+        TSensitivityOptions streamed(true, 7);
+        streamed.KeepPoints = false;
+        const TSensitivity computed = AnalyseSensitivity(h, streamed);
+        QVERIFY(computed.Criteria.front().Curve.empty());
+        std::string json, csv;
+        QByteArray text;
+        WriteSensitivityJson(h, computed, {}, [&](std::string_view p) { json.append(p); });
+        WriteSensitivityCsv(h, computed, {}, [&](std::string_view p) { csv.append(p); });
+        WriteSensitivityText(h, computed, QLatin1Char(','), {}, [&](std::string_view p) {
+            text.append(p.data(), qsizetype(p.size()));
+        });
+        QCOMPARE(json, SensitivityJson(h, kept));
+        QCOMPARE(csv, SensitivityCsv(h, kept));
+        QCOMPARE(QString::fromUtf8(text),
+                 SensitivityText(h, kept, QLatin1Char(',')).join('\n') + '\n');
+    }
+
     void writersSayWhatCannotBeVaried()
     {
         const THierarchy h = HierarchyOf(Make({1, 0}, {{0.6L, 0.3L}, {0.4L, 0.7L}}),
@@ -403,7 +453,7 @@ private slots:
         const std::string json = SensitivityJson(h, s);
         for (const char* part :
              {"{\"criterion\": 1, \"weight\": 1, \"top_stays\": null, \"ranking_stays\": null, "
-              "\"crossings\": []}",
+              "\"crossings\": [], \"tied_throughout\": []}",
               "{\"criterion\": 1, \"i\": 1, \"j\": 2, \"delta\": null, \"delta_percent\": null, "
               "\"feasible\": false, \"new_weight\": null, \"weight_change\": null, "
               "\"weight_change_percent\": null, \"top_pair\": true}",

@@ -20,6 +20,10 @@ using EigenSolver = std::function<bool(const TReal2DArray& a, int n, TReal1DArra
 /// The decomposition of the program: ALGLIB's rmatrixevd.
 bool AlglibEigenSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DArray& wi,
                        TReal2DArray& vl, TReal2DArray& vr);
+/// The same decomposition with the left eigenvectors too (VNeeded = 3), as the columns of
+/// vl, matched to the eigenvalues as the right ones are.
+bool AlglibLeftRightSolver(const TReal2DArray& a, int n, TReal1DArray& wr, TReal1DArray& wi,
+                           TReal2DArray& vl, TReal2DArray& vr);
 
 /// Saaty's random consistency index for the orders 1 to 15, held as singles.
 extern const float RandomIndexTable[15];

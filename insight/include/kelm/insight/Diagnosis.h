@@ -10,7 +10,9 @@
 #include <QChar>
 #include <QString>
 
+#include <atomic>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace kelm
@@ -49,11 +51,12 @@ struct TJudgementDiagnosis {
     double Suggestion = 1;
     /// Whether the suggestion differs from a_ij.
     bool Changes = false;
-    /// The matrix with a_ij := s, a_ji := 1/s analysed again (not computed on request).
+    /// The matrix with a_ij := s, a_ji := 1/s analysed again (not computed on request, nor
+    /// for a row beyond TDiagnosisOptions::Top but the best revision).
     std::optional<TRevisionEffect> Effect;
     /// --all-values: Harker's value w'_i / w'_j (w' of A with a_ij = a_ji = 0 and 1 added
     /// to a_ii and a_jj) and the x minimising lambda max(A with a_ij = x, a_ji = 1/x).
-    /// None when a decomposition did not converge.
+    /// None when a decomposition did not converge (or beyond TDiagnosisOptions::Top).
     std::optional<long double> HarkerValue;
     std::optional<long double> OptimalValue;
 };
@@ -62,15 +65,55 @@ struct TJudgementDiagnosis {
 /// k/10 with the given separator ("0.3").
 QString SuggestionCell(int step, bool inverse, const TNumberStyle& style);
 
+/// Watches a running diagnosis from another thread and may stop it: the window's progress
+/// bar and Cancel button, kelm-cli's progress line. Every member may be used from any
+/// thread while the diagnosis runs.
+class TDiagnosisControl
+{
+public:
+    /// Asks the diagnosis to stop; it ends soon after by raising DiagnosisCancelled.
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
+    /// Steps done and all the steps known so far: one per judgement whose revision is
+    /// analysed again or whose values are sought, and one per matrix for its best revision.
+    long long Done() const { return done_; }
+    long long Total() const { return total_; }
+
+    /// For the diagnosis itself.
+    void AddSteps(long long steps) { total_ += steps; }
+    void Step() { ++done_; }
+
+private:
+    std::atomic<bool> cancelled_{false};
+    std::atomic<long long> done_{0};
+    std::atomic<long long> total_{0};
+};
+
+/// A diagnosis stopped by TDiagnosisControl::Cancel: it has no result.
+class DiagnosisCancelled : public std::runtime_error
+{
+public:
+    DiagnosisCancelled() : std::runtime_error("Диагностика прервана") {}
+};
+
 /// Without effects the rows alone are cheap enough to follow every edit: at order 15 the
 /// analysis, MeasureConsistency and the rows take about 0.35 ms, and Judgements.front() is
-/// the most inconsistent judgement. The effects add one analysis per row (about 8 ms at
-/// order 15), all values two decompositions per root-finding step (about 150 ms).
+/// the most inconsistent judgement. The effects add one analysis per row, all values one
+/// decomposition per root-finding step; they run on every processor the process may use.
 struct TDiagnosisOptions {
+    TDiagnosisOptions() = default;
+    TDiagnosisOptions(bool effects, bool allValues) : Effects(effects), AllValues(allValues) {}
+
     /// Analyse every revision again (lambda', CR', ranking after) and pick the best one.
     bool Effects = true;
     /// Harker's value and the optimal value of every judgement.
     bool AllValues = false;
+    /// Only the first Top rows of the ordered list are analysed in full (their effect and
+    /// values), and the best revision: the others get lambda' alone, to choose the best
+    /// among every row. All rows without it.
+    std::optional<int> Top;
+    /// Watches the run and may stop it; none: it runs to its end.
+    TDiagnosisControl* Control = nullptr;
 };
 
 /// The diagnosis of one analysed matrix.
@@ -90,7 +133,11 @@ struct TDiagnosis {
     std::optional<size_t> BestRevision;
 };
 
-/// Diagnoses a completed, analysed matrix. The solver is the one of the analysis.
+/// Diagnoses a completed, analysed matrix. The solver is the one of the analysis. With the
+/// program's solver, a revision of a matrix of order 16 or more takes its lambda' and
+/// priorities from the power iteration warm-started at the matrix's own priorities
+/// (RevisedPrincipalPair), which agrees with a decomposition within 1e-12 relative; so does
+/// the lambda' of a row beyond Top. A cancelled run raises DiagnosisCancelled.
 TDiagnosis DiagnoseMatrix(const TMatrixAnalysis& analysis, const TDiagnosisOptions& options = {},
                           const EigenSolver& solver = AlglibEigenSolver);
 

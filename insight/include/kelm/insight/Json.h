@@ -60,6 +60,14 @@ public:
     }
 
     const std::string& Text() const { return text_; }
+    /// The text written so far, taken out of the writer, which goes on where it was: a long
+    /// document leaves in pieces.
+    std::string TakeText()
+    {
+        std::string taken = std::move(text_);
+        text_.clear();
+        return taken;
+    }
     /// The text with "\n" after it, taken out of the writer (which is then empty).
     std::string TakeLine();
 

@@ -12,6 +12,7 @@
 
 #include "kelm/insight/Hierarchy.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -96,8 +97,14 @@ struct TCriterionSensitivity {
     /// The pairs i above j in ranking order: i at each ranking position, j at each later one.
     std::vector<TReversal> Reversals;
     TCriticality Criticality;
-    /// With curves asked for: the steps + 1 evenly spaced weights from 0 to 1 and W_k itself,
-    /// ascending (W_k once when it is one of them), where P(W_k) is the overall P.
+    /// Groups of objects (ascending numbers, each group of two or more) whose priorities are
+    /// equal for every x: the same a_ik and r_ik within 1e-9 relative. No crossing separates
+    /// them, so TopStays alone would say that the top object stays first where it shares
+    /// the first place throughout.
+    std::vector<std::vector<int>> TiedThroughout;
+    /// With curves asked for and kept (TSensitivityOptions::KeepPoints): the steps + 1 evenly
+    /// spaced weights from 0 to 1 and W_k itself, ascending (W_k once when it is one of
+    /// them), where P(W_k) is the overall P. VisitCurve gives the same points either way.
     std::vector<TCurvePoint> Curve;
 };
 
@@ -138,9 +145,15 @@ struct TPerformanceReversal {
 };
 
 struct TSensitivityOptions {
+    TSensitivityOptions() = default;
+    TSensitivityOptions(bool curves, int steps) : Curves(curves), Steps(steps) {}
+
     bool Curves = false;
     /// Intervals of the curves (at least 1).
     int Steps = 20;
+    /// Keep the curves' points in TCriterionSensitivity::Curve. Off, the writers compute
+    /// each point as they write it (VisitCurve), so that memory does not grow with Steps.
+    bool KeepPoints = true;
 };
 
 struct TSensitivity {
@@ -149,8 +162,9 @@ struct TSensitivity {
     /// Object numbers in ranking order, and the first of them (0 without objects).
     std::vector<int> Ranking;
     int Top = 0;
-    /// Whether the curves were computed (TSensitivityOptions::Curves).
+    /// Whether the curves were asked for (TSensitivityOptions::Curves), and their steps.
     bool Curves = false;
+    int Steps = 0;
     /// One entry per criterion, criterion k at [k - 1].
     std::vector<TCriterionSensitivity> Criteria;
     TCriticalCriteria Critical;
@@ -181,6 +195,13 @@ TCriterionSensitivity AnalyseCriterion(const std::vector<long double>& weights,
 /// P_i(x) = x a_ik + (1 - x) r_ik of every object for the criterion's weight x (empty when the
 /// criterion cannot be varied).
 std::vector<long double> OverallAt(const TCriterionSensitivity& criterion, long double x);
+
+/// The points of a criterion's curves in order, one at a time: those kept in its Curve, or
+/// else each computed as it is visited (the steps of the analysis, overall its P at W_k).
+/// Nothing for a criterion that cannot be varied.
+void VisitCurve(const TCriterionSensitivity& criterion, int steps,
+                const std::vector<long double>& overall,
+                const std::function<void(const TCurvePoint&)>& visit);
 
 /// All reversal rows, criterion by criterion.
 std::vector<TReversal> AllReversals(const TSensitivity& sensitivity);

@@ -12,7 +12,9 @@
 #include <QChar>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kelm
 {
@@ -40,6 +42,20 @@ std::string SensitivityJson(const THierarchy& hierarchy, const TSensitivity& sen
 /// reversal table otherwise.
 std::string SensitivityCsv(const THierarchy& hierarchy, const TSensitivity& sensitivity,
                            const TSensitivityView& view = {});
+
+/// Where a writer puts its text as it goes, piece by piece in order (UTF-8). The curves of
+/// many steps come out a point at a time, so that the text is never held whole.
+using TTextSink = std::function<void(std::string_view)>;
+
+/// SensitivityText's lines, each with "\n", SensitivityJson's and SensitivityCsv's text,
+/// into sink as they are made.
+void WriteSensitivityText(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                          const TNumberStyle& style, const TSensitivityView& view,
+                          const TTextSink& sink);
+void WriteSensitivityJson(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                          const TSensitivityView& view, const TTextSink& sink);
+void WriteSensitivityCsv(const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                         const TSensitivityView& view, const TTextSink& sink);
 
 /// The line of a hierarchy that has nothing to vary: "one criterion: nothing to vary" for a
 /// folder of two entries (one criterion), "no criteria: nothing to vary" for fewer.

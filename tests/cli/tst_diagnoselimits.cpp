@@ -56,6 +56,14 @@ CliResult RunWithoutThreads(const QStringList& arguments)
         const rlimit none{0, 0};
         ::setrlimit(RLIMIT_NPROC, &none);
     });
+    if (kelm::test::Sanitized) {
+        // The leak checker runs on a thread of its own, which the limit leaves it no room for.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(KELM_CLI_PATH), arguments);
     CliResult result;
     if (!process.waitForStarted())

@@ -9,19 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include <sched.h>
-
 namespace kelm
 {
-
-std::size_t ProcessorCount()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return std::size_t(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 void ParallelFor(std::size_t count, std::size_t threads,
                  const std::function<void(std::size_t, std::size_t)>& work,

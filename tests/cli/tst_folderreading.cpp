@@ -115,8 +115,9 @@ private slots:
         QCOMPARE(result.ExitCode, 1);
         QVERIFY2(result.Out.isEmpty(), result.Out.constData());
         // The reason first; the message stays the last line.
-        const QByteArray expected = "kelm-cli: " + QByteArray(std::strerror(EACCES)) +
-                                    "\nCannot open file " + QFile::encodeName(hidden) + ".\n";
+        const QByteArray expected = "kelm-cli: " + QFile::encodeName(hidden) + ": " +
+                                    QByteArray(std::strerror(EACCES)) + "\nCannot open file " +
+                                    QFile::encodeName(hidden) + ".\n";
         QCOMPARE(result.Err, expected);
     }
 

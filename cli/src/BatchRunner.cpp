@@ -111,38 +111,60 @@ size_t TBatchRunner::Finish()
     return order_.size();
 }
 
-void TBatchRunner::Analyse(Entry& entry, std::unique_lock<std::mutex>& lock)
+void TBatchRunner::Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock)
 {
-    entry.Progress = State::Taken;
-    const Input input = entry.In;
+    std::vector<Input> inputs;
+    inputs.reserve(taken.size());
+    for (Entry* entry : taken) {
+        entry->Progress = State::Taken;
+        inputs.push_back(entry->In);
+    }
     lock.unlock();
-    auto outcome = std::make_unique<Outcome>(analyse_(input));
+    std::vector<std::unique_ptr<Outcome>> outcomes;
+    outcomes.reserve(inputs.size());
+    for (const Input& input : inputs)
+        outcomes.push_back(std::make_unique<Outcome>(analyse_(input)));
     lock.lock();
-    entry.Result = std::move(outcome);
-    entry.Progress = State::Done;
+    for (size_t k = 0; k < taken.size(); ++k) {
+        taken[k]->Result = std::move(outcomes[k]);
+        taken[k]->Progress = State::Done;
+    }
+    taken.clear();
     // Woken only for the entry it waits for: a wake-up per input would make the writer's
     // thread the bottleneck.
-    if (writerWaiting_ && written_ < order_.size() && &entries_[order_[written_]] == &entry)
+    if (writerWaiting_ && written_ < order_.size() &&
+        entries_[order_[written_]].Progress == State::Done)
         ready_.notify_one();
 }
 
 void TBatchRunner::Work()
 {
+    std::vector<Entry*> taken;
     std::unique_lock lock(mutex_);
     for (;;) {
         if (stop_)
             return;
-        if (next_ < order_.size() && next_ < written_ + window_) {
+        // A few inputs at a time where there are many, so that the lock is taken less often:
+        // a thread descheduled while it holds it stops the others.
+        const size_t chunk = std::clamp<size_t>(
+            (order_.size() - std::min(next_, order_.size())) / (2 * jobs_), 1, 4);
+        while (taken.size() < chunk && next_ < order_.size() && next_ < written_ + window_) {
             Entry& entry = entries_[order_[next_++]];
             if (entry.Progress == State::Waiting)
-                Analyse(entry, lock);
-            continue;
+                taken.push_back(&entry);
         }
-        if (poolOpen_ && poolNext_ < entries_.size() && early_ < earlyCap_) {
-            Entry& entry = entries_[poolNext_++];
-            entry.Early = true;
-            ++early_;
-            Analyse(entry, lock);
+        if (taken.empty() && poolOpen_) {
+            const size_t poolChunk =
+                std::clamp<size_t>((entries_.size() - poolNext_) / (2 * jobs_), 1, 4);
+            while (taken.size() < poolChunk && poolNext_ < entries_.size() && early_ < earlyCap_) {
+                Entry& entry = entries_[poolNext_++];
+                entry.Early = true;
+                ++early_;
+                taken.push_back(&entry);
+            }
+        }
+        if (!taken.empty()) {
+            Analyse(taken, lock);
             continue;
         }
         if (complete_ && next_ >= order_.size())

@@ -74,8 +74,8 @@ private:
     };
 
     void Work();
-    /// Analyses the entry a worker took, the lock released meanwhile.
-    void Analyse(Entry& entry, std::unique_lock<std::mutex>& lock);
+    /// Analyses the entries a worker took, the lock released meanwhile; empties taken.
+    void Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock);
     /// Starts one more worker where there is more work than idle workers; under the lock.
     void MaybeStart();
 

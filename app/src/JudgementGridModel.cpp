@@ -62,6 +62,16 @@ std::optional<QString> TJudgementGridModel::Enter(int row, int column, const QSt
     if (readOnly_ || row == column || row < 0 || column < 0 || row >= matrix_.Order() ||
         column >= matrix_.Order())
         return QStringLiteral("эту клетку изменить нельзя");
+    if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("?")) {
+        // An empty cell: the judgement is missing, completed from the others.
+        const int i = std::min(row, column);
+        const int j = std::max(row, column);
+        if (const std::optional<QString> problem = matrix_.SetMissing(i, j))
+            return *problem;
+        emit dataChanged(index(0, 0), index(matrix_.Order() - 1, matrix_.Order() - 1));
+        emit Edited(i, j);
+        return std::nullopt;
+    }
     const std::optional<double> typed = ParseJudgement(text, style_);
     if (!typed)
         return QStringLiteral("«%1» - не суждение: введите число не меньше 1 (например, 3) или "
@@ -103,7 +113,12 @@ QVariant TJudgementGridModel::data(const QModelIndex& index, int role) const
                        (highlight_->first == column && highlight_->second == row));
     switch (role) {
     case Qt::DisplayRole:
+        if (matrix_.IsMissing(row, column))
+            return QStringLiteral("(%1)").arg(JudgementText(value, style_));
+        return JudgementText(value, style_);
     case Qt::EditRole:
+        if (matrix_.IsMissing(row, column))
+            return QString();
         return JudgementText(value, style_);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
@@ -126,6 +141,8 @@ QVariant TJudgementGridModel::data(const QModelIndex& index, int role) const
         return {};
     }
     case Qt::ForegroundRole:
+        if (matrix_.IsMissing(row, column))
+            return QBrush(QColor(150, 150, 150));
         if (row > column)
             return QBrush(QColor(100, 100, 100));
         return {};

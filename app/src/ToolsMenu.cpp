@@ -4,6 +4,7 @@
 #include "AnalysisResults.h"
 #include "AnalysisWindow.h"
 #include "FileDialogs.h"
+#include "GroupWindow.h"
 #include "TreeWindow.h"
 #include "kelm/app/SaveFolders.h"
 #include "kelm/insight/HtmlReport.h"
@@ -41,6 +42,8 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunn
             this, [this] { ShowView(TView::Sensitivity); });
     connect(AddItem("mmTree", QStringLiteral("Д&ерево иерархии…")), &QAction::triggered, this,
             &TToolsMenu::ShowTree);
+    connect(AddItem("mmGroupDecision", QStringLiteral("&Групповое решение…")), &QAction::triggered,
+            this, &TToolsMenu::ShowGroup);
     menu_->addSeparator();
     connect(AddItem("mmExportJson", QStringLiteral("Экспорт &JSON…")), &QAction::triggered, this,
             &TToolsMenu::ExportJson);
@@ -130,6 +133,17 @@ void TToolsMenu::ShowTree()
                 new TTreeWindow(TNumberStyle(treeSeparator_), runDialog_, guard_, &parent_);
         }
         treeWindow_->Open(source->Path);
+    });
+}
+
+void TToolsMenu::ShowGroup()
+{
+    guard_([this] {
+        if (!groupWindow_)
+            groupWindow_ = new TGroupWindow(TNumberStyle(host_.DecimalSeparator()), runDialog_,
+                                            guard_, &parent_);
+        groupWindow_->show();
+        groupWindow_->raise();
     });
 }
 

@@ -22,6 +22,7 @@ namespace kelm
 class TForm1;
 class TAnalysisWindow;
 class TTreeWindow;
+class TGroupWindow;
 
 /// The Tools menu: the decision-support views and the machine-readable exports of the file
 /// or folder that the last Matrix or Hierarchy command analysed. Its items read that source
@@ -56,6 +57,8 @@ public:
     /// "Дерево иерархии…": the decision tree of the remembered hierarchy folder (or of one
     /// chosen), at any depth, in its own window.
     void ShowTree();
+    /// "Групповое решение…": the group window, where the members are picked.
+    void ShowGroup();
     /// Writes what kelm-cli prints with --format=json (or csv) for the source.
     void ExportJson();
     void ExportCsv();
@@ -87,6 +90,7 @@ private:
     QFileDialog* exportDialog_ = nullptr;
     QPointer<TAnalysisWindow> window_;
     QPointer<TTreeWindow> treeWindow_;
+    QPointer<TGroupWindow> groupWindow_;
     /// The decimal separators the windows were made with.
     QChar windowSeparator_;
     QChar treeSeparator_;

@@ -5,6 +5,7 @@
 
 #include "kelm/insight/Applicability.h"
 #include "kelm/insight/DiagnosisWriters.h"
+#include "kelm/insight/IncompleteDocument.h"
 #include "kelm/reports/Commands.h"
 
 #include <chrono>
@@ -122,6 +123,20 @@ int RunDiagnose(const QStringList& arguments)
                     out = JsonOutput(HierarchyDiagnosisJson(hierarchy, diagnoses, print));
                 else
                     out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
+                return;
+            }
+            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Style.Separator)) {
+                // Only the known judgements are diagnosed; each missing one is given with
+                // its completed value.
+                const TMatrixDocument& document = incomplete->Document;
+                const TDiagnosis diagnosis =
+                    WithoutMissing(DiagnoseMatrix(document.Analysis, options), *incomplete);
+                if (target.Json)
+                    out = JsonOutput(
+                        WithMissingJson(DiagnosisJson(document, diagnosis, print), *incomplete));
+                else
+                    out = LinesOutput(DiagnosisText(document, diagnosis, print) +
+                                      MissingText(*incomplete, target.Style.Separator));
                 return;
             }
             const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);

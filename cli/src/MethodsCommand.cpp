@@ -4,6 +4,7 @@
 #include "Subcommands.h"
 
 #include "kelm/insight/Applicability.h"
+#include "kelm/insight/IncompleteDocument.h"
 #include "kelm/insight/MethodsWriters.h"
 #include "kelm/reports/Commands.h"
 
@@ -31,6 +32,20 @@ int RunMethods(const QStringList& arguments)
                     out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
                 else
                     out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Style));
+                return;
+            }
+            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Style.Separator)) {
+                // Missing judgements: the methods over the LLSM completion, and the three
+                // completions side by side.
+                const TMatrixDocument& document = incomplete->Document;
+                const TMethodsComparison methods = CompareMethods(document.Analysis);
+                const TConsistency consistency = MeasureConsistency(document.Analysis);
+                if (target.Json)
+                    out = JsonOutput(
+                        WithMissingJson(MethodsJson(document, methods, consistency), *incomplete));
+                else
+                    out = LinesOutput(MethodsText(document, methods, consistency, target.Style) +
+                                      MissingText(*incomplete, target.Style.Separator));
                 return;
             }
             const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);

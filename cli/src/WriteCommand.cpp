@@ -17,7 +17,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -136,12 +138,25 @@ TJudgements ReadJudgementsJson(const QString& path)
                              .arg(QString::number(i + 1), QString::number(n)));
         TReal1DArray values;
         for (qsizetype j = 0; j < n; ++j) {
+            // null: a missing judgement, written as "?".
+            if (row[j].isNull() && i != j) {
+                values.push_back(MissingJudgement);
+                continue;
+            }
             if (!row[j].isDouble())
                 Refuse(path, Cell(int(i) + 1, int(j) + 1) + QStringLiteral("not a number"));
             values.push_back(row[j].toDouble());
         }
         judgements.Matrix.push_back(std::move(values));
     }
+    // A judgement given on one side only stands for both.
+    for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype j = 0; j < n; ++j) {
+            double& cell = judgements.Matrix[size_t(i)][size_t(j)];
+            const double partner = judgements.Matrix[size_t(j)][size_t(i)];
+            if (std::isnan(cell) && !std::isnan(partner))
+                cell = 1 / partner;
+        }
     return judgements;
 }
 
@@ -236,9 +251,19 @@ int RunWrite(const QStringList& arguments)
     const std::optional<QString> error = RunCommand(
         [&] {
             const TJudgements judgements = ReadJudgementsJson(path);
-            const TJudgementMatrix document(judgements.Matrix, int(judgements.Names.size()),
-                                            judgements.Goal, judgements.Names);
-            const auto encoded = EncodeMatrixDocument(document, separator);
+            const bool missing = std::any_of(
+                judgements.Matrix.begin(), judgements.Matrix.end(), [](const TReal1DArray& row) {
+                    return std::any_of(row.begin(), row.end(),
+                                       [](double v) { return std::isnan(v); });
+                });
+            const auto encoded = [&] {
+                if (missing)
+                    return EncodeMatrix(judgements.Matrix, judgements.Goal, judgements.Names,
+                                        separator, true);
+                const TJudgementMatrix document(judgements.Matrix, int(judgements.Names.size()),
+                                                judgements.Goal, judgements.Names);
+                return EncodeMatrixDocument(document, separator);
+            }();
             if (const auto* refusal = std::get_if<TMatrixRefusal>(&encoded))
                 throw std::runtime_error(RefusalMessage(path, judgements, *refusal).toStdString());
             SaveBytes(out, std::get<QByteArray>(encoded));

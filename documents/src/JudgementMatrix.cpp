@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/documents/JudgementMatrix.h"
 
+#include "kelm/analysis/IncompleteMatrix.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -158,6 +160,12 @@ void TJudgementMatrix::SetOrder(int order)
     while (names_.size() > order)
         names_.removeLast();
     order_ = int(n);
+    if (!missing_.empty()) {
+        missing_.resize(n);
+        for (auto& row : missing_)
+            row.resize(n, false);
+        Complete();
+    }
 }
 
 void TJudgementMatrix::SetJudgement(int row, int column, double value)
@@ -165,6 +173,75 @@ void TJudgementMatrix::SetJudgement(int row, int column, double value)
     cells_[size_t(row)][size_t(column)] = value;
     cells_[size_t(column)][size_t(row)] = 1 / value;
     Release(row, column);
+    if (IsMissing(row, column)) {
+        missing_[size_t(row)][size_t(column)] = missing_[size_t(column)][size_t(row)] = false;
+    }
+    Complete();
+}
+
+bool TJudgementMatrix::IsMissing(int row, int column) const
+{
+    return !missing_.empty() && size_t(row) < missing_.size() && size_t(column) < missing_.size() &&
+           missing_[size_t(row)][size_t(column)];
+}
+
+bool TJudgementMatrix::HasMissing() const
+{
+    for (const auto& row : missing_)
+        if (std::find(row.begin(), row.end(), true) != row.end())
+            return true;
+    return false;
+}
+
+std::optional<QString> TJudgementMatrix::SetMissing(int row, int column)
+{
+    const size_t n = size_t(order_);
+    if (missing_.size() != n)
+        missing_.assign(n, std::vector<bool>(n, false));
+    missing_[size_t(row)][size_t(column)] = missing_[size_t(column)][size_t(row)] = true;
+    TJudgementMask known(n, std::vector<bool>(n, true));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            known[i][j] = !missing_[i][j];
+    const std::vector<std::vector<int>> groups = ComparisonGroups(known, order_);
+    if (groups.size() > 1) {
+        missing_[size_t(row)][size_t(column)] = missing_[size_t(column)][size_t(row)] = false;
+        return QString::fromUtf8(TDisconnectedJudgements(groups).what());
+    }
+    Release(row, column);
+    Complete();
+    return std::nullopt;
+}
+
+void TJudgementMatrix::Complete()
+{
+    if (!HasMissing())
+        return;
+    const size_t n = size_t(order_);
+    TJudgementMask known(n, std::vector<bool>(n, true));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            known[i][j] = !missing_[i][j];
+    // Only positive known judgements have logarithms; until they are, the cells stay.
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (known[i][j] && !(cells_[i][j] > 0))
+                return;
+    const TCompletion completion = CompleteLlsm(cells_, known, order_);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (!known[i][j])
+                cells_[i][j] = completion.Completed[i][j];
+}
+
+TReal2DArray TJudgementMatrix::WithMissing() const
+{
+    TReal2DArray matrix = cells_;
+    for (size_t i = 0; i < matrix.size(); ++i)
+        for (size_t j = 0; j < matrix.size(); ++j)
+            if (IsMissing(int(i), int(j)))
+                matrix[i][j] = std::numeric_limits<double>::quiet_NaN();
+    return matrix;
 }
 
 void TJudgementMatrix::Release(int row, int column)
@@ -220,6 +297,8 @@ std::vector<TRuleDeviation> TJudgementMatrix::Deviations() const
         if (diagonal != 1)
             deviations.push_back({TRuleDeviation::Diagonal, i, i, diagonal, diagonal});
         for (int j = i + 1; j < order_; ++j) {
+            if (IsMissing(i, j))
+                continue;
             const double upper = Value(i, j);
             const double lower = Value(j, i);
             if (!(upper > 0) || !(lower > 0)) {

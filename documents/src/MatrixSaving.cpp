@@ -145,6 +145,10 @@ std::optional<QString> JudgementProblem(double value)
 std::variant<QByteArray, TMatrixRefusal> EncodeMatrixDocument(const TJudgementMatrix& matrix,
                                                               const TNumberStyle& style)
 {
+    // Missing judgements are written as "?", the others canonical.
+    if (matrix.HasMissing())
+        return EncodeMatrix(matrix.WithMissing(), matrix.Goal(), matrix.Names(), style.Separator,
+                            true);
     // Cells kept as the file had them are written so; without any, the judgements canonical.
     return matrix.KeepsFields()
                ? EncodeMatrixFields(matrix.Fields(), matrix.Goal(), matrix.Names(), style.Separator)
@@ -162,11 +166,23 @@ std::variant<QByteArray, TSaveRefusal> EncodeJudgements(const TJudgementMatrix& 
 
 TJudgementMatrix ReadJudgements(const QString& path, const TNumberStyle& style)
 {
-    TMatrixFile file = ReadMatrixFile(path, style.SeparatorByte());
+    TMatrixFile file = ReadMatrixFile(path, style.SeparatorByte(), true);
     if (file.Order < 1)
         throw std::runtime_error("Matrix order must be at least 1");
     TReal2DArray fields = file.RawMatrix;
-    CompleteJudgementMatrix(file.RawMatrix, file.Order);
+    const TJudgementMask known = CompleteIncompleteMatrix(file.RawMatrix, file.Order);
+    if (HasMissing(known)) {
+        // Missing judgements: the pairs left empty, the others canonical.
+        TJudgementMatrix matrix(file.RawMatrix, file.Order, file.Goal, file.Names);
+        for (int i = 0; i < file.Order; ++i)
+            for (int j = i + 1; j < file.Order; ++j)
+                if (!known[size_t(i)][size_t(j)]) {
+                    matrix.SetJudgement(i, j, 1);
+                    if (const auto problem = matrix.SetMissing(i, j))
+                        throw std::runtime_error(problem->toStdString());
+                }
+        return matrix;
+    }
     TJudgementMatrix matrix(std::move(file.RawMatrix), file.Order, file.Goal, file.Names);
     matrix.KeepFields(std::move(fields));
     return matrix;

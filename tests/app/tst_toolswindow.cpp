@@ -116,11 +116,12 @@ private slots:
         for (const QAction* action : tools->actions())
             if (!action->isSeparator())
                 items << QString(action->text()).remove('&');
-        QCOMPARE(items, (QStringList{"Диагностика суждений…", "Методы и согласованность…",
-                                     "Чувствительность…", "Дерево иерархии…", "Экспорт JSON…",
-                                     "Экспорт CSV…", "Отчёт…", "Недавние источники",
-                                     "Новая матрица…", "Открыть матрицу для правки…",
-                                     "Новая иерархия…", "Разделитель дробной части"}));
+        QCOMPARE(items,
+                 (QStringList{"Диагностика суждений…", "Методы и согласованность…",
+                              "Чувствительность…", "Дерево иерархии…", "Групповое решение…",
+                              "Экспорт JSON…", "Экспорт CSV…", "Отчёт…", "Недавние источники",
+                              "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…",
+                              "Разделитель дробной части"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
         Action("AboutEntry")->trigger();

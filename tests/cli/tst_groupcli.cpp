@@ -167,6 +167,73 @@ private slots:
                  QStringLiteral("'    ?' is not a valid floating point value."));
     }
 
+    void methodsAndDiagnoseOfAnIncompleteMatrix()
+    {
+        // Saaty's order-5 example with a13 and a25 missing.
+        const QString file = kelm::test::WriteMatrixFile(
+            dir_.filePath(QStringLiteral("saaty5.cry")),
+            kelm::test::Lines({"5", "    1  0.5    ?  0.2    5", "    0    1    7    1    ?",
+                               "    0    0    1  0.4    3", "    0    0    0    1    7",
+                               "    0    0    0    0    1", "Пример", "A", "B", "C", "D", "E"}));
+        const auto methods =
+            RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"), file});
+        QCOMPARE(methods.ExitCode, 0);
+        const QJsonObject json = JsonOf(methods);
+        QCOMPARE(json.value("cr_approximate").toBool(), true);
+        const QJsonObject completions =
+            json.value("missing").toObject().value("completions").toObject();
+        QVERIFY(Near(completions.value("llsm").toObject().value("priorities"),
+                     {0.128173, 0.467629, 0.0767, 0.297195, 0.030303}, 6e-7));
+        QVERIFY(Near(completions.value("harker").toObject().value("priorities"),
+                     {0.12672, 0.468871, 0.074656, 0.299785, 0.029967}, 6e-7));
+        const QJsonObject optimal = completions.value("optimal").toObject();
+        QVERIFY(Near(optimal.value("values"), {1.668806, 15.272513}, 2e-6));
+        QVERIFY(std::fabs(optimal.value("lambda_max").toDouble() - 5.105178) < 6e-7);
+        // a25 = 15.27 lies beyond the scale: the text says so.
+        QVERIFY(optimal.value("off_scale").toBool());
+        const auto text = RunCli({QStringLiteral("methods"), file});
+        QVERIFY(QString::fromUtf8(text.Out).contains(QStringLiteral("вне шкалы 1/9…9")));
+
+        // diagnose: the 8 known judgements only, the missing ones with their values.
+        const auto diagnose =
+            RunCli({QStringLiteral("diagnose"), QStringLiteral("--format=json"), file});
+        QCOMPARE(diagnose.ExitCode, 0);
+        const QJsonObject diagnosis = JsonOf(diagnose);
+        QCOMPARE(diagnosis.value("judgements").toArray().size(), 8);
+        for (const QJsonValue row : diagnosis.value("judgements").toArray()) {
+            const QJsonObject cell = row.toObject();
+            const QPair<int, int> pair(cell.value("i").toInt(), cell.value("j").toInt());
+            QVERIFY(pair != qMakePair(1, 3) && pair != qMakePair(2, 5));
+        }
+        QCOMPARE(diagnosis.value("missing").toObject().value("cells").toArray().size(), 2);
+    }
+
+    void writeTakesNullForAMissingJudgement()
+    {
+        const QString json = dir_.filePath(QStringLiteral("missing.json"));
+        kelm::test::WriteBytes(json, R"({"goal": "Цель", "names": ["А", "Б", "В"],
+            "matrix": [[1, 3, null], [0.3333333333333333, 1, 2], [null, 0.5, 1]]})");
+        const QString out = dir_.filePath(QStringLiteral("missing.cry"));
+        const auto written = RunCli({QStringLiteral("write"), json, out});
+        QCOMPARE(written.ExitCode, 0);
+        const QByteArray plain = RunCli({QStringLiteral("decode"), out}).Out;
+        QVERIFY2(plain.startsWith("3\r\n    1    3    ?\r\n    0    1    2\r\n"),
+                 plain.constData());
+        // Read back with the gap completed: a13 = a12 a23 for two known judgements.
+        const auto methods =
+            RunCli({QStringLiteral("methods"), QStringLiteral("--format=json"), out});
+        const QJsonArray values = JsonOf(methods)
+                                      .value("missing")
+                                      .toObject()
+                                      .value("completions")
+                                      .toObject()
+                                      .value("llsm")
+                                      .toObject()
+                                      .value("values")
+                                      .toArray();
+        QVERIFY(std::fabs(values[0].toDouble() - 6) < 1e-12);
+    }
+
     void hierarchyFolders()
     {
         const QString first = SampleCopy(QStringLiteral("Car"), QStringLiteral("car1"));

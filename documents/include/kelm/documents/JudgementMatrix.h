@@ -74,6 +74,16 @@ public:
     /// partner to 1/value.
     void SetJudgement(int row, int column, double value);
 
+    /// Missing judgements: the pair is left empty and its cells hold the LLSM completion of
+    /// the known judgements, so that every figure of the editor is that of the completion.
+    bool IsMissing(int row, int column) const;
+    bool HasMissing() const;
+    /// Leaves the pair (row != column) empty; refused, with the message of the comparison
+    /// graph, where the known judgements would no longer connect every item.
+    std::optional<QString> SetMissing(int row, int column);
+    /// The matrix to write: the judgements with MissingJudgement (NaN) in missing pairs.
+    TReal2DArray WithMissing() const;
+
     /// The cells that break the reciprocal rules: pairs whose product is off 1 by more
     /// than 1e-9, diagonal cells other than 1, values off Saaty's scale, values not
     /// positive; in row-major order of their upper cells.
@@ -106,6 +116,10 @@ private:
     /// The file's fields, and for each upper or diagonal cell (i <= j) whether it is kept.
     TReal2DArray fields_;
     std::vector<std::vector<bool>> kept_;
+    /// Missing pairs, both cells marked; empty while none is.
+    std::vector<std::vector<bool>> missing_;
+    /// Refills the missing cells from the known judgements.
+    void Complete();
 };
 
 } // namespace kelm

@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: MIT
+#include "GroupWindow.h"
+#include "FileDialogs.h"
+#include "GroupedBarChart.h"
+
+#include "kelm/data/FileWriter.h"
+#include "kelm/data/NativePath.h"
+#include "kelm/insight/GroupWriters.h"
+#include "kelm/reports/Commands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace kelm
+{
+
+struct TGroupWindow::TComputed {
+    TGroupResult Result;
+    std::optional<QString> Error;
+};
+
+namespace
+{
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QTableWidget* Table(const QStringList& headers, QWidget* parent)
+{
+    auto* table = new QTableWidget(0, int(headers.size()), parent);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+} // namespace
+
+TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
+                           TToolsMenu::TGuard guard, QWidget* parent)
+    : QWidget(parent, Qt::Window), style_(style), runDialog_(std::move(runDialog)),
+      guard_(std::move(guard))
+{
+    setObjectName(QStringLiteral("GroupWindow"));
+    setWindowTitle(QStringLiteral("Групповое решение"));
+    auto* layout = new QVBoxLayout(this);
+
+    members_ = Table({QStringLiteral("Участник"), QStringLiteral("Вес")}, this);
+    members_->setObjectName(QStringLiteral("GroupMembers"));
+    members_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    auto* memberButtons = new QHBoxLayout;
+    auto* addFiles = new QPushButton(QStringLiteral("Добавить файлы…"), this);
+    addFiles->setObjectName(QStringLiteral("GroupAddFiles"));
+    auto* addFolder = new QPushButton(QStringLiteral("Добавить папку…"), this);
+    auto* remove = new QPushButton(QStringLiteral("Убрать"), this);
+    memberButtons->addWidget(addFiles);
+    memberButtons->addWidget(addFolder);
+    memberButtons->addWidget(remove);
+    memberButtons->addStretch();
+
+    auto* options = new QHBoxLayout;
+    scheme_ = new QComboBox(this);
+    scheme_->setObjectName(QStringLiteral("GroupScheme"));
+    for (const char* name : {"aij", "aip-geometric", "aip-arithmetic", "node-aip-geometric",
+                             "node-aip-arithmetic", "all"})
+        scheme_->addItem(QString::fromLatin1(name));
+    missing_ = new QComboBox(this);
+    for (const char* name : {"llsm", "harker", "optimal"})
+        missing_->addItem(QString::fromLatin1(name));
+    cut_ = new QCheckBox(QStringLiteral("Исключать CR выше"), this);
+    maxCr_ = new QDoubleSpinBox(this);
+    maxCr_->setRange(0, 10);
+    maxCr_->setDecimals(3);
+    maxCr_->setSingleStep(0.01);
+    maxCr_->setValue(0.1);
+    maxCr_->setLocale(QLocale::c());
+    compute_ = new QPushButton(QStringLiteral("Рассчитать"), this);
+    compute_->setObjectName(QStringLiteral("GroupCompute"));
+    options->addWidget(new QLabel(QStringLiteral("Агрегирование:"), this));
+    options->addWidget(scheme_);
+    options->addWidget(new QLabel(QStringLiteral("Пропуски:"), this));
+    options->addWidget(missing_);
+    options->addWidget(cut_);
+    options->addWidget(maxCr_);
+    options->addStretch();
+    options->addWidget(compute_);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("GroupStatus"));
+    status_->setWordWrap(true);
+    consensus_ = new QLabel(this);
+    consensus_->setObjectName(QStringLiteral("GroupConsensus"));
+    consensus_->setWordWrap(true);
+
+    individual_ = Table({QStringLiteral("Участник"), QStringLiteral("Вес"), QStringLiteral("λmax"),
+                         QStringLiteral("CR"), QStringLiteral("GCOMPI"),
+                         QStringLiteral("Совместимость"), QStringLiteral("Исключён")},
+                        this);
+    individual_->setObjectName(QStringLiteral("GroupIndividual"));
+    group_ = Table({QStringLiteral("Объект")}, this);
+    group_->setObjectName(QStringLiteral("GroupResult"));
+    chart_ = new TGroupedBarChart(this);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(individual_);
+    auto* lower = new QSplitter(Qt::Horizontal, splitter);
+    lower->addWidget(group_);
+    lower->addWidget(chart_);
+    splitter->addWidget(lower);
+
+    auto* exports = new QHBoxLayout;
+    exportJson_ = new QPushButton(QStringLiteral("Экспорт JSON…"), this);
+    exportCsv_ = new QPushButton(QStringLiteral("Экспорт CSV…"), this);
+    exports->addStretch();
+    exports->addWidget(exportJson_);
+    exports->addWidget(exportCsv_);
+    exportJson_->setEnabled(false);
+    exportCsv_->setEnabled(false);
+
+    layout->addWidget(members_, 1);
+    layout->addLayout(memberButtons);
+    layout->addLayout(options);
+    layout->addWidget(status_);
+    layout->addWidget(consensus_);
+    layout->addWidget(splitter, 3);
+    layout->addLayout(exports);
+    resize(1000, 750);
+
+    connect(addFiles, &QPushButton::clicked, this, [this] { AddMembers(false); });
+    connect(addFolder, &QPushButton::clicked, this, [this] { AddMembers(true); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        for (int row = members_->rowCount() - 1; row >= 0; --row)
+            if (members_->item(row, 0) && members_->item(row, 0)->isSelected())
+                members_->removeRow(row);
+    });
+    connect(compute_, &QPushButton::clicked, this, &TGroupWindow::Compute);
+    connect(exportJson_, &QPushButton::clicked, this, [this] { Export(true); });
+    connect(exportCsv_, &QPushButton::clicked, this, [this] { Export(false); });
+    connect(&watcher_, &QFutureWatcher<std::shared_ptr<TComputed>>::finished, this, [this] {
+        compute_->setEnabled(true);
+        Show(*watcher_.result());
+        emit Settled();
+    });
+}
+
+TGroupWindow::~TGroupWindow()
+{
+    watcher_.waitForFinished();
+}
+
+bool TGroupWindow::IsBusy() const
+{
+    return watcher_.isRunning();
+}
+
+const TGroupResult* TGroupWindow::Result() const
+{
+    return shown_ && !shown_->Error ? &shown_->Result : nullptr;
+}
+
+void TGroupWindow::SetMembers(const QStringList& paths)
+{
+    members_->setRowCount(0);
+    for (const QString& path : paths) {
+        const int row = members_->rowCount();
+        members_->insertRow(row);
+        members_->setItem(row, 0, Cell(path));
+        members_->setItem(row, 1, new QTableWidgetItem(QStringLiteral("1")));
+    }
+}
+
+void TGroupWindow::AddMembers(bool folder)
+{
+    QFileDialog dialog(this, folder ? QStringLiteral("Папка участника")
+                                    : QStringLiteral("Файлы участников"));
+    dialog.setObjectName(QStringLiteral("GroupMemberDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
+    const std::optional<QString> first = runDialog_(dialog);
+    if (!first)
+        return;
+    // Several files when the dialog gave them; the one answer otherwise.
+    QStringList chosen = dialog.selectedFiles();
+    if (!chosen.contains(*first))
+        chosen = {*first};
+    QStringList paths;
+    for (int row = 0; row < members_->rowCount(); ++row)
+        paths << members_->item(row, 0)->text();
+    QStringList weights;
+    for (int row = 0; row < members_->rowCount(); ++row)
+        weights << members_->item(row, 1)->text();
+    SetMembers(paths + chosen);
+    for (int row = 0; row < weights.size(); ++row)
+        members_->item(row, 1)->setText(weights[row]);
+}
+
+void TGroupWindow::Compute()
+{
+    QStringList paths;
+    std::vector<long double> weights;
+    for (int row = 0; row < members_->rowCount(); ++row) {
+        paths << members_->item(row, 0)->text();
+        QString text =
+            members_->item(row, 1) ? members_->item(row, 1)->text().trimmed() : QStringLiteral("1");
+        text.replace(style_.Separator, QLatin1Char('.'));
+        bool ok = false;
+        const double w = text.toDouble(&ok);
+        if (!ok || w < 0) {
+            status_->setText(
+                QStringLiteral("Вес участника %1 должен быть неотрицательным числом").arg(row + 1));
+            return;
+        }
+        weights.push_back(w);
+    }
+    if (paths.isEmpty()) {
+        status_->setText(QStringLiteral("Добавьте участников: файлы матриц или папки иерархий"));
+        return;
+    }
+    TGroupOptions options;
+    options.Weights = weights;
+    const bool trees = KindOf(paths.front()) == PathKind::Folder;
+    options.Schemes = *AggregationsOf(scheme_->currentText(), trees);
+    options.Missing = *MissingMethodOf(missing_->currentText().toStdString());
+    if (cut_->isChecked())
+        options.MaxCr = maxCr_->value();
+    status_->setText(QStringLiteral("Вычисляется…"));
+    compute_->setEnabled(false);
+    const TNumberStyle style = style_;
+    watcher_.setFuture(QtConcurrent::run([paths, style, options] {
+        auto computed = std::make_shared<TComputed>();
+        computed->Error = RunCommand([&] { computed->Result = LoadGroup(paths, style, options); });
+        return computed;
+    }));
+    show();
+    raise();
+}
+
+void TGroupWindow::Show(const TComputed& computed)
+{
+    shown_ = std::make_shared<const TComputed>(computed);
+    exportJson_->setEnabled(!computed.Error);
+    exportCsv_->setEnabled(!computed.Error);
+    if (computed.Error) {
+        status_->setText(*computed.Error);
+        consensus_->clear();
+        individual_->setRowCount(0);
+        group_->setRowCount(0);
+        return;
+    }
+    const TGroupResult& g = computed.Result;
+    const auto number = [this](long double v) { return style_.Fixed(v, 0, 4); };
+    int excluded = 0;
+    for (const TMemberResult& m : g.Members)
+        excluded += m.Excluded;
+    status_->setText(QStringLiteral("%1 — участников %2, исключено %3")
+                         .arg(g.Goal)
+                         .arg(g.Members.size())
+                         .arg(excluded));
+    QString consensus =
+        QStringLiteral("Согласие участников: S* = %1 (%2), S = %3")
+            .arg(number(g.SStar), QString::fromUtf8(ConsensusWords(g.SStar, false)), number(g.S));
+    if (g.ObjectsSStar)
+        consensus += QStringLiteral("; в оценке объектов S* = %1 (%2)")
+                         .arg(number(*g.ObjectsSStar),
+                              QString::fromUtf8(ConsensusWords(*g.ObjectsSStar, false)));
+    if (g.Furthest >= 0)
+        consensus += QStringLiteral(". Дальше всех от группы: ") +
+                     DisplayPath(g.Members[std::size_t(g.Furthest)].Path);
+    consensus_->setText(consensus);
+
+    individual_->setRowCount(int(g.Members.size()));
+    for (int k = 0; k < int(g.Members.size()); ++k) {
+        const TMemberResult& m = g.Members[std::size_t(k)];
+        const TNodeAnalysis& root = m.Nodes.front().Own;
+        individual_->setItem(k, 0, Cell(DisplayPath(m.Path)));
+        individual_->setItem(k, 1, Cell(number(m.Weight)));
+        individual_->setItem(k, 2, Cell(number(root.Analysis.LambdaMax)));
+        individual_->setItem(
+            k, 3,
+            Cell(m.WorstCr
+                     ? (root.Approximate() ? QStringLiteral("≈") : QString()) + number(*m.WorstCr)
+                     : QStringLiteral("-")));
+        individual_->setItem(k, 4, Cell(m.Gcompi ? number(*m.Gcompi) : QStringLiteral("-")));
+        individual_->setItem(k, 5, Cell(number(m.Compatibility)));
+        individual_->setItem(k, 6, Cell(m.Excluded ? m.Reason : QString()));
+    }
+
+    QStringList headers{QStringLiteral("Объект")};
+    for (const TSchemeResult& s : g.Schemes)
+        headers << QString::fromLatin1(AggregationName(s.Scheme));
+    group_->setColumnCount(int(headers.size()));
+    group_->setHorizontalHeaderLabels(headers);
+    group_->setRowCount(int(g.Objects.size()));
+    for (int i = 0; i < int(g.Objects.size()); ++i) {
+        group_->setItem(i, 0, Cell(g.Objects[i]));
+        for (int s = 0; s < int(g.Schemes.size()); ++s)
+            group_->setItem(i, s + 1,
+                            Cell(number(g.Schemes[std::size_t(s)].Overall[std::size_t(i)])));
+    }
+
+    std::vector<TGroupedBarChart::TBarSet> sets;
+    for (const TMemberResult& m : g.Members)
+        sets.emplace_back(QFileInfo(m.Path).fileName(), m.Overall);
+    sets.emplace_back(QStringLiteral("Группа (%1)")
+                          .arg(QString::fromLatin1(AggregationName(g.Schemes.front().Scheme))),
+                      g.Schemes.front().Overall);
+    chart_->SetData(QStringLiteral("Приоритеты участников и группы"), g.Objects, sets);
+}
+
+void TGroupWindow::Export(bool json)
+{
+    const TGroupResult* result = Result();
+    if (!result)
+        return;
+    guard_([this, json, result] {
+        const std::string text = json ? GroupJson(*result) + "\n" : GroupCsv(*result);
+        QFileDialog dialog(this,
+                           json ? QStringLiteral("Экспорт JSON") : QStringLiteral("Экспорт CSV"));
+        dialog.setObjectName(QStringLiteral("ExportDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(json ? QStringLiteral("JSON (*.json)")
+                                  : QStringLiteral("CSV (*.csv)"));
+        const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
+        dialog.setDefaultSuffix(suffix);
+        dialog.setDirectory(DocumentsFolder());
+        dialog.selectFile(QStringLiteral("Group.") + suffix);
+        const std::optional<QString> target = runDialog_(dialog);
+        if (!target)
+            return;
+        SaveBytes(*target, QByteArray::fromStdString(text));
+    });
+}
+
+} // namespace kelm

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// "Групповое решение…": the members of a panel (matrix files or hierarchy folders) with their
+// weights, the scheme, the CR cut-off and the completion of missing judgements; the members'
+// table, the group's priorities per scheme, the consensus with its words and a chart of each
+// member's priorities beside the group's. The figures are the ones kelm-cli group prints;
+// they are computed off the GUI thread.
+
+#include "ToolsMenu.h"
+
+#include "kelm/insight/Group.h"
+#include "kelm/model/NumberStyle.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kelm
+{
+
+class TGroupedBarChart;
+
+class TGroupWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
+                 TToolsMenu::TGuard guard, QWidget* parent = nullptr);
+    ~TGroupWindow() override;
+
+    /// Puts members in the list (weight 1 each), replacing what it held.
+    void SetMembers(const QStringList& paths);
+    /// Computes the group of the listed members in the background; Settled when shown.
+    void Compute();
+    bool IsBusy() const;
+    /// The last result shown, if any.
+    const TGroupResult* Result() const;
+
+signals:
+    void Settled();
+
+private:
+    struct TComputed;
+    void AddMembers(bool folder);
+    void Show(const TComputed& computed);
+    void Export(bool json);
+
+    TNumberStyle style_;
+    TToolsMenu::TDialogRunner runDialog_;
+    TToolsMenu::TGuard guard_;
+    QTableWidget* members_ = nullptr;
+    QComboBox* scheme_ = nullptr;
+    QComboBox* missing_ = nullptr;
+    QCheckBox* cut_ = nullptr;
+    QDoubleSpinBox* maxCr_ = nullptr;
+    QPushButton* compute_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* consensus_ = nullptr;
+    QTableWidget* individual_ = nullptr;
+    QTableWidget* group_ = nullptr;
+    TGroupedBarChart* chart_ = nullptr;
+    QPushButton* exportJson_ = nullptr;
+    QPushButton* exportCsv_ = nullptr;
+    QFutureWatcher<std::shared_ptr<TComputed>> watcher_;
+    std::shared_ptr<const TComputed> shown_;
+};
+
+} // namespace kelm

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// Tools > "Групповое решение…": a panel picked in the window, its figures as kelm-cli group
+// prints them, the cut-off, and an error told in the window.
+#include "TestFiles.h"
+#include "UiFixture.h"
+
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kelm::TForm1;
+
+class TestGroupWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<kelm::TAboutBox> about;
+    kelm::test::ModalGuard guard;
+    QTemporaryDir dir;
+    QStringList panel;
+
+    QString Member(const QString& name, const char* row1, const char* row2)
+    {
+        return kelm::test::WriteMatrixFile(
+            dir.filePath(name),
+            kelm::test::Lines({"3", row1, row2, "    0    0    1", "Выбор поставщика", "Цена",
+                               "Качество", "Сроки"}));
+    }
+
+    /// The group window with the members added one by one through its file dialog.
+    QWidget* OpenWith(const QStringList& members)
+    {
+        kelm::test::MenuAction(form.get(), "mmGroupDecision")->trigger();
+        auto* window = form->findChild<QWidget*>("GroupWindow");
+        if (!window)
+            return nullptr;
+        auto* add = window->findChild<QPushButton*>("GroupAddFiles");
+        for (const QString& member : members) {
+            form->DialogAnswer = [member](QFileDialog&) -> std::optional<QString> {
+                return member;
+            };
+            add->click();
+        }
+        return window;
+    }
+
+    static bool Compute(QWidget* window)
+    {
+        window->findChild<QPushButton*>("GroupCompute")->click();
+        auto* status = window->findChild<QLabel*>("GroupStatus");
+        return QTest::qWaitFor([&] { return status->text() != QStringLiteral("Вычисляется…"); },
+                               60000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        panel = {Member("A.cry", "    1    3  0.5", "    0    1  0.9"),
+                 Member("B.cry", "    1    2  0.3", "    0    1  0.7"),
+                 Member("C.cry", "    1    5  0.2", "    0    1  0.4")};
+    }
+
+    void init() { kelm::test::OpenMainWindow(form, &about); }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form, &about); }
+
+    void showsThePanel()
+    {
+        QWidget* window = OpenWith(panel);
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QTableWidget*>("GroupMembers")->rowCount(), 3);
+        QVERIFY(Compute(window));
+        QVERIFY(
+            window->findChild<QLabel*>("GroupConsensus")
+                ->text()
+                .startsWith(QStringLiteral("Согласие участников: S* = 0.9504 (очень высокое)")));
+        auto* result = window->findChild<QTableWidget*>("GroupResult");
+        QCOMPARE(result->rowCount(), 3);
+        QCOMPARE(result->item(2, 0)->text(), QStringLiteral("Сроки"));
+        QCOMPARE(result->item(2, 1)->text(), QStringLiteral("0.6631"));
+        auto* individual = window->findChild<QTableWidget*>("GroupIndividual");
+        QCOMPARE(individual->item(2, 4)->text(), QStringLiteral("0.8283"));
+
+        // The cut-off leaves C (CR 0.081) out, with the reason in its row.
+        window->findChild<QCheckBox*>()->setChecked(true);
+        window->findChild<QDoubleSpinBox*>()->setValue(0.05);
+        QVERIFY(Compute(window));
+        QVERIFY(individual->item(2, 6)->text().startsWith(QStringLiteral("CR 0.0810475")));
+        QVERIFY(individual->item(0, 6)->text().isEmpty());
+    }
+
+    void toldErrorsStayInTheWindow()
+    {
+        const QString other = kelm::test::WriteMatrixFile(
+            dir.filePath("D.cry"),
+            kelm::test::Lines({"2", "    1    3", "    0    1", "Другое", "X", "Y"}));
+        QWidget* window = OpenWith({panel[0], other});
+        QVERIFY(window);
+        QVERIFY(Compute(window));
+        QVERIFY(window->findChild<QLabel*>("GroupStatus")
+                    ->text()
+                    .contains(QStringLiteral("различаются")));
+        QCOMPARE(window->findChild<QTableWidget*>("GroupResult")->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestGroupWindow)
+#include "tst_groupwindow.moc"

@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace kelm
 {
 
@@ -19,6 +23,9 @@ void ParallelFor(std::size_t count, std::size_t threads,
     std::vector<std::exception_ptr> errors(count);
     std::atomic<std::size_t> next{0};
     const auto run = [&](std::size_t worker) {
+        // Helpers yield to the thread that started them (a window's event loop, say).
+        if (worker > 0)
+            ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 5);
         for (std::size_t k = next++; k < count; k = next++) {
             if (stop && stop())
                 return;

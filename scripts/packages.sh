@@ -1,6 +1,7 @@
 # Sourced by the build scripts: install_missing PACKAGE... installs, with apt-get (through
 # sudo when not root), those of Debian's packages that are not installed yet. Without root
-# and without sudo it names the command to run as root instead, and fails.
+# and without sudo that this user may use (sudo -n true fails) it names the command to run
+# as root instead, and fails.
 install_missing() {
     local missing=() p
     for p in "$@"; do
@@ -9,7 +10,7 @@ install_missing() {
     [ ${#missing[@]} -gt 0 ] || return 0
     local sudo=""
     if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
+        if ! command -v sudo >/dev/null 2>&1 || ! sudo -n true >/dev/null 2>&1; then
             {
                 echo "packages.sh: these Debian packages are missing: ${missing[*]}"
                 echo "Installing them needs root and the package archive; as root, run:"

@@ -8,9 +8,10 @@ namespace kelm
 {
 
 TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
-                             const TNumberStyle& style, const std::atomic<bool>* cancel)
+                             const TNumberStyle& style, TDiagnosisControl* control)
 {
-    (void)cancel; // the diagnosis is not interruptible yet: its result is dropped instead
+    TDiagnosisOptions diagnosis;
+    diagnosis.Control = control;
     TAnalysisResults results;
     results.Source = source;
     if (source.IsHierarchy()) {
@@ -23,7 +24,7 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
             return results;
         switch (view) {
         case TAnalysisView::Diagnosis:
-            results.HierarchyDiagnosis = DiagnoseHierarchy(hierarchy);
+            results.HierarchyDiagnosis = DiagnoseHierarchy(hierarchy, diagnosis);
             break;
         case TAnalysisView::Methods:
             results.HierarchyMethods = CompareHierarchyMethods(hierarchy);
@@ -43,7 +44,7 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
         results.Matrix.emplace(LoadPositiveMatrix(source.Path, style));
     switch (view) {
     case TAnalysisView::Diagnosis:
-        results.Diagnosis = DiagnoseMatrix(document.Analysis);
+        results.Diagnosis = DiagnoseMatrix(document.Analysis, diagnosis);
         break;
     case TAnalysisView::Methods:
         results.Methods = CompareMethods(document.Analysis);

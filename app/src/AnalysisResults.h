@@ -15,7 +15,6 @@
 #include <QByteArray>
 #include <QChar>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -44,10 +43,10 @@ struct TAnalysisResults {
 
 /// Reads the source again from disk and computes what the tab of view shows, loading it as
 /// kelm-cli diagnose, methods or sensitivity does, with their errors for the same input.
-/// Runs off the GUI thread: it touches no widget. Once cancel is set the computation may
-/// stop early, and what it returns is not to be shown.
+/// Runs off the GUI thread: it touches no widget. control follows a diagnosis and may stop
+/// it (it then raises DiagnosisCancelled).
 TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
-                             const TNumberStyle& style, const std::atomic<bool>* cancel = nullptr);
+                             const TNumberStyle& style, TDiagnosisControl* control = nullptr);
 
 /// What kelm-cli matrix|hierarchy --format=json (or csv) prints for the source.
 QByteArray ExportText(const TAnalysisSource& source, bool json, const TNumberStyle& style);

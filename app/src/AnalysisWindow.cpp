@@ -80,6 +80,9 @@ TAnalysisWindow::TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogR
         connect(page, &TComputedTab::RetryRequested, this, [this, view] { Start(view); });
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &TAnalysisWindow::ComputeCurrent);
+    progress_ = new QTimer(this);
+    progress_->setInterval(200);
+    connect(progress_, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sourceLabel_);
@@ -140,13 +143,14 @@ void TAnalysisWindow::Start(TAnalysisView view)
     Drop(view);
     TView& state = ViewOf(view);
     state.Page->ShowBusy();
-    state.Cancelled = std::make_shared<std::atomic<bool>>(false);
-    // The worker gets values only: the source, the separator and its cancel flag.
-    auto work = [source = source_, view, style = style_, cancelled = state.Cancelled] {
+    state.Control = std::make_shared<TDiagnosisControl>();
+    // The worker gets values only: the source, the number style and the control it shares
+    // with the window.
+    auto work = [source = source_, view, style = style_, control = state.Control] {
         TOutcome outcome;
         outcome.Error = RunCommand([&] {
             outcome.Results = std::make_shared<const TAnalysisResults>(
-                ComputeView(source, view, style, cancelled.get()));
+                ComputeView(source, view, style, control.get()));
         });
         return outcome;
     };
@@ -168,7 +172,7 @@ void TAnalysisWindow::Start(TAnalysisView view)
 void TAnalysisWindow::Finished(TAnalysisView view, const TOutcome& outcome)
 {
     TView& state = ViewOf(view);
-    state.Cancelled.reset();
+    state.Control.reset();
     if (outcome.Error) {
         state.Done = true;
         state.Page->ShowError(*outcome.Error);
@@ -208,9 +212,10 @@ void TAnalysisWindow::Drop(TAnalysisView view)
     TView& state = ViewOf(view);
     ++state.Serial;
     state.Pending.clear();
-    if (state.Cancelled)
-        state.Cancelled->store(true);
-    state.Cancelled.reset();
+    // A diagnosis stops soon after; its outcome is not waited for.
+    if (state.Control)
+        state.Control->Cancel();
+    state.Control.reset();
     if (state.Watcher) {
         // The worker runs on to its end without a receiver: its result is dropped with the
         // future.
@@ -222,7 +227,20 @@ void TAnalysisWindow::Drop(TAnalysisView view)
 
 void TAnalysisWindow::UpdateBusy()
 {
-    setProperty("computing", IsComputing());
+    const bool computing = IsComputing();
+    setProperty("computing", computing);
+    if (computing && !progress_->isActive())
+        progress_->start();
+    else if (!computing)
+        progress_->stop();
+}
+
+void TAnalysisWindow::ShowProgress()
+{
+    for (TView& state : views_) {
+        if (state.Control && state.Page->IsBusy())
+            state.Page->ShowProgress(state.Control->Done(), state.Control->Total());
+    }
 }
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include <array>
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 class QCloseEvent;
 class QLabel;
 class QTabWidget;
+class QTimer;
 template <typename T> class QFutureWatcher;
 
 namespace kelm
@@ -72,7 +72,8 @@ private:
         bool Done = false;
         std::shared_ptr<const TAnalysisResults> Results;
         QFutureWatcher<TOutcome>* Watcher = nullptr;
-        std::shared_ptr<std::atomic<bool>> Cancelled;
+        /// Follows the running computation's diagnosis (its progress) and stops it.
+        std::shared_ptr<TDiagnosisControl> Control;
         /// The steps still to run, and the number of the computation they belong to.
         std::deque<std::function<void()>> Pending;
         unsigned Serial = 0;
@@ -88,12 +89,15 @@ private:
     /// Stops the tab's computation and forgets its result.
     void Drop(TAnalysisView view);
     void UpdateBusy();
+    /// Shows the progress of the running diagnoses on their tabs.
+    void ShowProgress();
 
     TNumberStyle style_;
     TAnalysisSource source_;
     QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::array<TView, 3> views_;
+    QTimer* progress_ = nullptr;
 };
 
 } // namespace kelm

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelm
 {
 
@@ -52,6 +54,7 @@ void TComputedTab::ShowStatus(TState state, const QString& text)
     state_ = state;
     text_->setText(text);
     progress_->setVisible(state == TState::Busy);
+    progress_->setRange(0, 0);
     button_->setText(state == TState::Busy ? QStringLiteral("Отменить")
                                            : QStringLiteral("Вычислить снова"));
     button_->setVisible(state != TState::Error);
@@ -61,6 +64,16 @@ void TComputedTab::ShowStatus(TState state, const QString& text)
 void TComputedTab::ShowBusy()
 {
     ShowStatus(TState::Busy, QStringLiteral("Вычисляется…"));
+}
+
+void TComputedTab::ShowProgress(long long done, long long total)
+{
+    if (!IsBusy() || total <= 0)
+        return;
+    const int permille = int(std::clamp(1000 * done / total, 0LL, 1000LL));
+    progress_->setRange(0, 1000);
+    progress_->setValue(permille);
+    text_->setText(QStringLiteral("Вычисляется… %1 %").arg(permille / 10));
 }
 
 void TComputedTab::ShowContent()

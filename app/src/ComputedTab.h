@@ -24,6 +24,8 @@ public:
     QWidget* Content() const { return content_; }
 
     void ShowBusy();
+    /// While busy: done of total steps (a bar without a fraction while total is 0).
+    void ShowProgress(long long done, long long total);
     void ShowContent();
     void ShowError(const QString& message);
     void ShowCancelled();

@@ -216,8 +216,8 @@ void THierarchyBuilder::BuildWidgets()
             const int old = criteria ? draft_.CriteriaCount() : draft_.ObjectCount();
             if (count == old)
                 return;
-            // Open editors hold matrices of the old shape.
-            if (!CloseEditors()) {
+            // Open editors hold matrices of the old shape; a lower count asks first.
+            if ((count < old && !ConfirmLowerCount(criteria, count)) || !CloseEditors()) {
                 loading_ = true;
                 spin->setValue(old);
                 loading_ = false;
@@ -384,6 +384,31 @@ void THierarchyBuilder::ChooseAndOpen()
     if (!chosen)
         return;
     Guarded([&] { OpenFolder(*chosen); });
+}
+
+bool THierarchyBuilder::ConfirmLowerCount(bool criteria, int count)
+{
+    const QStringList& names = criteria ? draft_.Criteria() : draft_.Objects();
+    QStringList going;
+    for (int k = count; k < names.size(); ++k) {
+        QString item = QStringLiteral("«%1»").arg(names[k]);
+        // A criterion takes its matrix file (entry k + 1, after the criteria matrix) along.
+        if (criteria && k + 1 < draft_.EntryCount())
+            item += QStringLiteral(" с матрицей %1").arg(draft_.EntryName(k + 1));
+        going << item;
+    }
+    QMessageBox box(QMessageBox::Question,
+                    criteria ? QStringLiteral("Число критериев") : QStringLiteral("Число объектов"),
+                    QStringLiteral("Уменьшить число %1 до %2? Уйдут %3 и их суждения; при "
+                                   "записи в папку их файлы удаляются.")
+                        .arg(criteria ? QStringLiteral("критериев") : QStringLiteral("объектов"))
+                        .arg(count)
+                        .arg(going.join(QStringLiteral(", "))),
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("LowerCountBox"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Уменьшить"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    return box.exec() == QMessageBox::Yes;
 }
 
 void THierarchyBuilder::Changed()

@@ -3,6 +3,7 @@
 #include "HighlightFont.h"
 
 #include "kelm/documents/MatrixSaving.h"
+#include "kelm/insight/VerbalScale.h"
 
 #include <QBrush>
 #include <QColor>
@@ -123,10 +124,17 @@ QVariant TJudgementGridModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::ToolTipRole: {
+        // The judgement in numbers, then in words on Saaty's verbal scale.
         const QStringList& names = matrix_.Names();
-        return QStringLiteral("%1 %2 против %3 %4: %5")
-            .arg(ItemCaption(row), names.value(row), ItemCaption(column), names.value(column),
-                 JudgementText(value, style_));
+        const QString rowItem = (ItemCaption(row) + QLatin1Char(' ') + names.value(row)).trimmed();
+        const QString columnItem =
+            (ItemCaption(column) + QLatin1Char(' ') + names.value(column)).trimmed();
+        QString tip = QStringLiteral("%1 против %2: %3")
+                          .arg(rowItem, columnItem, JudgementText(value, style_));
+        if (row != column && value > 0)
+            tip += QStringLiteral("\n") +
+                   VerbalJudgement(value, rowItem, columnItem, style_.Separator);
+        return tip;
     }
     case Qt::BackgroundRole: {
         if (highlighted)

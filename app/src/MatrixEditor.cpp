@@ -224,7 +224,12 @@ void TMatrixEditor::BuildWidgets()
     connect(orderSpin_, &QSpinBox::valueChanged, this, [this](int order) {
         if (loading_ || order == matrix_.Order())
             return;
-        matrix_.SetOrder(order);
+        if (!ChangeOrder(order)) {
+            loading_ = true;
+            orderSpin_->setValue(matrix_.Order());
+            loading_ = false;
+            return;
+        }
         gridModel_->Reset();
         namesModel_->Reset();
         FitColumns();
@@ -280,6 +285,7 @@ void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& pat
 {
     loading_ = true;
     matrix_ = matrix;
+    removed_.reset();
     path_ = path;
     modified_ = false;
     readOnly_ = matrix_.Order() > TJudgementMatrix::MaxOrder;
@@ -442,6 +448,53 @@ void TMatrixEditor::Refresh()
         worstLabel_->setText(figures_.Error);
 }
 
+bool TMatrixEditor::ChangeOrder(int order)
+{
+    const int old = matrix_.Order();
+    if (order < old) {
+        // What goes: the items beyond the new order that hold a name or a judgement.
+        QStringList going;
+        for (int item = order; item < old; ++item) {
+            bool judged = false;
+            for (int other = 0; other < old; ++other)
+                judged = judged || (other != item && matrix_.Value(item, other) != 1.0);
+            const QString name = matrix_.Names().value(item);
+            if (judged || !name.isEmpty())
+                going << ItemCaption(item) +
+                             (name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name));
+        }
+        if (!going.isEmpty()) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Порядок матрицы"),
+                            QStringLiteral("Уменьшить порядок до %1? Уйдут %2 с их строками и "
+                                           "столбцами суждений. Пока матрица не записана, они "
+                                           "вернутся, если порядок снова увеличить.")
+                                .arg(order)
+                                .arg(going.join(QStringLiteral(", "))),
+                            QMessageBox::Yes | QMessageBox::Cancel, this);
+            box.setObjectName(QStringLiteral("LowerOrderBox"));
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Уменьшить"));
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+            if (box.exec() != QMessageBox::Yes)
+                return false;
+        }
+        // The largest matrix since the last save keeps what a lower order drops.
+        if (!removed_ || removed_->Order() < old)
+            removed_ = matrix_;
+        matrix_.SetOrder(order);
+        return true;
+    }
+    matrix_.SetOrder(order);
+    if (removed_) {
+        for (int i = 0; i < std::min(order, removed_->Order()); ++i) {
+            if (i >= old)
+                matrix_.SetName(i, removed_->Names().value(i));
+            for (int j = std::max(i + 1, old); j < std::min(order, removed_->Order()); ++j)
+                matrix_.SetJudgement(i, j, removed_->Value(i, j));
+        }
+    }
+    return true;
+}
+
 void TMatrixEditor::SetCurrentCell(const QString& text)
 {
     const QModelIndex cell = gridView_->currentIndex();
@@ -554,6 +607,7 @@ bool TMatrixEditor::WriteTo(const QString& path)
     modified_ = false;
     UpdateCaption();
     RememberSaved(TSaveKind::Matrix, path);
+    removed_.reset();
     emit Saved(path);
     return true;
 }

@@ -62,7 +62,7 @@ Outcome Failure(const QString& input, const QString& message, const BatchOptions
     row[0] = CsvText(PathText(input));
     row[1] = CsvText(message);
     row.back() = PathBytes(input);
-    return Outcome{CsvRecord(row), true};
+    return Outcome{CsvRecord(row), true, CsvRecord(WithoutPathBytes(row))};
 }
 
 /// A tree's folder analysed as JSON or as its objects' CSV rows.
@@ -113,6 +113,7 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
     for (CsvRow& row : rows) {
         row.insert(row.begin() + 1, std::string());
         outcome.Text += CsvRecord(row);
+        outcome.WithoutBytes += CsvRecord(WithoutPathBytes(row));
     }
     return outcome;
 }
@@ -122,9 +123,10 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
 /// name order; a hierarchy or tree argument is itself. A folder that cannot be listed is one
 /// input: its error record. While a folder is listed and its names are put in order, the
 /// runner's workers may already analyse the entries listed.
-void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner)
+void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner, bool& anyBytes)
 {
     for (const QString& argument : arguments) {
+        anyBytes = anyBytes || !PathBytes(argument).empty();
         if (!folders || KindOf(argument) != PathKind::Folder) {
             runner.Append({argument, std::nullopt});
             continue;
@@ -142,6 +144,7 @@ void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner
                     entry.Kind == PathKind::Missing ? KindOf(prefix + entry.Name) : entry.Kind;
                 if (kind != PathKind::File)
                     return;
+                anyBytes = anyBytes || !PathBytes(entry.Name).empty();
                 runner.AddToPool({prefix + entry.Name, std::nullopt, true});
                 names.append(std::move(entry.Name));
             });
@@ -249,21 +252,27 @@ int RunBatch(const QStringList& arguments)
         return UsageError(*problem);
     options.Csv = format == QLatin1String("csv");
     options.Separator = separator.value_or(UserDecimalSeparator());
+    TBatchRunner runner(jobs, [&options](const Input& input) { return Analyse(input, options); });
+    // A hierarchy or tree argument is never a folder of inputs.
+    bool anyBytes = false;
+    FindInputs(parsed.Positional, !options.Hierarchy && !options.Tree, runner, anyBytes);
+    bool failed = false;
+    Progress progress(qsizetype(runner.Finish()));
+    // The bytes column only where some input's path is not UTF-8: known once every input is.
+    const bool withBytes = anyBytes;
     if (options.Csv) {
         CsvRow header = CsvHeader(options);
         header.insert(header.begin() + 1, "error");
+        if (!withBytes)
+            header = WithoutPathBytes(std::move(header));
         Write(stdout, QByteArray::fromStdString(CsvRecord(header)));
     }
-    TBatchRunner runner(jobs, [&options](const Input& input) { return Analyse(input, options); });
-    // A hierarchy or tree argument is never a folder of inputs.
-    FindInputs(parsed.Positional, !options.Hierarchy && !options.Tree, runner);
-    bool failed = false;
-    Progress progress(qsizetype(runner.Finish()));
     // Written in pieces of some 64 KiB rather than one write per input.
     QByteArray pending;
     runner.Write([&](size_t k, Outcome outcome) {
         failed = failed || outcome.Failed;
-        pending.append(outcome.Text.data(), qsizetype(outcome.Text.size()));
+        const std::string& text = options.Csv && !withBytes ? outcome.WithoutBytes : outcome.Text;
+        pending.append(text.data(), qsizetype(text.size()));
         if (pending.size() >= 65536) {
             Write(stdout, pending);
             pending.clear();

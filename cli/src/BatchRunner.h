@@ -35,6 +35,8 @@ struct Input {
 struct Outcome {
     std::string Text;
     bool Failed = false;
+    /// CSV only: Text without the last column, the path's bytes.
+    std::string WithoutBytes;
 };
 
 class TBatchRunner

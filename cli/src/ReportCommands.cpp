@@ -128,7 +128,8 @@ int RunReport(bool hierarchy, const QStringList& arguments)
                 if (hierarchy) {
                     folder = LoadHierarchy(path, style.Separator);
                     text = json ? HierarchyJson(folder)
-                                : CsvTable(HierarchyCsvHeader(), HierarchyCsvRows(folder));
+                                : PathCsvTable(HierarchyCsvHeader(), HierarchyCsvRows(folder),
+                                               !PathBytes(folder.Folder).empty());
                 } else {
                     text = json ? MatrixResultJson(path, style) : MatrixResultCsv(path, style);
                 }

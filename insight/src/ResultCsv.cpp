@@ -121,17 +121,36 @@ std::string CsvTable(const CsvRow& header, const std::vector<CsvRow>& rows)
     return text;
 }
 
+CsvRow WithoutPathBytes(CsvRow row)
+{
+    if (!row.empty())
+        row.pop_back();
+    return row;
+}
+
+std::string PathCsvTable(const CsvRow& header, const std::vector<CsvRow>& rows, bool withBytes)
+{
+    if (withBytes)
+        return CsvTable(header, rows);
+    std::string text = CsvRecord(WithoutPathBytes(header));
+    for (const CsvRow& row : rows)
+        text += CsvRecord(WithoutPathBytes(row));
+    return text;
+}
+
 std::string MatrixResultCsv(const QString& path, const TNumberStyle& style,
                             const EigenSolver& solver)
 {
-    return CsvTable(MatrixCsvHeader(), MatrixCsvRows(LoadMatrix(path, style.Separator, solver)));
+    return PathCsvTable(MatrixCsvHeader(), MatrixCsvRows(LoadMatrix(path, style.Separator, solver)),
+                        !PathBytes(path).empty());
 }
 
 std::string HierarchyResultCsv(const QString& path, const TNumberStyle& style,
                                const EigenSolver& solver)
 {
-    return CsvTable(HierarchyCsvHeader(),
-                    HierarchyCsvRows(LoadHierarchy(path, style.Separator, solver)));
+    const THierarchy hierarchy = LoadHierarchy(path, style.Separator, solver);
+    return PathCsvTable(HierarchyCsvHeader(), HierarchyCsvRows(hierarchy),
+                        !PathBytes(hierarchy.Folder).empty());
 }
 
 } // namespace kelm

@@ -121,8 +121,11 @@ void AddReversals(TCriterionSensitivity& result, const std::vector<long double>&
                 row.Feasible = delta <= w;
                 if (w != 0)
                     row.DeltaPercent = Unsigned0(Divide(100 * delta, w));
-                if (delta != 1) {
-                    const long double moved = Unsigned0(Divide(w - delta, 1 - delta));
+                // The normalised weight of the reversal only where it can be one, in [0, 1]:
+                // an infeasible row's x* lies outside.
+                const long double moved =
+                    delta != 1 ? Unsigned0(Divide(w - delta, 1 - delta)) : -1.0L;
+                if (moved >= 0 && moved <= 1) {
                     row.NewWeight = moved;
                     row.WeightChange = Unsigned0(moved - w);
                     if (w != 0)

@@ -78,11 +78,11 @@ private:
     }
     QString Weight(const std::optional<long double>& value, int width = WeightWidth) const
     {
-        return value ? Weight(*value, width) : PadLeft(QStringLiteral("-"), width);
+        return value ? Weight(*value, width) : PadLeft(QStringLiteral("—"), width);
     }
     QString Percent(const std::optional<long double>& value, int width = PercentWidth) const
     {
-        return value ? Percent(*value, width) : PadLeft(QStringLiteral("-"), width);
+        return value ? Percent(*value, width) : PadLeft(QStringLiteral("—"), width);
     }
     QString Name(int criterion) const
     {

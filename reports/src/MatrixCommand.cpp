@@ -35,7 +35,8 @@ void WriteMatrixTable(const TCommandState& state, const TReportWriter& out)
             if (cell >= 1) {
                 row += out.Fixed(cell, 6, 0);
             } else {
-                const long double reciprocal = std::nearbyint(Divide(1.0L, cell));
+                // + 0 makes the -0 of a negative cell's small reciprocal the integer 0.
+                const long double reciprocal = std::nearbyint(Divide(1.0L, cell)) + 0.0L;
                 row += QStringLiteral("   1/") + FormatWhole(reciprocal);
             }
         }

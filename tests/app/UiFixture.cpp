@@ -10,11 +10,12 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace kelm::test
 {
@@ -42,10 +43,10 @@ void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
 
 void IsolateSettings()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(
-        QStringLiteral("kelm-") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
+    // A folder of the test program's own under the temporary folder, which every user may
+    // write (the unprivileged run's home is not writable), removed when the program ends.
+    static QTemporaryDir config(QDir::tempPath() + QStringLiteral("/kelm-settings-XXXXXX"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 }
 
 QFileDialog* FileDialogOrClose(QWidget* dialog)

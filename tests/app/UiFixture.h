@@ -61,7 +61,7 @@ void CloseMainWindow(ModalGuard& guard, std::unique_ptr<TForm1>& form,
 /// nullptr returned, so that the test's checks fail on what the handler did not see.
 QFileDialog* FileDialogOrClose(QWidget* dialog);
 
-/// Window sizes, save folders and recent sources go to a settings file of this test
+/// Window sizes, save folders and recent sources go to a settings folder of this test
 /// program's own, empty at its start: tests running side by side never share them, nor
 /// touch the user's.
 void IsolateSettings();

@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 
 #include "kelm/app/AboutBox.h"
+#include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
 #include "kelm/app/SaveFolders.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableView>
@@ -75,6 +77,22 @@ private:
         Grid()->model()->setData(Grid()->model()->index(row, column), text, Qt::EditRole);
     }
 
+    /// Whether this run can keep settings at all (an unprivileged run may have no
+    /// writable configuration folder); the tests of remembered values need it.
+    static bool SettingsKept()
+    {
+        QString file;
+        {
+            const std::unique_ptr<QSettings> settings = kelm::ProgramSettings();
+            settings->setValue(QStringLiteral("Test/probe"), 1);
+            settings->sync();
+            file = settings->fileName();
+            if (settings->status() != QSettings::NoError)
+                return false;
+        }
+        return QFile::exists(file);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -111,6 +129,70 @@ private slots:
         // A consistent matrix: every rule agrees, and the note goes.
         editor->SetMatrix(kelm::TJudgementMatrix(3), QString());
         QVERIFY(!note->isVisibleTo(editor));
+    }
+
+    /// Lowering the order asks first, naming what goes; a Cancel keeps everything, and what
+    /// went comes back when the order rises again before a save.
+    void lowerOrderAsksAndRestores()
+    {
+        Open();
+        editor->SetMatrix(Disputed(), QString());
+        auto* order = Child<QSpinBox>("OrderSpin");
+        QString question;
+        const auto answer = [&](QMessageBox::StandardButton button) {
+            guard.Expect([&question, button](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                question = box->text();
+                box->button(button)->click();
+            });
+        };
+        answer(QMessageBox::Cancel);
+        order->setValue(2);
+        guard.Verify();
+        QVERIFY2(question.contains(QStringLiteral("O.3 «C»")), qPrintable(question));
+        QCOMPARE(editor->Matrix().Order(), 3);
+        QCOMPARE(order->value(), 3);
+
+        answer(QMessageBox::Yes);
+        order->setValue(2);
+        guard.Verify();
+        QCOMPARE(editor->Matrix().Order(), 2);
+        order->setValue(3);
+        QCOMPARE(editor->Matrix().Order(), 3);
+        QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
+        QCOMPARE(editor->Matrix().Value(1, 2), 4.0);
+        QCOMPARE(editor->Matrix().Names().value(2), QStringLiteral("C"));
+
+        // Each cell's tooltip reads the judgement in words.
+        QVERIFY2(
+            Grid()
+                ->model()
+                ->index(1, 0)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .endsWith(QStringLiteral("«O.1 A» между «немного» и «существенно важнее» «O.2 B»")),
+            qPrintable(Grid()->model()->index(1, 0).data(Qt::ToolTipRole).toString()));
+    }
+
+    void builderAsksBeforeACriterionGoes()
+    {
+        QPointer<kelm::THierarchyBuilder> builder = new kelm::THierarchyBuilder(QChar('.'));
+        builder->setAttribute(Qt::WA_DeleteOnClose, false);
+        builder->show();
+        auto* criteria = builder->findChild<QSpinBox*>("CriteriaSpin");
+        QString question;
+        for (const auto button : {QMessageBox::Cancel, QMessageBox::Yes}) {
+            guard.Expect([&question, button](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                question = box->text();
+                box->button(button)->click();
+            });
+            criteria->setValue(2);
+            guard.Verify();
+            QCOMPARE(criteria->value(), button == QMessageBox::Yes ? 2 : 3);
+        }
+        QVERIFY2(question.contains(QStringLiteral("с матрицей")), qPrintable(question));
+        delete builder;
     }
 
     void offScaleValuesAreTold_data()
@@ -299,6 +381,8 @@ private slots:
 
     void editorRemembersItsSize()
     {
+        if (!SettingsKept())
+            QSKIP("no writable configuration folder");
         Open();
         editor->resize(720, 500);
         editor->close();
@@ -310,6 +394,8 @@ private slots:
     /// name from its source, and says when the file is written; Tools offers the source again.
     void savesFollowOneRule()
     {
+        if (!SettingsKept())
+            QSKIP("no writable configuration folder");
         QVERIFY(dir.isValid());
         const QStringList failed = kelm::test::EncodeSamples(dir.path());
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
@@ -320,16 +406,15 @@ private slots:
         };
         kelm::test::MenuAction(form.get(), "mmOpenAnalysisShot")->trigger();
 
-        const QString documentsLocation =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString documents =
-            QFileInfo(documentsLocation).isDir() ? documentsLocation : QDir::homePath();
         QVERIFY(QDir().mkpath(dir.filePath("exports")));
         const struct {
             const char* Item;
+            kelm::TSaveKind Kind;
             const char* Name;
-        } saves[] = {
-            {"mmExportJson", "Car.json"}, {"mmExportCsv", "Car.csv"}, {"mmReport", "Car.html"}};
+        } saves[] = {{"mmExportJson", kelm::TSaveKind::Export, "Car.json"},
+                     {"mmExportCsv", kelm::TSaveKind::Export, "Car.csv"},
+                     {"mmReport", kelm::TSaveKind::Report, "Car.html"}};
+        const QString program = QDir(QCoreApplication::applicationDirPath()).absolutePath();
         for (const auto& save : saves) {
             QString folder, name;
             const QString target = dir.filePath(QStringLiteral("exports/") + save.Name);
@@ -338,13 +423,13 @@ private slots:
                 name = QFileInfo(dialog.selectedFiles().value(0)).fileName();
                 return target;
             };
+            const QString proposed = QDir(kelm::ProposedFolder(save.Kind)).absolutePath();
             kelm::test::MenuAction(form.get(), save.Item)->trigger();
             QCOMPARE(name, QString::fromUtf8(save.Name));
-            // The first save of each kind starts among the documents, never in the program's
-            // folder.
-            if (save.Item != std::string("mmExportCsv"))
-                QCOMPARE(folder, QDir(documents).absolutePath());
-            else
+            // The kind's last folder, else the documents; never the program's folder.
+            QCOMPARE(folder, proposed);
+            QVERIFY(!folder.startsWith(program));
+            if (save.Item == std::string("mmExportCsv"))
                 QCOMPARE(folder, QDir(dir.filePath("exports")).absolutePath());
             QVERIFY(QFile::exists(target));
             QVERIFY(form->property("statusMessage").toString().contains(save.Name));

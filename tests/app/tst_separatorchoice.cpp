@@ -8,6 +8,7 @@
 #include "kelm/app/WindowHabits.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -69,7 +70,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // Settings of its own, which no other test running beside it rewrites.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         kelm::ProgramSettings()->remove(QStringLiteral("DecimalSeparator"));
     }
 

@@ -135,10 +135,9 @@ private slots:
         QCOMPARE(result.ExitCode, 1);
         const QList<QByteArray> lines = Lines(result.Out);
         QCOMPARE(lines.size(), 1 + 1 + 3);
-        QCOMPARE(lines[0],
-                 "file,error,order,goal,item,label,name,priority,rank,lambda_max,ci,cr,file_bytes");
+        QCOMPARE(lines[0], "file,error,order,goal,item,label,name,priority,rank,lambda_max,ci,cr");
         QVERIFY(lines[1].startsWith((bad_ + QLatin1Char(',')).toUtf8()));
-        QVERIFY(lines[1].endsWith(".,,,,,,,,,,,"));
+        QVERIFY(lines[1].endsWith(".,,,,,,,,,,"));
         const QList<QByteArray> single =
             Lines(Single(QStringLiteral("matrix"), QStringLiteral("csv"), good_));
         for (int k = 1; k <= 3; ++k)
@@ -158,8 +157,7 @@ private slots:
         QCOMPARE(csv.ExitCode, 1);
         const QList<QByteArray> lines = Lines(csv.Out);
         QCOMPARE(lines.size(), 1 + 7 + 1);
-        QCOMPARE(lines[0], "folder,error,level,item,label,name,priority,rank,lambda_max,ci,cr,"
-                           "folder_bytes");
+        QCOMPARE(lines[0], "folder,error,level,item,label,name,priority,rank,lambda_max,ci,cr");
         QVERIFY(lines[1].contains(",,criterion,1,"));
         QVERIFY(lines[8].startsWith((folder_ + QStringLiteral(",\"Matrix file ")).toUtf8()));
     }
@@ -204,8 +202,13 @@ private slots:
         QCOMPARE(rows.size(), 1 + 3 + 3);
         QVERIFY(rows[1].endsWith(',' + hex(first)));
         QVERIFY(rows[6].endsWith(',' + hex(second)));
-        // A name that is UTF-8 has none.
+        QVERIFY(rows[0].endsWith(",file_bytes"));
+        // A run whose names are all UTF-8 has none: its CSV has no bytes column at all.
         QVERIFY(!Lines(RunCli({QStringLiteral("batch"), Dot, good_}).Out)[0].contains("_bytes"));
+        const QList<QByteArray> plain = Lines(
+            RunCli({QStringLiteral("batch"), QStringLiteral("--format=csv"), Dot, good_}).Out);
+        QVERIFY(!plain[0].contains("_bytes"));
+        QVERIFY(!plain[1].endsWith(','));
     }
 
     void usageErrors_data()

@@ -312,10 +312,9 @@ private slots:
             RunCli({QStringLiteral("matrix"), QStringLiteral("--format=csv"), Dot, file});
         QCOMPARE(result.ExitCode, 0);
         QCOMPARE(QString::fromUtf8(result.Out),
-                 QStringLiteral(
-                     "file,order,goal,item,label,name,priority,rank,lambda_max,ci,cr,file_bytes\n"
-                     "%1,2,Цель,1,O.1,\"Цена, \"\"ОПТ\"\"\",0.75,1,2,0,0,\n"
-                     "%1,2,Цель,2,O.2,Сроки,0.25,2,2,0,0,\n")
+                 QStringLiteral("file,order,goal,item,label,name,priority,rank,lambda_max,ci,cr\n"
+                                "%1,2,Цель,1,O.1,\"Цена, \"\"ОПТ\"\"\",0.75,1,2,0,0\n"
+                                "%1,2,Цель,2,O.2,Сроки,0.25,2,2,0,0\n")
                      .arg(file));
 
         const test::CliResult car =
@@ -323,11 +322,10 @@ private slots:
         const QStringList lines = QString::fromUtf8(car.Out).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 1 + 3 + 4 + 1);
         QCOMPARE(lines[0],
-                 QStringLiteral(
-                     "folder,level,item,label,name,priority,rank,lambda_max,ci,cr,folder_bytes"));
+                 QStringLiteral("folder,level,item,label,name,priority,rank,lambda_max,ci,cr"));
         QVERIFY(lines[1].contains(QStringLiteral(",criterion,1,К.1,Цена,")));
         QVERIFY(lines[5].contains(QStringLiteral(",object,2,O.2,Киа Рио,")));
-        QVERIFY(lines[5].endsWith(QStringLiteral(",4,,,,")));
+        QVERIFY(lines[5].endsWith(QStringLiteral(",4,,,")));
     }
 
     /// The separator says how the fields read; the numbers are written with "." always.

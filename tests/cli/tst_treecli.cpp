@@ -255,9 +255,7 @@ private slots:
             QString::fromUtf8(RunCli({"batch", "--tree", "--format=csv", deep, missing}).Out)
                 .split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 1 + 4 + 1);
-        QCOMPARE(
-            rows[0],
-            QStringLiteral("folder,error,mode,item,label,name,priority,score,rank,folder_bytes"));
+        QCOMPARE(rows[0], QStringLiteral("folder,error,mode,item,label,name,priority,score,rank"));
         QVERIFY(rows[1].startsWith(deep + "/,,distributive,1,O.1,"));
         QVERIFY(rows[5].startsWith(missing + ",Cannot open file"));
         VerifyUsageError(RunCli({"batch", "--tree", "--hierarchy", deep}), "kelm-cli batch");

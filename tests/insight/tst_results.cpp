@@ -85,7 +85,7 @@ private slots:
 
         const std::string csv = MatrixResultCsv(file, Dot, FailingAtOrder(3));
         QVERIFY(QByteArray::fromStdString(csv).endsWith(
-            QStringLiteral(",3,Цель,3,O.3,Объект 3,,,,,,\n").toUtf8()));
+            QStringLiteral(",3,Цель,3,O.3,Объект 3,,,,,\n").toUtf8()));
     }
 
     void reciprocalFlag_data()
@@ -141,8 +141,7 @@ private slots:
                                 "\"ranking\": null}\n")
                      .arg(folder));
         QCOMPARE(HierarchyResultCsv(folder, Dot),
-                 std::string(
-                     "folder,level,item,label,name,priority,rank,lambda_max,ci,cr,folder_bytes\n"));
+                 std::string("folder,level,item,label,name,priority,rank,lambda_max,ci,cr\n"));
     }
 };
 

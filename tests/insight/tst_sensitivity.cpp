@@ -220,6 +220,17 @@ private slots:
                     QVERIFY(std::fabs(Gap(in.Local, OneWay(in.Weights, k, *r.NewWeight), r.I,
                                           r.J)) < Equal);
                 QCOMPARE(r.Feasible, *r.Delta <= c.Weight);
+                // x* and its change are shown only where x* = (W_k - Delta)/(1 - Delta) lies
+                // in [0, 1]: on a feasible row.
+                if (*r.Delta != 1) {
+                    const long double x = (c.Weight - *r.Delta) / (1 - *r.Delta);
+                    const bool shown = x >= -1e-15L && x <= 1 + 1e-15L;
+                    if (std::fabs(x) > 1e-12L && std::fabs(x - 1) > 1e-12L)
+                        QCOMPARE(bool(r.NewWeight), shown);
+                    QCOMPARE(bool(r.WeightChange), bool(r.NewWeight));
+                    if (!r.NewWeight)
+                        QVERIFY(!r.WeightChangePercent);
+                }
                 ++checked;
             }
             // Inside the intervals the top object and the ranking hold; just outside a bound
@@ -434,10 +445,10 @@ private slots:
                                              "менять его, сохраняя их пропорции, нельзя.")));
         QVERIFY(text.contains(QStringLiteral("Вес критерия равен 1: кривых нет")));
         QVERIFY(
-            text.contains(QStringLiteral("  К.1  O.1-O.2           -         -      нет         "
-                                         "-         -         -")));
-        QVERIFY(text.contains(QStringLiteral("  К.2  O.1-O.2     -0,5000         -       да    "
-                                             "0,3333    0,3333         -")));
+            text.contains(QStringLiteral("  К.1  O.1-O.2           —         —      нет         "
+                                         "—         —         —")));
+        QVERIFY(text.contains(QStringLiteral("  К.2  O.1-O.2     -0,5000         —       да    "
+                                             "0,3333    0,3333         —")));
 
         const std::string json = SensitivityJson(h, s);
         for (const char* part :

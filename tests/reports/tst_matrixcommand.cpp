@@ -179,6 +179,11 @@ void MatrixCommandTest::tableCells()
     QCOMPARE(host_.Pane.mid(2, 4),
              QStringList({"       О.1   O.2   O.3", " O.1     1    12     3",
                           " O.2   1/12     1     3", " O.3   1/2   1/3     1"}));
+
+    // A negative cell whose reciprocal rounds to 0 (-1/30 below -3 as k/10) is "1/0".
+    Run(Lines({"2", "    1   -3", "    0    1", "Цель", "А", "Б"}), true);
+    QCOMPARE(host_.Pane.mid(2, 3),
+             QStringList({"       О.1   O.2", " O.1     1   1/-30", " O.2   1/0     1"}));
 }
 
 void MatrixCommandTest::withoutRatioFromOrder16()

@@ -41,4 +41,10 @@ else
     fail "desktop-file-validate is missing (Debian's desktop-file-utils)"
 fi
 
+# kelm-cli's manual page and bash completion, and the licence.
+for f in share/man/man1/kelm-cli.1 share/bash-completion/completions/kelm-cli \
+    share/doc/kelm-ahp/LICENSE; do
+    [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+
 finish "install"

@@ -56,4 +56,18 @@ grep -qF "apt-get update && apt-get install -y --no-install-recommends qt6-base-
 grep -q "as root" <<<"$message" || fail "the message does not say to run it as root: $message"
 grep -q "not found" <<<"$message" && fail "a command was missing: $message"
 
+# sudo that this user may not use (sudo -n true fails): the same message, no password asked.
+printf '#!/bin/bash\n[ "$1" = -n ] && exit 1\necho "sudo ran: $*"; exit 0\n' >"$fake/sudo"
+chmod +x "$fake/sudo"
+set +e
+message="$(KELM_QUERIED=/dev/null KELM_MISSING=1 KELM_UID=1000 PATH="$fake" "$bash" -c \
+    'source "$1"; install_missing xvfb' bash "$source_dir/scripts/packages.sh" 2>&1 </dev/null)"
+status=$?
+set -e
+rm "$fake/sudo"
+[ "$status" -ne 0 ] || fail "install_missing with a sudo that may not be used succeeded"
+grep -qF "apt-get update && apt-get install -y --no-install-recommends xvfb" <<<"$message" ||
+    fail "no command to run as root with an unusable sudo in: $message"
+grep -q "sudo ran" <<<"$message" && fail "sudo was run though it may not be used: $message"
+
 finish "set-up scripts"

@@ -59,6 +59,9 @@ public:
     void ChooseAndOpen();
     bool Save();
     bool SaveAs();
+    /// Asks before a count is lowered, naming the criteria (with their matrix files) or the
+    /// objects that go; false: the count stays.
+    bool ConfirmLowerCount(bool criteria, int count);
     /// Opens the matrix of an entry (0: criteria) in an editor, saving the folder first
     /// when it has none or has unsaved changes. nullptr when nothing was opened.
     TMatrixEditor* EditEntry(int entry);

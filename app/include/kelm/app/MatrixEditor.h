@@ -92,6 +92,9 @@ private:
     /// The entry line under the grid: a refusal in red, a note in brown.
     void ShowEntryMessage(const QString& text, bool refusal);
     void ShowCellOnPicker();
+    /// Sets the order, asking first when a lower one drops named or judged items; what a
+    /// lower order dropped comes back when it rises again before a save. False: kept.
+    bool ChangeOrder(int order);
     void ShowDeviations();
     void UpdateCaption();
     void SetCurrentCell(const QString& text);
@@ -127,6 +130,8 @@ private:
     QLabel* gciLabel_ = nullptr;
     QLabel* alonsoLamataLabel_ = nullptr;
     QLabel* verdictsNote_ = nullptr;
+    /// The matrix before the order was lowered, until the next save.
+    std::optional<TJudgementMatrix> removed_;
     QLabel* worstLabel_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;

@@ -49,6 +49,12 @@ CsvRow HierarchyCsvHeader();
 std::vector<CsvRow> HierarchyCsvRows(const THierarchy& hierarchy);
 /// The header and the rows as RFC 4180 records.
 std::string CsvTable(const CsvRow& header, const std::vector<CsvRow>& rows);
+/// The last cell of a matrix's or hierarchy's rows (and of their header) holds its path's bytes
+/// where the path is not UTF-8. A table whose paths are all UTF-8 leaves that column out, so
+/// that its text stays what it was before the column existed.
+CsvRow WithoutPathBytes(CsvRow row);
+/// CsvTable of the header and rows, with the bytes column only where withBytes.
+std::string PathCsvTable(const CsvRow& header, const std::vector<CsvRow>& rows, bool withBytes);
 
 /// What `kelm-cli matrix --format=json|csv` prints for path (read with the separator given);
 /// the errors are the Matrix command's.

@@ -44,7 +44,8 @@ struct TCurvePoint {
 /// W_k - Delta with the other weights kept makes P_I = P_J; Delta > 0 is a decrease.
 /// NewWeight is the same reversal on the normalised weight (the x of the one-way chart).
 /// A value that is undefined is empty: Delta when a_Ik = a_Jk, the percentages when W_k = 0,
-/// NewWeight and the changes when Delta = 1; everything when the criterion cannot be varied.
+/// NewWeight and the changes when Delta = 1 or x* lies outside [0, 1] (an infeasible row);
+/// everything when the criterion cannot be varied.
 struct TReversal {
     int Criterion = 0;
     int I = 0;

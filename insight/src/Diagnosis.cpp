@@ -4,6 +4,7 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/analysis/Plausibility.h"
 #include "kelm/analysis/WarmStart.h"
+#include "kelm/data/Processors.h"
 #include "kelm/insight/Consistency.h"
 
 #include "Parallel.h"
@@ -88,34 +89,67 @@ std::pair<int, bool> ScaleStep(long double x)
     return {k, k > 1};
 }
 
+/// From this order on, a revision's principal pair comes from the warm-started iteration:
+/// below it a decomposition per revision costs little (a few milliseconds in all at order
+/// 15) and the figures stay the decomposition's to the last digit.
+constexpr int WarmStartOrder = 16;
+
 /// d lambda max / d ln x with a_ij = x, a_ji = 1/x: x v_i w_j - v_j w_i / x. With the
-/// program's solver w and v come from one decomposition (its right and left vectors);
-/// another solver decomposes A and A^T.
+/// program's solver w and v come from one decomposition (its right and left vectors), and
+/// from order WarmStartOrder on from the iteration warm-started at the vectors of the step
+/// before (on A and on A^T) where it settles; another solver decomposes A and A^T.
 class LogDerivative
 {
 public:
     LogDerivative(const TReal2DArray& matrix, int n, int i, int j, const EigenSolver& solver,
                   bool leftRight)
-        : matrix_(matrix), n_(n), i_(i), j_(j), leftRight_(leftRight)
+        : matrix_(matrix), n_(n), i_(i), j_(j), leftRight_(leftRight),
+          warm_(leftRight && n >= WarmStartOrder)
     {
         state_.Solver = solver;
+        if (warm_) {
+            original_ = matrix;
+            transposed_ = Transposed(matrix, n);
+        }
     }
 
     std::optional<long double> operator()(long double t)
     {
         const long double x = std::exp(t);
-        matrix_[size_t(i_)][size_t(j_)] = ToDouble(x);
-        matrix_[size_t(j_)][size_t(i_)] = ToDouble(1 / x);
+        const double upper = ToDouble(x), lower = ToDouble(1 / x);
+        matrix_[size_t(i_)][size_t(j_)] = upper;
+        matrix_[size_t(j_)][size_t(i_)] = lower;
         std::optional<std::vector<long double>> w, v;
-        if (leftRight_) {
+        if (warm_ && !right_.empty()) {
+            std::optional<TPrincipalPair> r =
+                RevisedPrincipalPair(original_, n_, i_, j_, upper, lower, right_);
+            std::optional<TPrincipalPair> l =
+                r ? RevisedPrincipalPair(transposed_, n_, j_, i_, upper, lower, left_)
+                  : std::nullopt;
+            if (r && l) {
+                right_ = r->Priorities;
+                left_ = l->Priorities;
+                w = std::move(r->Priorities);
+                v = ScaledLeft(std::move(l->Priorities), *w);
+            }
+        }
+        if (w) {
+        } else if (leftRight_) {
             TEigenAnalysis both = AnalyseEigen(matrix_, n_, AlglibLeftRightSolver, false);
             if (!both.Result.Converged)
                 return std::nullopt;
             const size_t column = size_t(both.Result.PrincipalColumn);
             std::vector<long double> u(static_cast<size_t>(n_));
+            long double sum = 0;
             for (size_t k = 0; k < u.size(); ++k)
-                u[k] = both.LeftEigenVectors[k][column];
+                sum += u[k] = both.LeftEigenVectors[k][column];
             w = std::move(both.Result.Priorities);
+            if (warm_) {
+                right_ = *w;
+                left_ = u;
+                for (long double& value : left_)
+                    value = Divide(value, sum);
+            }
             v = ScaledLeft(std::move(u), *w);
         } else {
             w = PrincipalPriorities(state_, matrix_, n_);
@@ -133,7 +167,12 @@ private:
     TReal2DArray matrix_;
     int n_, i_, j_;
     bool leftRight_;
+    bool warm_;
     TAnalysisState state_;
+    /// For the warm start: the matrix as given and its transpose, and the last step's
+    /// right and left principal vectors (each summing to 1).
+    TReal2DArray original_, transposed_;
+    std::vector<long double> right_, left_;
 };
 
 /// The x minimising lambda max over a_ij = x, a_ji = 1/x. Lambda max is convex in ln x, so
@@ -236,11 +275,6 @@ std::optional<long double> HarkerValue(TAnalysisState& state, TReal2DArray matri
         return std::nullopt;
     return Divide((*w)[size_t(i)], (*w)[size_t(j)]);
 }
-
-/// From this order on, a revision's principal pair comes from the warm-started iteration:
-/// below it a decomposition per revision costs little (a few milliseconds in all at order
-/// 15) and the figures stay the decomposition's to the last digit.
-constexpr int WarmStartOrder = 16;
 
 bool IsProgramSolver(const EigenSolver& solver)
 {
@@ -404,7 +438,9 @@ void Diagnose(std::vector<TMatrixRun>& runs, const TDiagnosisOptions& options,
     const bool warm = IsProgramSolver(solver);
     // Threads pay only where the work outweighs starting them (some 50 microseconds each):
     // a decomposition of order n costs about n^3 / 2000 microseconds.
-    const auto threadsFor = [](double cubes) { return cubes < 2e5 ? size_t(1) : ProcessorCount(); };
+    const auto threadsFor = [](double cubes) {
+        return cubes < 2e5 ? size_t(1) : size_t(UsableProcessors());
+    };
     double baseCubes = 0;
     for (const TMatrixRun& run : runs)
         baseCubes += std::pow(double(run.Analysis->Order), 3);

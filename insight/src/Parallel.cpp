@@ -9,19 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kelm
 {
-
-std::size_t ProcessorCount()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return std::size_t(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 void ParallelFor(std::size_t count, std::size_t threads,
                  const std::function<void(std::size_t, std::size_t)>& work,
@@ -30,6 +23,9 @@ void ParallelFor(std::size_t count, std::size_t threads,
     std::vector<std::exception_ptr> errors(count);
     std::atomic<std::size_t> next{0};
     const auto run = [&](std::size_t worker) {
+        // Helpers yield to the thread that started them (a window's event loop, say).
+        if (worker > 0)
+            ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 5);
         for (std::size_t k = next++; k < count; k = next++) {
             if (stop && stop())
                 return;

@@ -7,9 +7,6 @@
 namespace kelm
 {
 
-/// The processors this process may run on (its affinity), at least 1.
-std::size_t ProcessorCount();
-
 /// Runs work(k, worker) once for every k below count, on the calling thread (worker 0) and
 /// on up to threads - 1 helper threads (workers 1, 2, ...), taking the k in increasing
 /// order. A helper that the system refuses to start (a process limit, a container's

@@ -124,7 +124,7 @@ private slots:
                                                QFileDevice::ReadOther | QFileDevice::ExeOther);
         QVERIFY(EncodeSamples(Path("samples")).isEmpty());
         WriteMatrixFile(Path("order 20.cry"), RandomMatrixText(20, 20));
-        WriteMatrixFile(Path("order 30.cry"), RandomMatrixText(30, 30));
+        WriteMatrixFile(Path("order 180.cry"), RandomMatrixText(180, 180));
         for (const QString& folder : {Path("samples"), Path("samples/Car")})
             QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther);
@@ -156,7 +156,7 @@ private slots:
     {
         // Beyond a second the terminal shows how far the run has got; the line is cleared
         // before the report. Redirected, stderr stays empty (every other test).
-        const QByteArray seen = RunOnTerminal({"diagnose", "--all-values", Path("order 30.cry")});
+        const QByteArray seen = RunOnTerminal({"diagnose", Path("order 180.cry")});
         const qsizetype line = seen.indexOf("\rДиагностика: ");
         QVERIFY2(line >= 0, seen.left(200).constData());
         const qsizetype cleared = seen.indexOf("\r\x1b[K");

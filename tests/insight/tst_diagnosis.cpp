@@ -334,6 +334,28 @@ private slots:
         QFAIL("no matrix with its best revision beyond the second row");
     }
 
+    void warmStartedValuesAgreeWithDecompositions()
+    {
+        // From order 16 the program's solver warm-starts the revisions and the root-finding
+        // steps; any other solver decomposes every matrix. Both give the same figures.
+        const EigenSolver decomposing = [](const TReal2DArray& a, int n, TReal1DArray& wr,
+                                           TReal1DArray& wi, TReal2DArray& vl, TReal2DArray& vr) {
+            return AlglibEigenSolver(a, n, wr, wi, vl, vr);
+        };
+        const TMatrixAnalysis analysis = AnalyseMatrix(RandomOnScale(18, 18), 18);
+        const TDiagnosis warm = DiagnoseMatrix(analysis, {true, true});
+        const TDiagnosis full = DiagnoseMatrix(analysis, {true, true}, decomposing);
+        QCOMPARE(warm.BestRevision, full.BestRevision);
+        for (size_t k = 0; k < full.Judgements.size(); ++k) {
+            const TJudgementDiagnosis& a = warm.Judgements[k];
+            const TJudgementDiagnosis& b = full.Judgements[k];
+            QVERIFY_NEAR(a.Effect->LambdaMax, b.Effect->LambdaMax, 1e-12 * b.Effect->LambdaMax);
+            QCOMPARE(a.Effect->Ranking, b.Effect->Ranking);
+            QVERIFY_NEAR(*a.HarkerValue, *b.HarkerValue, 1e-12 * *b.HarkerValue);
+            QVERIFY_NEAR(*a.OptimalValue, *b.OptimalValue, 1e-9 * *b.OptimalValue);
+        }
+    }
+
     void progressAndCancel()
     {
         // The control counts every step of a run to its end; cancelled, the run stops early.

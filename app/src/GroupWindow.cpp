@@ -2,8 +2,8 @@
 #include "GroupWindow.h"
 #include "FileDialogs.h"
 #include "GroupedBarChart.h"
+#include "TableExport.h"
 
-#include "kelm/data/FileWriter.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/GroupWriters.h"
 #include "kelm/reports/Commands.h"
@@ -329,22 +329,7 @@ void TGroupWindow::Export(bool json)
         return;
     guard_([this, json, result] {
         const std::string text = json ? GroupJson(*result) + "\n" : GroupCsv(*result);
-        QFileDialog dialog(this,
-                           json ? QStringLiteral("Экспорт JSON") : QStringLiteral("Экспорт CSV"));
-        dialog.setObjectName(QStringLiteral("ExportDialog"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(json ? QStringLiteral("JSON (*.json)")
-                                  : QStringLiteral("CSV (*.csv)"));
-        const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
-        dialog.setDefaultSuffix(suffix);
-        dialog.setDirectory(DocumentsFolder());
-        dialog.selectFile(QStringLiteral("Group.") + suffix);
-        const std::optional<QString> target = runDialog_(dialog);
-        if (!target)
-            return;
-        SaveBytes(*target, QByteArray::fromStdString(text));
+        ExportTable(*this, runDialog_, json, QStringLiteral("Group"), text);
     });
 }
 

@@ -4,8 +4,9 @@
 #include "GroupedBarChart.h"
 #include "SensitivityChart.h"
 #include "TabParts.h"
+#include "TableExport.h"
 
-#include "kelm/data/FileWriter.h"
+#include "kelm/app/SaveFolders.h"
 #include "kelm/insight/TreeReport.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
@@ -443,22 +444,7 @@ void TTreeWindow::Export(bool json)
     guard_([this, json] {
         const std::string text = json ? TreeJson(shown_->Tree, shown_->Analysis)
                                       : TreeCsv(shown_->Tree, shown_->Analysis);
-        QFileDialog dialog(this,
-                           json ? QStringLiteral("Экспорт JSON") : QStringLiteral("Экспорт CSV"));
-        dialog.setObjectName(QStringLiteral("ExportDialog"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(json ? QStringLiteral("JSON (*.json)")
-                                  : QStringLiteral("CSV (*.csv)"));
-        const QString suffix = json ? QStringLiteral("json") : QStringLiteral("csv");
-        dialog.setDefaultSuffix(suffix);
-        dialog.setDirectory(DocumentsFolder());
-        dialog.selectFile(QStringLiteral("Tree.") + suffix);
-        const std::optional<QString> target = runDialog_(dialog);
-        if (!target)
-            return;
-        SaveBytes(*target, QByteArray::fromStdString(text));
+        ExportTable(*this, runDialog_, json, SourceStem(shown_->Tree.Folder, true), text);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -112,9 +113,16 @@ private slots:
         QVERIFY(window->findChild<QLabel*>("NodeSummary")->text().startsWith("Комфорт: "));
 
         // The export is what kelm-cli writes.
+        // It proposes a name from the folder, and says where it was written.
         const QString target = dir.filePath("tree.json");
-        form->DialogAnswer = [target](QFileDialog&) -> std::optional<QString> { return target; };
+        QString proposed;
+        form->DialogAnswer = [target, &proposed](QFileDialog& dialog) -> std::optional<QString> {
+            proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            return target;
+        };
         QTest::mouseClick(window->findChild<QPushButton*>("TreeExportJson"), Qt::LeftButton);
+        QCOMPARE(proposed, QStringLiteral("CarDeep.json"));
+        QVERIFY(window->property("statusMessage").toString().endsWith("tree.json"));
         const kelm::test::CliResult cli = kelm::test::RunCli(
             {"tree", "--mode=all", "--copy-test", "--format=json", "--decimal-separator=.", deep});
         QCOMPARE(kelm::test::ReadAll(target), cli.Out);

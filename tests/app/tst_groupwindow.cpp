@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGroupWindow)
+KELM_UI_TEST_MAIN(TestGroupWindow)
 #include "tst_groupwindow.moc"

@@ -148,7 +148,7 @@ void TAnalysisWindow::Start(TAnalysisView view)
     // with the window.
     auto work = [source = source_, view, style = style_, control = state.Control] {
         TOutcome outcome;
-        outcome.Error = RunCommand([&] {
+        outcome.Error = RunExplainedCommand([&] {
             outcome.Results = std::make_shared<const TAnalysisResults>(
                 ComputeView(source, view, style, control.get()));
         });

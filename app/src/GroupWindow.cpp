@@ -243,7 +243,8 @@ void TGroupWindow::Compute()
     const TNumberStyle style = style_;
     watcher_.setFuture(QtConcurrent::run([paths, style, options] {
         auto computed = std::make_shared<TComputed>();
-        computed->Error = RunCommand([&] { computed->Result = LoadGroup(paths, style, options); });
+        computed->Error =
+            RunExplainedCommand([&] { computed->Result = LoadGroup(paths, style, options); });
         return computed;
     }));
     show();

@@ -212,7 +212,7 @@ void TTreeWindow::Open(const QString& path)
     watcher_.setFuture(QtConcurrent::run([path, style, cancelled] {
         auto computed = std::make_shared<TComputed>();
         computed->Cancelled = cancelled;
-        computed->Error = RunCommand([&] {
+        computed->Error = RunExplainedCommand([&] {
             computed->Tree = LoadTree(path, style).Get();
             if (cancelled->load())
                 return;

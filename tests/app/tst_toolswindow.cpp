@@ -347,6 +347,22 @@ private slots:
         return page->currentWidget()->findChild<QLabel*>("AnalysisStatusText")->text();
     }
 
+    void implausibleFiguresSayWhy()
+    {
+        QFile supplier(kelm::test::SamplesDir() + "/Supplier.txt");
+        QVERIFY(supplier.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(supplier.readAll());
+        text.replace("    1    3", "    1 1E99");
+        Answer(kelm::test::WriteMatrixFile(dir.filePath("implausible.cry"), text));
+        Action("mmMethods")->trigger();
+        QVERIFY(AnalysisWindow() && AnalysisWindow()->isVisible());
+        // The tab says what cannot be and which judgements caused it, as kelm-cli does.
+        QTRY_VERIFY2(TabStatus(1).startsWith("Invalid floating point operation: "),
+                     qPrintable(TabStatus(1)));
+        QVERIFY2(TabStatus(1).contains("judgements range from 1e-99 to 1e+99"),
+                 qPrintable(TabStatus(1)));
+    }
+
     void errorsShowInTheirTab_data()
     {
         QTest::addColumn<QString>("from");

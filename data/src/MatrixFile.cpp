@@ -38,8 +38,9 @@ int HexValue(char c)
 
 /// Converts one five-character field: blanks, an optional sign directly before the number,
 /// digits, optionally the separator and more digits (together at least one character), an
-/// optional exponent whose digits may be missing (it then counts as 0), blanks.
-double ConvertField(QByteArrayView field, char separator, bool acceptMissing);
+/// optional exponent whose digits may be missing (it then counts as 0), blanks. With hint,
+/// an error names the other separator where the field would read with it.
+double ConvertField(QByteArrayView field, char separator, bool acceptMissing, bool hint = true);
 
 /// The decimal separator, "." or ",", other than separator with which field reads as a
 /// number; NUL when there is none.
@@ -49,7 +50,8 @@ char OtherSeparatorOf(QByteArrayView field, char separator)
         if (other == separator || !field.contains(other))
             continue;
         try {
-            ConvertField(field, other, false);
+            // No hint of its own: a field holding both separators would ask back and forth.
+            ConvertField(field, other, false, false);
             return other;
         } catch (const std::exception&) {
         }
@@ -57,14 +59,14 @@ char OtherSeparatorOf(QByteArrayView field, char separator)
     return '\0';
 }
 
-double ConvertField(QByteArrayView field, char separator, bool acceptMissing)
+double ConvertField(QByteArrayView field, char separator, bool acceptMissing, bool hint)
 {
     const auto invalid = [&] {
         if (acceptMissing && IsMissingField(field))
             return MissingJudgement;
         throw TFieldError(
             QStringLiteral("'%1' is not a valid floating point value").arg(FromCp1251(field)),
-            QLatin1Char(OtherSeparatorOf(field, separator)));
+            QLatin1Char(hint ? OtherSeparatorOf(field, separator) : '\0'));
     };
     const qsizetype n = field.size();
     qsizetype i = 0;

@@ -76,11 +76,6 @@ private slots:
         QTest::newRow("hex two's complement -1") << "$FFFFFFFF" << true << -1;
         QTest::newRow("hex two's complement min") << "$80000000" << true << int(-2147483647 - 1);
         QTest::newRow("empty") << "" << false << 0;
-        // Neither separator reads it: the search for the other one must not go round.
-        QTest::newRow("both separators under point")
-            << 1 << QStringList{" 1.,5"} << point << QList<double>{} << fieldError(" 1.,5");
-        QTest::newRow("both separators under comma")
-            << 1 << QStringList{" 1,.5"} << comma << QList<double>{} << fieldError(" 1,.5");
         QTest::newRow("blanks only") << "   " << false << 0;
         QTest::newRow("trailing blank") << "3 " << false << 0;
         QTest::newRow("tab before") << "\t3" << false << 0;
@@ -168,6 +163,11 @@ private slots:
             << 1 << QStringList{"  0.5"} << comma << QList<double>{} << fieldError("  0.5");
         QTest::newRow("comma under point")
             << 1 << QStringList{"  0,5"} << point << QList<double>{} << fieldError("  0,5");
+        // Neither separator reads it: the search for the other one must not go round.
+        QTest::newRow("both separators under point")
+            << 1 << QStringList{" 1.,5"} << point << QList<double>{} << fieldError(" 1.,5");
+        QTest::newRow("both separators under comma")
+            << 1 << QStringList{" 1,.5"} << comma << QList<double>{} << fieldError(" 1,.5");
         QTest::newRow("blanks only")
             << 1 << QStringList{"     "} << point << QList<double>{} << fieldError("     ");
         QTest::newRow("blank inside")

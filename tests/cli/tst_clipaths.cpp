@@ -45,32 +45,6 @@ void RemoveTree(const QString& path)
     }
 }
 
-/// Runs kelm-cli with stdout and stderr on a terminal; returns what the terminal got.
-QByteArray RunOnTerminal(const QStringList& arguments)
-{
-    int master = -1;
-    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        QList<QByteArray> bytes{QByteArrayLiteral(KELM_CLI_PATH)};
-        for (const QString& argument : arguments)
-            bytes.append(EncodePath(argument));
-        std::vector<char*> argv;
-        for (QByteArray& a : bytes)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    QByteArray seen;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, got);
-    ::close(master);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return seen;
-}
-
 } // namespace
 
 class CliPathsTest : public QObject

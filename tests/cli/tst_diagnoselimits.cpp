@@ -75,36 +75,6 @@ CliResult RunWithoutThreads(const QStringList& arguments)
     return result;
 }
 
-/// kelm-cli run with stderr (and stdout) on a terminal, on one processor; what it showed.
-QByteArray RunOnTerminal(const QStringList& arguments)
-{
-    int master = -1;
-    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(0, &one);
-        ::sched_setaffinity(0, sizeof one, &one);
-        QList<QByteArray> bytes{QByteArrayLiteral(KELM_CLI_PATH)};
-        for (const QString& argument : arguments)
-            bytes.append(EncodePath(argument));
-        std::vector<char*> argv;
-        for (QByteArray& a : bytes)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    QByteArray seen;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, got);
-    ::close(master);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return seen;
-}
-
 } // namespace
 
 class DiagnoseLimitsTest : public QObject
@@ -156,7 +126,7 @@ private slots:
     {
         // Beyond a second the terminal shows how far the run has got; the line is cleared
         // before the report. Redirected, stderr stays empty (every other test).
-        const QByteArray seen = RunOnTerminal({"diagnose", Path("order 180.cry")});
+        const QByteArray seen = RunOnTerminal({"diagnose", Path("order 180.cry")}, true);
         const qsizetype line = seen.indexOf("\rДиагностика: ");
         QVERIFY2(line >= 0, seen.left(200).constData());
         const qsizetype cleared = seen.indexOf("\r\x1b[K");

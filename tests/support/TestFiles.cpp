@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 
 #include "kelm/data/MatrixWriter.h"
+#include "kelm/data/NativePath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,12 @@
 #include <QProcess>
 #include <QTest>
 
+#include <pty.h>
 #include <random>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kelm::test
 {
@@ -142,6 +148,37 @@ void VerifyUsageError(const CliResult& result, const QByteArray& subcommandOrUsa
         subcommand.isEmpty() ? QByteArray("kelm-cli --help") : "kelm-cli " + subcommand + " --help";
     QCOMPARE(lines[1], "Try '" + help + "'.");
     QVERIFY(lines[2].isEmpty());
+}
+
+QByteArray RunOnTerminal(const QStringList& arguments, bool oneProcessor)
+{
+    int master = -1;
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        if (oneProcessor) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(0, &one);
+            ::sched_setaffinity(0, sizeof one, &one);
+        }
+        QList<QByteArray> bytes{QByteArrayLiteral(KELM_CLI_PATH)};
+        for (const QString& argument : arguments)
+            bytes.append(EncodePath(argument));
+        std::vector<char*> argv;
+        for (QByteArray& a : bytes)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    QByteArray seen;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, got);
+    ::close(master);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return seen;
 }
 
 } // namespace kelm::test

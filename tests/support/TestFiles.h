@@ -49,6 +49,9 @@ struct CliResult {
     QByteArray Err;
 };
 CliResult RunCli(const QStringList& arguments, const QByteArray& input = {});
+/// Runs kelm-cli with stdout and stderr on a terminal (a pty), on one processor where asked;
+/// returns what the terminal got.
+QByteArray RunOnTerminal(const QStringList& arguments, bool oneProcessor = false);
 
 /// Checks a run that kelm-cli refused as a usage error: exit status 2, nothing on stdout,
 /// and on stderr one line "kelm-cli: <problem>" followed by the line that points to the

@@ -56,7 +56,7 @@ Outcome Failure(const QString& input, const QString& message, const BatchOptions
     if (!options.Csv)
         return Outcome{options.Tree ? TreeErrorJson(input, message)
                                     : ErrorJson(options.Hierarchy, input, message),
-                       true};
+                       true, std::string()};
     const size_t width = CsvHeader(options).size() + 1;
     CsvRow row(width);
     row[0] = CsvText(PathText(input));

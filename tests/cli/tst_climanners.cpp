@@ -208,9 +208,9 @@ private slots:
             "'  0" + written.toUtf8() + "2' is not a valid floating point value.\n";
         const QByteArray expected = "kelm-cli: the file's fields use '" + hint +
                                     "'; try --decimal-separator=" + hint + "\n" + message;
-        for (const QString& subcommand : {"matrix", "diagnose", "methods"}) {
+        for (const char* subcommand : {"matrix", "diagnose", "methods"}) {
             const test::CliResult result =
-                RunCli(QStringList{subcommand} + reading + QStringList{file});
+                RunCli(QStringList{QString::fromLatin1(subcommand)} + reading + QStringList{file});
             QCOMPARE(result.ExitCode, 1);
             QCOMPARE(result.Err, expected);
         }

@@ -136,6 +136,10 @@ void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner
         // Names only, by their bytes: a name that is not UTF-8 must neither drop out nor
         // change. The listing tells most entries' kinds; only the others are looked at.
         QStringList names;
+        // Handed over a few at a time: one lock and one wake-up for many entries.
+        std::vector<Input> listed;
+        constexpr size_t Handful = 32;
+        listed.reserve(Handful);
         try {
             ListFolderEntries(argument, [&](TFolderEntry&& entry) {
                 if (!entry.Name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
@@ -145,10 +149,14 @@ void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner
                 if (kind != PathKind::File)
                     return;
                 anyBytes = anyBytes || !PathBytes(entry.Name).empty();
-                runner.AddToPool({prefix + entry.Name, std::nullopt, true});
+                listed.push_back({prefix + entry.Name, std::nullopt, true});
                 names.append(std::move(entry.Name));
+                if (listed.size() == Handful)
+                    runner.AddToPool(listed);
             });
+            runner.AddToPool(listed);
         } catch (const TFileError& error) {
+            runner.AddToPool(listed);
             runner.EndPool({});
             runner.Append({argument, BoxMessage(QString::fromUtf8(error.what()) +
                                                 QStringLiteral(": ") + error.Reason())});

@@ -31,37 +31,56 @@ TBatchRunner::~TBatchRunner()
         worker.join();
 }
 
+size_t TBatchRunner::Available() const
+{
+    const size_t inOrder =
+        std::min(order_.size(), written_ + window_) - std::min(next_, order_.size());
+    const size_t early = poolOpen_ && early_ < earlyCap_
+                             ? std::min(entries_.size() - poolNext_, earlyCap_ - early_)
+                             : 0;
+    return inOrder + early;
+}
+
 void TBatchRunner::MaybeStart()
 {
-    const size_t available =
-        (order_.size() - next_) + (poolOpen_ ? entries_.size() - poolNext_ : 0);
-    // Idle workers are woken for the work there is; a new one only for more than that.
-    if (jobs_ == 1 || workers_.size() >= jobs_ || available <= workersWaiting_)
+    if (jobs_ == 1)
         return;
-    // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer threads
-    // may be made: the inputs go to those there are, or to Write's thread.
-    try {
-        workers_.reserve(jobs_);
-        workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-        jobs_ = std::max<size_t>(workers_.size(), 1);
+    // Idle workers are woken for the work there is; new ones only for more than that.
+    const size_t available = Available();
+    while (workers_.size() < jobs_ && available > workersWaiting_) {
+        // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer
+        // threads may be made: the inputs go to those there are, or to Write's thread.
+        try {
+            workers_.reserve(jobs_);
+            workers_.emplace_back([this] { Work(); });
+            ++workersWaiting_;
+        } catch (const std::system_error&) {
+            jobs_ = std::max<size_t>(workers_.size(), 1);
+            return;
+        }
     }
 }
 
 void TBatchRunner::Append(Input input)
 {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         entries_.push_back({std::move(input), State::Waiting, false, nullptr});
         order_.push_back(entries_.size() - 1);
+        wake = workersWaiting_ > 0;
         MaybeStart();
     }
-    work_.notify_one();
+    if (wake)
+        work_.notify_one();
 }
 
-size_t TBatchRunner::AddToPool(Input input)
+void TBatchRunner::AddToPool(std::vector<Input>& inputs)
 {
-    size_t number = 0;
+    if (inputs.empty())
+        return;
+    size_t wake = 0;
+    bool all = false;
     {
         std::lock_guard lock(mutex_);
         if (!poolOpen_) {
@@ -69,12 +88,19 @@ size_t TBatchRunner::AddToPool(Input input)
             poolStart_ = entries_.size();
             poolNext_ = poolStart_;
         }
-        entries_.push_back({std::move(input), State::Waiting, false, nullptr});
-        number = entries_.size() - 1 - poolStart_;
+        for (Input& input : inputs)
+            entries_.push_back({std::move(input), State::Waiting, false, nullptr});
+        // Only the workers there is work for: beyond the cap of early results there is none.
+        wake = std::min(workersWaiting_, Available());
+        all = wake == workersWaiting_;
         MaybeStart();
     }
-    work_.notify_one();
-    return number;
+    inputs.clear();
+    if (all && wake > 0)
+        work_.notify_all();
+    else
+        for (; wake > 0; --wake)
+            work_.notify_one();
 }
 
 void TBatchRunner::EndPool(const std::vector<size_t>& order)
@@ -141,6 +167,8 @@ void TBatchRunner::Work()
 {
     std::vector<Entry*> taken;
     std::unique_lock lock(mutex_);
+    // Counted as waiting from its start, so that no other worker is made for its work.
+    --workersWaiting_;
     for (;;) {
         if (stop_)
             return;
@@ -204,8 +232,10 @@ void TBatchRunner::Write(const Writer& write)
                 early_ -= entry.Early;
                 entry = Entry{};
             }
+            // Workers wait here only where the window held them back, or at the end.
+            const bool held = next_ >= written_ + window_;
             written_ = k + done.size();
-            wake = workersWaiting_ > 0;
+            wake = held && workersWaiting_ > 0 && next_ < order_.size();
         }
         if (wake)
             work_.notify_all();

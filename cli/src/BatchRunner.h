@@ -55,8 +55,10 @@ public:
 
     /// The next input in order.
     void Append(Input input);
-    /// An entry of the folder being listed, in the listing's order; returns its number.
-    size_t AddToPool(Input input);
+    /// Entries of the folder being listed, in the listing's order, numbered from 0 on in the
+    /// order they are added. Added a few at a time, so that the listing takes the lock and
+    /// wakes workers once for many entries; inputs is left empty.
+    void AddToPool(std::vector<Input>& inputs);
     /// The folder's entries, in the order given by their numbers, become the next inputs.
     void EndPool(const std::vector<size_t>& order);
     /// No more inputs; the number there are.
@@ -78,8 +80,10 @@ private:
     void Work();
     /// Analyses the entries a worker took, the lock released meanwhile; empties taken.
     void Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock);
-    /// Starts one more worker where there is more work than idle workers; under the lock.
+    /// Starts more workers where there is more work than idle workers; under the lock.
     void MaybeStart();
+    /// Inputs a worker may take now; under the lock.
+    size_t Available() const;
 
     const Analyser analyse_;
     size_t jobs_;
@@ -103,6 +107,7 @@ private:
     bool complete_ = false;
     bool stop_ = false;
     bool writerWaiting_ = false;
+    /// Workers waiting for work, and those started that have not yet taken any.
     size_t workersWaiting_ = 0;
     std::vector<std::thread> workers_;
 };

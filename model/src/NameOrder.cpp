@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace kelm
 {
@@ -21,13 +22,12 @@ namespace
 /// units after the prefix that every name shares, and by the rest only where keys are equal.
 /// A code unit past a name's end counts as 0, which no name holds: a name before the longer
 /// ones it begins.
-std::vector<size_t> CodeUnitOrder(const QStringList& names)
+std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
 {
-    qsizetype shared = names.isEmpty() ? 0 : names.front().size();
-    for (const QString& name : names) {
+    qsizetype shared = names.empty() ? 0 : names.front().size();
+    for (const QStringView name : names) {
         shared = std::min(shared, name.size());
-        while (shared > 0 &&
-               QStringView(name).first(shared) != QStringView(names.front()).first(shared))
+        while (shared > 0 && name.first(shared) != names.front().first(shared))
             --shared;
     }
     struct Keyed {
@@ -37,7 +37,7 @@ std::vector<size_t> CodeUnitOrder(const QStringList& names)
     std::vector<Keyed> keyed(size_t(names.size()));
     constexpr qsizetype KeyUnits = 4;
     for (size_t k = 0; k < keyed.size(); ++k) {
-        const QString& name = names[qsizetype(k)];
+        const QStringView name = names[k];
         std::uint64_t key = 0;
         for (qsizetype u = shared; u < shared + KeyUnits; ++u)
             key = key << 16 | (u < name.size() ? name[u].unicode() : 0u);
@@ -47,8 +47,8 @@ std::vector<size_t> CodeUnitOrder(const QStringList& names)
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
         if (a.Key != b.Key)
             return a.Key < b.Key;
-        const QStringView x(names[qsizetype(a.Index)]);
-        const QStringView y(names[qsizetype(b.Index)]);
+        const QStringView x = names[a.Index];
+        const QStringView y = names[b.Index];
         return x.sliced(std::min(x.size(), from)) < y.sliced(std::min(y.size(), from));
     });
     std::vector<size_t> order(keyed.size());
@@ -59,13 +59,13 @@ std::vector<size_t> CodeUnitOrder(const QStringList& names)
 
 } // namespace
 
-std::vector<size_t> NameOrder(const QStringList& names, const QLocale& locale)
+std::vector<size_t> NameOrder(std::span<const QStringView> names, const QLocale& locale)
 {
     std::vector<size_t> order = CodeUnitOrder(names);
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     const auto before = [&](size_t a, size_t b) {
-        return collator.compare(names[qsizetype(a)], names[qsizetype(b)]) < 0;
+        return collator.compare(names[a], names[b]) < 0;
     };
     // Names that differ only in case compare equal; their order is kept from the code units
     // so that a folder always gives the same list. Where the code units' order already is
@@ -73,6 +73,12 @@ std::vector<size_t> NameOrder(const QStringList& names, const QLocale& locale)
     if (!std::is_sorted(order.begin(), order.end(), before))
         std::stable_sort(order.begin(), order.end(), before);
     return order;
+}
+
+std::vector<size_t> NameOrder(const QStringList& names, const QLocale& locale)
+{
+    const std::vector<QStringView> views(names.begin(), names.end());
+    return NameOrder(views, locale);
 }
 
 QStringList InNameOrder(QStringList names)

@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,8 @@ QStringList InNameOrder(QStringList names);
 /// names sorted by their code units first, so that names that differ only in case always
 /// come in the same order. The names are distinct, as a folder's are.
 std::vector<size_t> NameOrder(const QStringList& names, const QLocale& locale = QLocale::system());
+std::vector<size_t> NameOrder(std::span<const QStringView> names,
+                              const QLocale& locale = QLocale::system());
 
 /// Every entry of the folder but "." and "..": hidden ones, sub-folders, symbolic links
 /// (also broken ones) and special files alike, as full paths in name order. A folder that

@@ -49,6 +49,33 @@ void IsolateSettings()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 }
 
+QString SizeProblem(const std::function<QWidget*()>& open, const std::function<void()>& restart)
+{
+    QWidget* window = open();
+    if (!window)
+        return QStringLiteral("no window");
+    const QSize minimum = window->minimumSizeHint();
+    // The room a 1024×700 screen leaves inside a window's frame and beside a panel.
+    if (minimum.width() > 1024 - 16 || minimum.height() > 700 - 48)
+        return QStringLiteral("at least %1x%2").arg(minimum.width()).arg(minimum.height());
+    window->resize(minimum + QSize(30, 20));
+    // The size the layout settles at: a label wrapped at the new width may take more height.
+    QCoreApplication::sendPostedEvents();
+    const QSize size = window->size();
+    window->close();
+    restart();
+    window = open();
+    if (!window)
+        return QStringLiteral("no window the second time");
+    if (window->size() != size)
+        return QStringLiteral("%1x%2 again instead of %3x%4")
+            .arg(window->width())
+            .arg(window->height())
+            .arg(size.width())
+            .arg(size.height());
+    return {};
+}
+
 QFileDialog* FileDialogOrClose(QWidget* dialog)
 {
     auto* file = qobject_cast<QFileDialog*>(dialog);

@@ -66,6 +66,11 @@ QFileDialog* FileDialogOrClose(QWidget* dialog);
 /// touch the user's.
 void IsolateSettings();
 
+/// What is wrong with a window's size, or an empty text: the window that open brings up can
+/// be made small enough for a 1024×700 screen, and once resized, closed and brought up by
+/// open again (after restart, which may make a new main window), it has its size back.
+QString SizeProblem(const std::function<QWidget*()>& open, const std::function<void()>& restart);
+
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);
 

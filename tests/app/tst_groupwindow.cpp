@@ -102,6 +102,16 @@ private slots:
         QVERIFY(individual->item(0, 6)->text().isEmpty());
     }
 
+    void fitsAndRemembersItsSize()
+    {
+        const QString problem = kelm::test::SizeProblem([this] { return OpenWith({}); },
+                                                        [this] {
+                                                            cleanup();
+                                                            init();
+                                                        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     void toldErrorsStayInTheWindow()
     {
         const QString other = kelm::test::WriteMatrixFile(

@@ -128,6 +128,17 @@ private slots:
         QCOMPARE(kelm::test::ReadAll(target), cli.Out);
     }
 
+    void fitsAndRemembersItsSize()
+    {
+        const QString problem =
+            kelm::test::SizeProblem([this] { return OpenTree(deep + "/0 Критерии.cry"); },
+                                    [this] {
+                                        cleanup();
+                                        init();
+                                    });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
     void folderErrorInTheWindow()
     {
         QVERIFY(QDir().mkpath(dir.filePath("bad/0")));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "GroupWindow.h"
+#include "CopyableTableView.h"
 #include "FileDialogs.h"
 #include "GroupedBarChart.h"
 
@@ -44,6 +45,7 @@ QTableWidget* Table(const QStringList& headers, QWidget* parent)
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    CopySelectionOnCtrlC(*table);
     return table;
 }
 

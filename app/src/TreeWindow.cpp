@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TreeWindow.h"
+#include "CopyableTableView.h"
 #include "FileDialogs.h"
 #include "GroupedBarChart.h"
 #include "SensitivityChart.h"
@@ -82,6 +83,8 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     tree_->setHeaderLabels({QStringLiteral("Узел"), QStringLiteral("Лок. вес"),
                             QStringLiteral("Глоб. вес"), QStringLiteral("λmax"),
                             QStringLiteral("ОС")});
+    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    CopySelectionOnCtrlC(*tree_);
     leftLayout->addWidget(tree_, 1);
     warnings_ = new QLabel(left);
     warnings_->setObjectName(QStringLiteral("TreeWarnings"));
@@ -95,6 +98,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     modes_ = new QTableWidget(overall);
     modes_->setObjectName(QStringLiteral("ModesTable"));
     modes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CopySelectionOnCtrlC(*modes_);
     overallLayout->addWidget(modes_, 1);
     modeNote_ = AddSummary(*overallLayout, "ModeNote");
     modesChart_ = new TGroupedBarChart(overall);
@@ -110,6 +114,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     copyTest_ = new QTableWidget(tabs_);
     copyTest_->setObjectName(QStringLiteral("CopyTestTable"));
     copyTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CopySelectionOnCtrlC(*copyTest_);
     tabs_->addTab(copyTest_, QStringLiteral("Проверка копией"));
 
     auto* sensitivity = new QWidget(tabs_);

@@ -4,9 +4,13 @@
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QTableView>
+#include <QTreeView>
 
 #include <QDialog>
 #include <QDir>
@@ -73,6 +77,41 @@ QString SizeProblem(const std::function<QWidget*()>& open, const std::function<v
             .arg(window->height())
             .arg(size.width())
             .arg(size.height());
+    return {};
+}
+
+QString CopyProblem(const QWidget& window)
+{
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (!qobject_cast<QTableView*>(view) && !qobject_cast<QTreeView*>(view))
+            continue;
+        const QAbstractItemModel* model = view->model();
+        if (!model || model->rowCount() == 0)
+            continue;
+        QStringList header, rows;
+        for (int column = 0; column < model->columnCount(); ++column)
+            header << model->headerData(column, Qt::Horizontal).toString();
+        const std::function<void(const QModelIndex&)> add = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                QStringList cells;
+                for (int column = 0; column < model->columnCount(parent); ++column)
+                    cells << model->index(row, column, parent).data().toString();
+                rows << cells.join(QLatin1Char('\t'));
+                add(model->index(row, 0, parent));
+            }
+        };
+        add(QModelIndex());
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->selectAll();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QString expected = header.join(QLatin1Char('\t')) + QLatin1Char('\n') +
+                                 rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        const QString copied = QApplication::clipboard()->text();
+        if (copied != expected)
+            return QStringLiteral("%1 copies\n%2instead of\n%3")
+                .arg(view->objectName(), copied.left(300), expected.left(300));
+    }
     return {};
 }
 

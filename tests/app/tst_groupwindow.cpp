@@ -93,6 +93,8 @@ private slots:
         QCOMPARE(result->item(2, 1)->text(), QStringLiteral("0.6631"));
         auto* individual = window->findChild<QTableWidget*>("GroupIndividual");
         QCOMPARE(individual->item(2, 4)->text(), QStringLiteral("0.8283"));
+        const QString copy = kelm::test::CopyProblem(*window);
+        QVERIFY2(copy.isEmpty(), qPrintable(copy));
 
         // The cut-off leaves C (CR 0.081) out, with the reason in its row.
         window->findChild<QCheckBox*>()->setChecked(true);

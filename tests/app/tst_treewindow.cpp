@@ -111,6 +111,8 @@ private slots:
             curves += series->objectName() == QStringLiteral("Curve");
         QCOMPARE(curves, 4);
         QVERIFY(window->findChild<QLabel*>("NodeSummary")->text().startsWith("Комфорт: "));
+        const QString copy = kelm::test::CopyProblem(*window);
+        QVERIFY2(copy.isEmpty(), qPrintable(copy));
 
         // The export is what kelm-cli writes.
         // It proposes a name from the folder, and says where it was written.

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace kelm::test
@@ -62,7 +63,9 @@ QString SizeProblem(const std::function<QWidget*()>& open, const std::function<v
     // The room a 1024×700 screen leaves inside a window's frame and beside a panel.
     if (minimum.width() > 1024 - 16 || minimum.height() > 700 - 48)
         return QStringLiteral("at least %1x%2").arg(minimum.width()).arg(minimum.height());
-    window->resize(minimum + QSize(40, 80));
+    // Larger than the least, within what the window opens at on this screen.
+    const QSize room = window->screen()->availableGeometry().size() - QSize(16, 48);
+    window->resize((minimum + QSize(40, 80)).boundedTo(room).expandedTo(minimum));
     // The size the window settles at: the window system answers later, and a label wrapped
     // at the new width may take more height.
     QSize size;

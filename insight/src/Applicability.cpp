@@ -49,4 +49,38 @@ THierarchy LoadPositiveHierarchy(const QString& path, const TNumberStyle& style,
     return hierarchy;
 }
 
+THierarchyLoads LoadHierarchyBothWays(const QString& path, const TNumberStyle& style)
+{
+    THierarchyLoads loads;
+    // The loading is sequential: the first matrix the check refuses is the one at which
+    // LoadPositiveHierarchy would have stopped, before any later error of the files.
+    std::exception_ptr refused;
+    const EigenSolver recording = [&refused](const TReal2DArray& a, int n, TReal1DArray& wr,
+                                             TReal1DArray& wi, TReal2DArray& vl, TReal2DArray& vr) {
+        if (!refused) {
+            try {
+                RequirePositive(a, n);
+            } catch (...) {
+                refused = std::current_exception();
+            }
+        }
+        return AlglibEigenSolver(a, n, wr, wi, vl, vr);
+    };
+    try {
+        loads.Hierarchy = LoadHierarchy(path, style.Separator, recording);
+    } catch (...) {
+        loads.Error = std::current_exception();
+    }
+    loads.PositiveError = refused ? refused : loads.Error;
+    if (!loads.PositiveError) {
+        try {
+            for (const THierarchyMatrix& matrix : loads.Hierarchy->Matrices)
+                RequirePositive(matrix.Analysis.Matrix, matrix.Analysis.Order);
+        } catch (...) {
+            loads.PositiveError = std::current_exception();
+        }
+    }
+    return loads;
+}
+
 } // namespace kelm

@@ -101,7 +101,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     CopySelectionOnCtrlC(*modes_);
     overallLayout->addWidget(modes_, 1);
     modeNote_ = AddSummary(*overallLayout, "ModeNote");
-    modesChart_ = new TGroupedBarChart(overall);
+    modesChart_ = new TGroupedBarChart(style.Separator, overall);
     modesChart_->setObjectName(QStringLiteral("ModesChart"));
     overallLayout->addWidget(modesChart_, 2);
     overallLayout->addWidget(SavePictureButton(
@@ -125,7 +125,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Distributive));
     sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Ideal));
     children_ = AddSelector(*sensitivityLayout, QStringLiteral("Подкритерий:"), "ChildSelector");
-    chart_ = new TSensitivityChart(sensitivity);
+    chart_ = new TSensitivityChart(style.Separator, sensitivity);
     chart_->setObjectName(QStringLiteral("NodeSensitivityChart"));
     sensitivityLayout->addWidget(chart_, 1);
     sensitivityLayout->addWidget(SavePictureButton(
@@ -249,9 +249,11 @@ void TTreeWindow::FillModes()
     modes_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Объект")} +
                                       ModeNames(analysis.Modes));
     QStringList labels;
+    QStringList names;
     for (int i = 0; i < objects.size(); ++i) {
         labels << LabelOf(i + 1);
-        modes_->setItem(i, 0, Cell(LabelOf(i + 1) + QLatin1Char(' ') + objects[i]));
+        names << LabelAndName(i + 1, objects);
+        modes_->setItem(i, 0, Cell(names.back()));
     }
     std::vector<TGroupedBarChart::TBarSet> sets;
     for (size_t m = 0; m < analysis.Modes.size(); ++m) {
@@ -266,7 +268,8 @@ void TTreeWindow::FillModes()
         sets.emplace_back(SynthesisModeText(mode.Mode), mode.Overall);
     }
     modes_->resizeColumnsToContents();
-    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets);
+    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets,
+                         names);
     QStringList note;
     for (const TModeSynthesis& mode : analysis.Modes)
         note << SynthesisModeText(mode.Mode) + QStringLiteral(": ") + Labels(mode.Ranking);
@@ -369,7 +372,7 @@ void TTreeWindow::ShowChild(int index)
         std::vector<QPointF> points;
         for (const TCurvePoint& point : child.Curve)
             points.emplace_back(double(point.X), double(point.Overall[i]));
-        plot.Curves.emplace_back(LabelOf(int(i + 1)), std::move(points));
+        plot.Curves.emplace_back(LabelAndName(int(i + 1), shown_->Tree.Objects), std::move(points));
     }
     for (const TCrossing& crossing : child.Crossings) {
         const std::vector<long double> at = OverallAt(child, crossing.X);

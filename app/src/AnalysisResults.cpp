@@ -16,7 +16,7 @@ void TSourceLoad::Read()
 {
     std::call_once(read_, [this] {
         if (source_.IsHierarchy()) {
-            hierarchy_ = LoadHierarchyBothWays(source_.Path, style_);
+            hierarchy_ = LoadHierarchyBothWays(source_.Path, style_, TMissingMethod::Llsm);
             return;
         }
         try {
@@ -38,8 +38,8 @@ const TMatrixDocument& TSourceLoad::Matrix()
 const THierarchy& TSourceLoad::Hierarchy(TAnalysisView view)
 {
     Read();
-    // kelm-cli sensitivity takes any judgement the Hierarchy command takes; methods and
-    // diagnose need positive ones.
+    // kelm-cli sensitivity takes any judgement the Hierarchy command takes, and missing ones
+    // (completed by LLSM); methods and diagnose need positive ones.
     const std::exception_ptr error =
         view == TAnalysisView::Sensitivity ? hierarchy_.Error : hierarchy_.PositiveError;
     if (error)

@@ -567,6 +567,9 @@ private slots:
         QTest::newRow("broken, then negative") << "    1    3  5,5    2"
                                                << "    1   -2  0.2    3";
         QTest::newRow("zero in the last") << priceRow << "    1    2    0    3";
+        QTest::newRow("missing") << priceRow << "    1    ?  0.2    3";
+        QTest::newRow("negative, then missing") << "    1   -3    5    2"
+                                                << "    1    ?  0.2    3";
     }
     void oneLoadForBothRules()
     {
@@ -599,14 +602,18 @@ private slots:
             }
         };
         const TNumberStyle style(QLatin1Char('.'));
-        const THierarchyLoads loads = LoadHierarchyBothWays(dir.path(), style);
+        const THierarchyLoads loads =
+            LoadHierarchyBothWays(dir.path(), style, TMissingMethod::Llsm);
         const THierarchy* value = loads.Hierarchy ? &*loads.Hierarchy : nullptr;
-        QCOMPARE(told(loads.Error, value),
-                 outcome([&] { return LoadHierarchy(dir.path(), QLatin1Char('.')); }));
+        const auto any = [&] {
+            return LoadHierarchy(dir.path(), QLatin1Char('.'), AlglibEigenSolver,
+                                 TMissingMethod::Llsm);
+        };
+        QCOMPARE(told(loads.Error, value), outcome(any));
         QCOMPARE(told(loads.PositiveError, value),
                  outcome([&] { return LoadPositiveHierarchy(dir.path(), style); }));
         if (!loads.Error)
-            QCOMPARE(value->Overall, LoadHierarchy(dir.path(), QLatin1Char('.')).Overall);
+            QCOMPARE(value->Overall, any().Overall);
     }
 
     void hierarchyErrorIsTheFirstMatrixInFileOrder()

@@ -30,8 +30,10 @@ TMatrixDocument LoadPositiveMatrix(const QString& path, const TNumberStyle& styl
 THierarchy LoadPositiveHierarchy(const QString& path, const TNumberStyle& style,
                                  const EigenSolver& solver = AlglibEigenSolver);
 
-/// A hierarchy read once for both rules: what LoadHierarchy makes of its files (any
-/// judgement), and what LoadPositiveHierarchy would make of the same files.
+/// A hierarchy read for both rules: what LoadHierarchy makes of its files (any judgement,
+/// missing ones completed by missing), and what LoadPositiveHierarchy would make of the same
+/// files. Files that load are read once; after an error (perhaps a missing judgement, which
+/// only the first refuses) they are read again by LoadHierarchy's rules.
 struct THierarchyLoads {
     /// LoadHierarchy's value, or its error.
     std::optional<THierarchy> Hierarchy;
@@ -39,6 +41,7 @@ struct THierarchyLoads {
     /// LoadPositiveHierarchy's error; without one, its value is Hierarchy.
     std::exception_ptr PositiveError;
 };
-THierarchyLoads LoadHierarchyBothWays(const QString& path, const TNumberStyle& style);
+THierarchyLoads LoadHierarchyBothWays(const QString& path, const TNumberStyle& style,
+                                      TMissingMethod missing);
 
 } // namespace kelm

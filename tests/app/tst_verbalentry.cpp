@@ -7,6 +7,7 @@
 #include "kelm/app/MatrixEditor.h"
 #include "kelm/documents/JudgementMatrix.h"
 #include "kelm/insight/Diagnosis.h"
+#include "kelm/insight/VerbalScale.h"
 #include "kelm/model/MatrixModel.h"
 
 #include <QComboBox>
@@ -289,6 +290,17 @@ private slots:
         const QString suggestion = kelm::JudgementText(worst.Suggestion, QChar(','));
         QVERIFY2(text.contains(QStringLiteral("предлагается ") + suggestion), qPrintable(text));
 
+        // «К этой паре» goes back to its screen; the answers stay as they were.
+        Child<QPushButton>(dialog, "QuestionnaireToPair")->click();
+        const QString title =
+            QStringLiteral("O.%1 ").arg(worst.Row + 1) + answered.Names().value(worst.Row);
+        const QString other =
+            QStringLiteral("O.%1 ").arg(worst.Column + 1) + answered.Names().value(worst.Column);
+        QCOMPARE(Child<QLabel>(dialog, "VerbalReading")->text(),
+                 kelm::VerbalJudgement(worst.Value, title, other, QChar(',')));
+        while (Child<QPushButton>(dialog, "QuestionnaireNext")->isEnabled())
+            Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireWorst")->text(), text);
         Child<QPushButton>(dialog, "QuestionnaireApply")->click();
         Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
         QTRY_VERIFY(!dialog || !dialog->isVisible());

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSlider>
 #include <QTableView>
@@ -75,6 +76,12 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        // A text with a placeholder left unfilled is a fault, not a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^QString::arg")));
+    }
+
     void cleanup()
     {
         if (editor) {
@@ -259,6 +266,28 @@ private slots:
         QVERIFY2(cr->text().startsWith(exact), qPrintable(cr->text() + " / " + exact));
         QVERIFY(finish->isEnabled());
         dialog->reject();
+    }
+
+    /// The smallest matrices: one pair, or nothing to compare.
+    void questionnaireOfTheSmallestMatrices()
+    {
+        Open(QChar('.'));
+        editor->SetMatrix(TJudgementMatrix(2), QString());
+        QDialog* dialog = OpenQuestionnaire();
+        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireProgress")->text(),
+                 QStringLiteral("Пара 1 из 1"));
+        Pick(Child<QComboBox>(dialog, "VerbalDegree"), 6);
+        Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireWorst")->text(),
+                 QStringLiteral("Несогласованных суждений нет."));
+        Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
+        QCOMPARE(editor->Matrix().Value(0, 1), 7.0);
+
+        editor->SetMatrix(TJudgementMatrix(1), QString());
+        dialog = OpenQuestionnaire();
+        QVERIFY(Child<QPushButton>(dialog, "QuestionnaireFinish")->isEnabled());
+        Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
+        QVERIFY(!editor->IsModified());
     }
 
     /// At the end: the most inconsistent judgement with its suggestion, as the diagnosis

@@ -93,7 +93,7 @@ private:
 };
 
 /// Room for a name beside the slider; the whole name is in its tooltip.
-constexpr int NameWidth = 130;
+constexpr int NameWidth = 110;
 
 void ShowName(QLabel& label, const QString& name)
 {
@@ -109,12 +109,12 @@ TVerbalEntry::TVerbalEntry(const TNumberStyle& style, QWidget* parent)
     aheadPicker_ = new QComboBox(this);
     aheadPicker_->setObjectName(QStringLiteral("VerbalAhead"));
     aheadPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    aheadPicker_->setMinimumContentsLength(10);
+    aheadPicker_->setMinimumContentsLength(6);
     aheadPicker_->setToolTip(QStringLiteral("Какой из двух элементов важнее"));
     degreePicker_ = new QComboBox(this);
     degreePicker_->setObjectName(QStringLiteral("VerbalDegree"));
     degreePicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    degreePicker_->setMinimumContentsLength(16);
+    degreePicker_->setMinimumContentsLength(10);
     const QStringList steps = VerbalSteps();
     for (int step = 1; step <= steps.size(); ++step)
         degreePicker_->addItem(QStringLiteral("%1 — %2").arg(step).arg(steps.at(step - 1)));
@@ -148,21 +148,19 @@ TVerbalEntry::TVerbalEntry(const TNumberStyle& style, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buddy(QStringLiteral("&Важнее:"), aheadPicker_), 0, 0);
-    auto* pickers = new QHBoxLayout;
-    pickers->addWidget(aheadPicker_, 2);
-    pickers->addWidget(buddy(QStringLiteral("&Насколько:"), degreePicker_));
-    pickers->addWidget(degreePicker_, 3);
-    layout->addLayout(pickers, 0, 1);
-    layout->addWidget(buddy(QStringLiteral("По&лзунок:"), slider_), 1, 0);
+    layout->addWidget(aheadPicker_, 0, 1);
+    layout->addWidget(buddy(QStringLiteral("&Насколько:"), degreePicker_), 1, 0);
+    layout->addWidget(degreePicker_, 1, 1);
+    layout->addWidget(buddy(QStringLiteral("По&лзунок:"), slider_), 2, 0);
     auto* balance = new QHBoxLayout;
     balance->addWidget(leftName_);
     balance->addWidget(slider_, 1);
     balance->addWidget(rightName_);
-    layout->addLayout(balance, 1, 1);
+    layout->addLayout(balance, 2, 1);
     auto* numbers = new TScaleNumbers(*slider, this);
     numbers->setObjectName(QStringLiteral("BalanceNumbers"));
-    layout->addWidget(numbers, 2, 1);
-    layout->addWidget(reading_, 3, 0, 1, 2);
+    layout->addWidget(numbers, 3, 1);
+    layout->addWidget(reading_, 4, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 
     connect(aheadPicker_, &QComboBox::activated, this, [this](int ahead) {

@@ -31,6 +31,8 @@ namespace kelm
 class TItemNamesModel;
 class TJudgementGridModel;
 class TLivePrioritiesModel;
+class TQuestionnaire;
+class TVerbalEntry;
 class TUndoButtons;
 
 /// A non-modal window that edits one matrix file: order, goal, names and the judgement
@@ -91,6 +93,9 @@ public:
     void ApplySuggestion();
     /// Writes every cell in the canonical reciprocal form.
     void Normalise();
+    /// Opens the questionnaire over the matrix (window-modal); its answers, when finished,
+    /// are written into the grid as edits.
+    void OpenQuestionnaire();
     /// Saves when needed, then runs Analyse.
     void RunAnalysis(bool detailed);
 
@@ -119,6 +124,7 @@ private:
     void ShowDeviations();
     void UpdateCaption();
     void SetCurrentCell(const QString& text);
+    void WriteAnswers(const TQuestionnaire& questionnaire);
     bool WriteTo(const QString& path);
     void ShowMessage(const QString& title, const QString& text);
 
@@ -151,6 +157,8 @@ private:
     QTableView* namesView_ = nullptr;
     QTableView* gridView_ = nullptr;
     QComboBox* scalePicker_ = nullptr;
+    TVerbalEntry* verbalEntry_ = nullptr;
+    QPushButton* questionnaireButton_ = nullptr;
     QLabel* entryMessage_ = nullptr;
     QLabel* readOnlyNote_ = nullptr;
     QGroupBox* deviationsBox_ = nullptr;

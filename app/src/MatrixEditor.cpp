@@ -378,7 +378,8 @@ void TMatrixEditor::Changed(const QString& what, int mergeKey)
 {
     if (loading_)
         return;
-    history_.Record(what, State(), mergeKey);
+    if (!grouping_)
+        history_.Record(what, State(), mergeKey);
     modified_ = !history_.IsSaved();
     ShowUndo();
     UpdateCaption();
@@ -633,6 +634,8 @@ void TMatrixEditor::WriteAnswers(const TQuestionnaire& questionnaire)
     // when the matrix was replaced meanwhile by one of another order.
     if (questionnaire.Count() != matrix_.Order() * (matrix_.Order() - 1) / 2)
         return;
+    // The answers are one edit: one undo takes them all back.
+    grouping_ = true;
     for (int k = 0; k < questionnaire.Count(); ++k) {
         const auto [row, column] = questionnaire.Pair(k);
         if (!matrix_.IsMissing(row, column) &&
@@ -641,6 +644,8 @@ void TMatrixEditor::WriteAnswers(const TQuestionnaire& questionnaire)
         gridView_->setCurrentIndex(gridModel_->index(row, column));
         SetCurrentCell(JudgementText(questionnaire.Answer(k), style_));
     }
+    grouping_ = false;
+    Changed(QStringLiteral("ответы опроса"));
 }
 
 void TMatrixEditor::ApplySuggestion()

@@ -10,12 +10,14 @@
 #include "kelm/documents/JudgementMatrix.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -45,7 +47,9 @@ enum class TEdit {
     OrderDown,
     Picker,
     Suggestion,
-    Normalise
+    Normalise,
+    Verbal,
+    Questionnaire
 };
 
 } // namespace
@@ -135,6 +139,29 @@ private:
         case TEdit::Normalise:
             Child<QPushButton>(editor, "NormaliseButton")->click();
             break;
+        case TEdit::Verbal: {
+            Grid()->setCurrentIndex(grid->index(0, 1));
+            auto* degree = Child<QComboBox>(editor, "VerbalDegree");
+            degree->setCurrentIndex(6);
+            emit degree->activated(6);
+            break;
+        }
+        case TEdit::Questionnaire: {
+            // Two pairs answered anew, then finished: one edit.
+            guard.Expect([this](QWidget* dialog) {
+                auto* slider = Child<QSlider>(dialog, "BalanceSlider");
+                slider->triggerAction(QSlider::SliderSingleStepSub);
+                Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+                slider->triggerAction(QSlider::SliderSingleStepAdd);
+                Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+                Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+                Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
+            });
+            editor->OpenQuestionnaire();
+            QTRY_COMPARE(guard.Pending(), 0);
+            QTRY_VERIFY(!editor->findChild<QDialog*>("QuestionnaireDialog"));
+            break;
+        }
         }
         guard.Verify();
     }
@@ -168,6 +195,8 @@ private slots:
         QTest::newRow("scale picker") << TEdit::Picker;
         QTest::newRow("suggestion applied") << TEdit::Suggestion;
         QTest::newRow("normalised") << TEdit::Normalise;
+        QTest::newRow("verbal degree") << TEdit::Verbal;
+        QTest::newRow("questionnaire answers") << TEdit::Questionnaire;
     }
 
     /// Undo brings back exactly the matrix before the edit, with nothing left unsaved, and

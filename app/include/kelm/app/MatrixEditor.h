@@ -147,6 +147,8 @@ private:
     bool readOnly_ = false;
     bool structureLocked_ = false;
     bool loading_ = false;
+    /// Edits made meanwhile are recorded as one, when it ends.
+    bool grouping_ = false;
 
     TJudgementGridModel* gridModel_ = nullptr;
     TItemNamesModel* namesModel_ = nullptr;

@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTableView>
 
 namespace
@@ -55,9 +57,22 @@ int main(int argc, char** argv)
     if (!editor)
         return 1;
     editor->resize(1180, 520);
-    QAbstractItemModel* grid = editor->findChild<QTableView*>(QStringLiteral("GridView"))->model();
+    auto* gridView = editor->findChild<QTableView*>(QStringLiteral("GridView"));
+    QAbstractItemModel* grid = gridView->model();
     grid->setData(grid->index(0, 1), QStringLiteral("1/2"), Qt::EditRole);
+    // The changed cell is the current one: the verbal entry under the grid reads it.
+    gridView->setCurrentIndex(grid->index(0, 1));
     bool written = Shoot(*editor, out.filePath(QStringLiteral("editor-matrix.png")), 300);
+
+    // The questionnaire at its third pair, the chain of pairs complete: the CR is there.
+    editor->OpenQuestionnaire();
+    auto* questionnaire = editor->findChild<QDialog*>(QStringLiteral("QuestionnaireDialog"));
+    if (!questionnaire)
+        return 1;
+    for (int pair = 1; pair < 3; ++pair)
+        questionnaire->findChild<QPushButton*>(QStringLiteral("QuestionnaireNext"))->click();
+    written &= Shoot(*questionnaire, out.filePath(QStringLiteral("editor-questionnaire.png")), 300);
+    questionnaire->reject();
     editor->hide();
 
     item("mmNewHierarchy")->trigger();

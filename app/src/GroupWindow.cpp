@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "GroupWindow.h"
+#include "CopyableTableView.h"
 #include "FileDialogs.h"
 #include "GroupedBarChart.h"
-#include "TableExport.h"
 
 #include "kelm/data/NativePath.h"
 #include "kelm/insight/GroupWriters.h"
@@ -20,7 +20,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace kelm
 {
@@ -46,6 +45,7 @@ QTableWidget* Table(const QStringList& headers, QWidget* parent)
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    CopySelectionOnCtrlC(*table);
     return table;
 }
 
@@ -53,11 +53,9 @@ QTableWidget* Table(const QStringList& headers, QWidget* parent)
 
 TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
                            TToolsMenu::TGuard guard, QWidget* parent)
-    : QWidget(parent, Qt::Window), style_(style), runDialog_(std::move(runDialog)),
-      guard_(std::move(guard))
+    : TToolWindow("GroupWindow", QStringLiteral("Групповое решение"), style, std::move(runDialog),
+                  std::move(guard), parent)
 {
-    setObjectName(QStringLiteral("GroupWindow"));
-    setWindowTitle(QStringLiteral("Групповое решение"));
     auto* layout = new QVBoxLayout(this);
 
     members_ = Table({QStringLiteral("Участник"), QStringLiteral("Вес")}, this);
@@ -100,9 +98,6 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     options->addStretch();
     options->addWidget(compute_);
 
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("GroupStatus"));
-    status_->setWordWrap(true);
     consensus_ = new QLabel(this);
     consensus_->setObjectName(QStringLiteral("GroupConsensus"));
     consensus_->setWordWrap(true);
@@ -114,7 +109,7 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     individual_->setObjectName(QStringLiteral("GroupIndividual"));
     group_ = Table({QStringLiteral("Объект")}, this);
     group_->setObjectName(QStringLiteral("GroupResult"));
-    chart_ = new TGroupedBarChart(this);
+    chart_ = new TGroupedBarChart(style.Separator, this);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(individual_);
@@ -123,23 +118,14 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     lower->addWidget(chart_);
     splitter->addWidget(lower);
 
-    auto* exports = new QHBoxLayout;
-    exportJson_ = new QPushButton(QStringLiteral("Экспорт JSON…"), this);
-    exportCsv_ = new QPushButton(QStringLiteral("Экспорт CSV…"), this);
-    exports->addStretch();
-    exports->addWidget(exportJson_);
-    exports->addWidget(exportCsv_);
-    exportJson_->setEnabled(false);
-    exportCsv_->setEnabled(false);
-
     layout->addWidget(members_, 1);
     layout->addLayout(memberButtons);
     layout->addLayout(options);
-    layout->addWidget(status_);
+    AddStatusRow(*layout, "GroupStatus");
     layout->addWidget(consensus_);
     layout->addWidget(splitter, 3);
-    layout->addLayout(exports);
-    resize(1000, 750);
+    AddExportRow(*layout, "Group");
+    FitSize(QSize(1000, 640));
 
     connect(addFiles, &QPushButton::clicked, this, [this] { AddMembers(false); });
     connect(addFolder, &QPushButton::clicked, this, [this] { AddMembers(true); });
@@ -149,24 +135,10 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
                 members_->removeRow(row);
     });
     connect(compute_, &QPushButton::clicked, this, &TGroupWindow::Compute);
-    connect(exportJson_, &QPushButton::clicked, this, [this] { Export(true); });
-    connect(exportCsv_, &QPushButton::clicked, this, [this] { Export(false); });
-    connect(&watcher_, &QFutureWatcher<std::shared_ptr<TComputed>>::finished, this, [this] {
-        compute_->setEnabled(true);
-        Show(*watcher_.result());
-        emit Settled();
-    });
+    connect(this, &TToolWindow::Settled, compute_, [this] { compute_->setEnabled(true); });
 }
 
-TGroupWindow::~TGroupWindow()
-{
-    watcher_.waitForFinished();
-}
-
-bool TGroupWindow::IsBusy() const
-{
-    return watcher_.isRunning();
-}
+TGroupWindow::~TGroupWindow() = default;
 
 const TGroupResult* TGroupWindow::Result() const
 {
@@ -191,7 +163,7 @@ void TGroupWindow::AddMembers(bool folder)
     dialog.setObjectName(QStringLiteral("GroupMemberDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
-    const std::optional<QString> first = runDialog_(dialog);
+    const std::optional<QString> first = DialogRunner()(dialog);
     if (!first)
         return;
     // Several files when the dialog gave them; the one answer otherwise.
@@ -217,18 +189,18 @@ void TGroupWindow::Compute()
         paths << members_->item(row, 0)->text();
         QString text =
             members_->item(row, 1) ? members_->item(row, 1)->text().trimmed() : QStringLiteral("1");
-        text.replace(style_.Separator, QLatin1Char('.'));
+        text.replace(Style().Separator, QLatin1Char('.'));
         bool ok = false;
         const double w = text.toDouble(&ok);
         if (!ok || w < 0) {
-            status_->setText(
+            Status()->setText(
                 QStringLiteral("Вес участника %1 должен быть неотрицательным числом").arg(row + 1));
             return;
         }
         weights.push_back(w);
     }
     if (paths.isEmpty()) {
-        status_->setText(QStringLiteral("Добавьте участников: файлы матриц или папки иерархий"));
+        Status()->setText(QStringLiteral("Добавьте участников: файлы матриц или папки иерархий"));
         return;
     }
     TGroupOptions options;
@@ -238,15 +210,13 @@ void TGroupWindow::Compute()
     options.Missing = *MissingMethodOf(missing_->currentText().toStdString());
     if (cut_->isChecked())
         options.MaxCr = maxCr_->value();
-    status_->setText(QStringLiteral("Вычисляется…"));
     compute_->setEnabled(false);
-    const TNumberStyle style = style_;
-    watcher_.setFuture(QtConcurrent::run([paths, style, options] {
+    RunInBackground([this, paths, style = Style(), options](const std::atomic<bool>&) -> TShow {
         auto computed = std::make_shared<TComputed>();
         computed->Error =
             RunExplainedCommand([&] { computed->Result = LoadGroup(paths, style, options); });
-        return computed;
-    }));
+        return [this, computed] { Show(*computed); };
+    });
     show();
     raise();
 }
@@ -254,24 +224,23 @@ void TGroupWindow::Compute()
 void TGroupWindow::Show(const TComputed& computed)
 {
     shown_ = std::make_shared<const TComputed>(computed);
-    exportJson_->setEnabled(!computed.Error);
-    exportCsv_->setEnabled(!computed.Error);
+    EnableExports(!computed.Error);
     if (computed.Error) {
-        status_->setText(*computed.Error);
+        Status()->setText(*computed.Error);
         consensus_->clear();
         individual_->setRowCount(0);
         group_->setRowCount(0);
         return;
     }
     const TGroupResult& g = computed.Result;
-    const auto number = [this](long double v) { return style_.Fixed(v, 0, 4); };
+    const auto number = [this](long double v) { return Style().Fixed(v, 0, 4); };
     int excluded = 0;
     for (const TMemberResult& m : g.Members)
         excluded += m.Excluded;
-    status_->setText(QStringLiteral("%1 — участников %2, исключено %3")
-                         .arg(g.Goal)
-                         .arg(g.Members.size())
-                         .arg(excluded));
+    Status()->setText(QStringLiteral("%1 — участников %2, исключено %3")
+                          .arg(g.Goal)
+                          .arg(g.Members.size())
+                          .arg(excluded));
     QString consensus =
         QStringLiteral("Согласие участников: S* = %1 (%2), S = %3")
             .arg(number(g.SStar), QString::fromUtf8(ConsensusWords(g.SStar, false)), number(g.S));
@@ -323,15 +292,13 @@ void TGroupWindow::Show(const TComputed& computed)
     chart_->SetData(QStringLiteral("Приоритеты участников и группы"), g.Objects, sets);
 }
 
-void TGroupWindow::Export(bool json)
+std::optional<TToolWindow::TExportText> TGroupWindow::ExportText(bool json) const
 {
     const TGroupResult* result = Result();
     if (!result)
-        return;
-    guard_([this, json, result] {
-        const std::string text = json ? GroupJson(*result) + "\n" : GroupCsv(*result);
-        ExportTable(*this, runDialog_, json, QStringLiteral("Group"), text);
-    });
+        return std::nullopt;
+    return TExportText{QStringLiteral("Group"),
+                       json ? GroupJson(*result) + "\n" : GroupCsv(*result)};
 }
 
 } // namespace kelm

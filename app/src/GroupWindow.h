@@ -7,13 +7,9 @@
 // member's priorities beside the group's. The figures are the ones kelm-cli group prints;
 // they are computed off the GUI thread.
 
-#include "ToolsMenu.h"
+#include "ToolWindow.h"
 
 #include "kelm/insight/Group.h"
-#include "kelm/model/NumberStyle.h"
-
-#include <QFutureWatcher>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -30,7 +26,7 @@ namespace kelm
 
 class TGroupedBarChart;
 
-class TGroupWindow : public QWidget
+class TGroupWindow : public TToolWindow
 {
     Q_OBJECT
 public:
@@ -42,36 +38,27 @@ public:
     void SetMembers(const QStringList& paths);
     /// Computes the group of the listed members in the background; Settled when shown.
     void Compute();
-    bool IsBusy() const;
     /// The last result shown, if any.
     const TGroupResult* Result() const;
 
-signals:
-    void Settled();
+protected:
+    std::optional<TExportText> ExportText(bool json) const override;
 
 private:
     struct TComputed;
     void AddMembers(bool folder);
     void Show(const TComputed& computed);
-    void Export(bool json);
 
-    TNumberStyle style_;
-    TToolsMenu::TDialogRunner runDialog_;
-    TToolsMenu::TGuard guard_;
     QTableWidget* members_ = nullptr;
     QComboBox* scheme_ = nullptr;
     QComboBox* missing_ = nullptr;
     QCheckBox* cut_ = nullptr;
     QDoubleSpinBox* maxCr_ = nullptr;
     QPushButton* compute_ = nullptr;
-    QLabel* status_ = nullptr;
     QLabel* consensus_ = nullptr;
     QTableWidget* individual_ = nullptr;
     QTableWidget* group_ = nullptr;
     TGroupedBarChart* chart_ = nullptr;
-    QPushButton* exportJson_ = nullptr;
-    QPushButton* exportCsv_ = nullptr;
-    QFutureWatcher<std::shared_ptr<TComputed>> watcher_;
     std::shared_ptr<const TComputed> shown_;
 };
 

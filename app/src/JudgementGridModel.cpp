@@ -18,6 +18,11 @@ QString ItemCaption(int item)
     return QStringLiteral("O.%1").arg(item + 1);
 }
 
+QString ItemTitle(int item, const QStringList& names)
+{
+    return (ItemCaption(item) + QLatin1Char(' ') + names.value(item)).trimmed();
+}
+
 TJudgementGridModel::TJudgementGridModel(TJudgementMatrix& matrix, const TNumberStyle& style,
                                          QObject* parent)
     : QAbstractTableModel(parent), matrix_(matrix), style_(style)
@@ -125,10 +130,8 @@ QVariant TJudgementGridModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignCenter);
     case Qt::ToolTipRole: {
         // The judgement in numbers, then in words on Saaty's verbal scale.
-        const QStringList& names = matrix_.Names();
-        const QString rowItem = (ItemCaption(row) + QLatin1Char(' ') + names.value(row)).trimmed();
-        const QString columnItem =
-            (ItemCaption(column) + QLatin1Char(' ') + names.value(column)).trimmed();
+        const QString rowItem = ItemTitle(row, matrix_.Names());
+        const QString columnItem = ItemTitle(column, matrix_.Names());
         QString tip = QStringLiteral("%1 против %2: %3")
                           .arg(rowItem, columnItem, JudgementText(value, style_));
         if (row != column && value > 0)

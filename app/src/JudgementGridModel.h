@@ -58,5 +58,8 @@ private:
 
 /// The item label of the grid and the tables: "O.k" (Latin O), as the reports label items.
 QString ItemCaption(int item);
+/// The item with its name, as tooltips and the verbal entry name it: "O.2 Качество", or
+/// "O.2" without a name.
+QString ItemTitle(int item, const QStringList& names);
 
 } // namespace kelm

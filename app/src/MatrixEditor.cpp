@@ -4,7 +4,9 @@
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
 #include "LivePrioritiesModel.h"
+#include "QuestionnaireDialog.h"
 #include "RuleQuestion.h"
+#include "VerbalEntry.h"
 #include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
@@ -107,6 +109,7 @@ void TMatrixEditor::BuildWidgets()
     scalePicker_->setObjectName(QStringLiteral("ScalePicker"));
     scalePicker_->addItems(SaatyScaleTexts());
     scalePicker_->setToolTip(QStringLiteral("Шкала Саати для выбранной клетки"));
+    verbalEntry_ = new TVerbalEntry(style_, this);
     entryMessage_ = new QLabel(this);
     entryMessage_->setObjectName(QStringLiteral("EntryMessage"));
     entryMessage_->setWordWrap(true);
@@ -138,6 +141,7 @@ void TMatrixEditor::BuildWidgets()
     auto* gridLayout = new QVBoxLayout(gridBox);
     gridLayout->addLayout(pickerRow);
     gridLayout->addWidget(gridView_, 1);
+    gridLayout->addWidget(verbalEntry_);
     gridLayout->addWidget(entryMessage_);
     gridLayout->addWidget(deviationsBox_);
 
@@ -189,6 +193,8 @@ void TMatrixEditor::BuildWidgets()
     QAction* detailed = analyseMenu->addAction(QStringLiteral("Detailed"));
     detailed->setObjectName(QStringLiteral("AnalyseDetailed"));
     analyseButton_->setMenu(analyseMenu);
+    questionnaireButton_ = new QPushButton(QStringLiteral("&Опрос по парам…"), this);
+    questionnaireButton_->setObjectName(QStringLiteral("QuestionnaireButton"));
     auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
@@ -196,6 +202,7 @@ void TMatrixEditor::BuildWidgets()
     buttons->addWidget(saveButton_);
     buttons->addWidget(saveAsButton_);
     buttons->addWidget(analyseButton_);
+    buttons->addWidget(questionnaireButton_);
     buttons->addStretch();
     buttons->addWidget(closeButton);
 
@@ -212,6 +219,7 @@ void TMatrixEditor::BuildWidgets()
     // Tab reaches the names, the scale picker, then the grid it sets.
     setTabOrder(namesView_, scalePicker_);
     setTabOrder(scalePicker_, gridView_);
+    setTabOrder(gridView_, verbalEntry_->FirstField());
     LeaveTablesByTab(*this);
     AddFileShortcuts(
         *this, [this] { Save(); }, [this] { SaveAs(); });
@@ -255,6 +263,9 @@ void TMatrixEditor::BuildWidgets()
             [this](const QString& text) { ShowEntryMessage(text, true); });
     connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMatrixEditor::ShowCellOnPicker);
+    connect(verbalEntry_, &TVerbalEntry::Chosen, this,
+            [this](double value) { SetCurrentCell(JudgementText(value, style_)); });
+    connect(questionnaireButton_, &QPushButton::clicked, this, &TMatrixEditor::OpenQuestionnaire);
     connect(scalePicker_, &QComboBox::activated, this,
             [this](int item) { SetCurrentCell(scalePicker_->itemText(item)); });
     connect(gridView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -297,6 +308,7 @@ void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& pat
     namesModel_->SetReadOnly(readOnly_ || structureLocked_);
     gridModel_->SetHighlight(std::nullopt);
     scalePicker_->setEnabled(!readOnly_);
+    questionnaireButton_->setEnabled(!readOnly_);
     saveButton_->setEnabled(!readOnly_);
     readOnlyNote_->setVisible(readOnly_);
     readOnlyNote_->setText(
@@ -520,6 +532,40 @@ void TMatrixEditor::ShowCellOnPicker()
                                JudgementText(matrix_.Value(cell.row(), cell.column()), style_))
                          : -1;
     scalePicker_->setCurrentIndex(item);
+    if (cell.isValid() && cell.row() != cell.column())
+        verbalEntry_->ShowPair(ItemTitle(cell.row(), matrix_.Names()),
+                               ItemTitle(cell.column(), matrix_.Names()),
+                               matrix_.Value(cell.row(), cell.column()), !readOnly_);
+    else
+        verbalEntry_->ShowPair(QString(), QString(), std::nullopt);
+}
+
+void TMatrixEditor::OpenQuestionnaire()
+{
+    if (readOnly_)
+        return;
+    auto* dialog = new TQuestionnaireDialog(matrix_, style_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { WriteAnswers(dialog->Questionnaire()); });
+    dialog->open();
+}
+
+void TMatrixEditor::WriteAnswers(const TQuestionnaire& questionnaire)
+{
+    // Each answer that changes its pair is an edit of its cell, as if picked there; none
+    // when the matrix was replaced meanwhile by one of another order.
+    if (questionnaire.Count() != matrix_.Order() * (matrix_.Order() - 1) / 2)
+        return;
+    for (int k = 0; k < questionnaire.Count(); ++k) {
+        const auto [row, column] = questionnaire.Pair(k);
+        if (!matrix_.IsMissing(row, column) &&
+            matrix_.Value(row, column) == questionnaire.Answer(k))
+            continue;
+        gridView_->setCurrentIndex(gridModel_->index(row, column));
+        SetCurrentCell(JudgementText(questionnaire.Answer(k), style_));
+    }
 }
 
 void TMatrixEditor::ApplySuggestion()

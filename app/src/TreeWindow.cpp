@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "TreeWindow.h"
+#include "CopyableTableView.h"
 #include "FileDialogs.h"
 #include "GroupedBarChart.h"
 #include "SensitivityChart.h"
 #include "TabParts.h"
-#include "TableExport.h"
 
 #include "kelm/app/SaveFolders.h"
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeReport.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
@@ -23,7 +24,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include <atomic>
 
@@ -34,7 +34,6 @@ struct TTreeWindow::TComputed {
     TDecisionTree Tree;
     TTreeAnalysis Analysis;
     std::optional<QString> Error;
-    std::shared_ptr<std::atomic<bool>> Cancelled;
 };
 
 namespace
@@ -69,22 +68,12 @@ QTableWidgetItem* Cell(const QString& text)
 
 TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
                          TToolsMenu::TGuard guard, QWidget* parent)
-    : QWidget(parent, Qt::Window), style_(style), runDialog_(std::move(runDialog)),
-      guard_(std::move(guard)), saver_{runDialog_, guard_, {}}
+    : TToolWindow("TreeWindow", QStringLiteral("Дерево иерархии"), style, std::move(runDialog),
+                  std::move(guard), parent),
+      saver_{DialogRunner(), Guard(), {}}
 {
-    setObjectName(QStringLiteral("TreeWindow"));
-    setWindowTitle(QStringLiteral("Дерево иерархии"));
     auto* layout = new QVBoxLayout(this);
-    auto* statusRow = new QHBoxLayout;
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("TreeStatus"));
-    status_->setWordWrap(true);
-    cancel_ = new QPushButton(QStringLiteral("Отменить"), this);
-    cancel_->setObjectName(QStringLiteral("TreeCancel"));
-    cancel_->hide();
-    statusRow->addWidget(status_, 1);
-    statusRow->addWidget(cancel_);
-    layout->addLayout(statusRow);
+    AddStatusRow(*layout, "TreeStatus", "TreeCancel");
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);
@@ -95,6 +84,8 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     tree_->setHeaderLabels({QStringLiteral("Узел"), QStringLiteral("Лок. вес"),
                             QStringLiteral("Глоб. вес"), QStringLiteral("λmax"),
                             QStringLiteral("ОС")});
+    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    CopySelectionOnCtrlC(*tree_);
     leftLayout->addWidget(tree_, 1);
     warnings_ = new QLabel(left);
     warnings_->setObjectName(QStringLiteral("TreeWarnings"));
@@ -108,9 +99,10 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     modes_ = new QTableWidget(overall);
     modes_->setObjectName(QStringLiteral("ModesTable"));
     modes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CopySelectionOnCtrlC(*modes_);
     overallLayout->addWidget(modes_, 1);
     modeNote_ = AddSummary(*overallLayout, "ModeNote");
-    modesChart_ = new TGroupedBarChart(overall);
+    modesChart_ = new TGroupedBarChart(style.Separator, overall);
     modesChart_->setObjectName(QStringLiteral("ModesChart"));
     overallLayout->addWidget(modesChart_, 2);
     overallLayout->addWidget(SavePictureButton(
@@ -123,6 +115,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     copyTest_ = new QTableWidget(tabs_);
     copyTest_->setObjectName(QStringLiteral("CopyTestTable"));
     copyTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CopySelectionOnCtrlC(*copyTest_);
     tabs_->addTab(copyTest_, QStringLiteral("Проверка копией"));
 
     auto* sensitivity = new QWidget(tabs_);
@@ -133,7 +126,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Distributive));
     sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Ideal));
     children_ = AddSelector(*sensitivityLayout, QStringLiteral("Подкритерий:"), "ChildSelector");
-    chart_ = new TSensitivityChart(sensitivity);
+    chart_ = new TSensitivityChart(style.Separator, sensitivity);
     chart_->setObjectName(QStringLiteral("NodeSensitivityChart"));
     sensitivityLayout->addWidget(chart_, 1);
     sensitivityLayout->addWidget(SavePictureButton(
@@ -144,32 +137,9 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
+    AddExportRow(*layout, "Tree");
+    FitSize(QSize(1000, 640));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    exportJson_ = new QPushButton(QStringLiteral("Экспорт JSON…"), this);
-    exportJson_->setObjectName(QStringLiteral("TreeExportJson"));
-    exportCsv_ = new QPushButton(QStringLiteral("Экспорт CSV…"), this);
-    exportCsv_->setObjectName(QStringLiteral("TreeExportCsv"));
-    buttons->addWidget(exportJson_);
-    buttons->addWidget(exportCsv_);
-    layout->addLayout(buttons);
-    resize(1100, 700);
-
-    connect(&watcher_, &QFutureWatcher<std::shared_ptr<TComputed>>::finished, this, [this] {
-        const std::shared_ptr<TComputed> computed = watcher_.result();
-        cancel_->hide();
-        if (computed->Cancelled->load()) {
-            status_->setText(QStringLiteral("Вычисление отменено."));
-        } else {
-            Show(*computed);
-        }
-        emit Settled();
-    });
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        if (shownCancel_)
-            shownCancel_->store(true);
-    });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;
@@ -181,49 +151,26 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     });
     connect(sensitivityMode_, &QComboBox::currentIndexChanged, this, [this] { ShowSensitivity(); });
     connect(children_, &QComboBox::currentIndexChanged, this, &TTreeWindow::ShowChild);
-    connect(exportJson_, &QPushButton::clicked, this, [this] { Export(true); });
-    connect(exportCsv_, &QPushButton::clicked, this, [this] { Export(false); });
-    exportJson_->setEnabled(false);
-    exportCsv_->setEnabled(false);
 }
 
-TTreeWindow::~TTreeWindow()
-{
-    if (shownCancel_)
-        shownCancel_->store(true);
-    watcher_.waitForFinished();
-}
-
-bool TTreeWindow::IsBusy() const
-{
-    return watcher_.isRunning();
-}
+TTreeWindow::~TTreeWindow() = default;
 
 void TTreeWindow::Open(const QString& path)
 {
-    if (shownCancel_)
-        shownCancel_->store(true);
-    watcher_.waitForFinished();
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    shownCancel_ = cancelled;
-    status_->setText(QStringLiteral("Вычисляется…"));
-    cancel_->show();
-    const TNumberStyle style = style_;
-    watcher_.setFuture(QtConcurrent::run([path, style, cancelled] {
+    RunInBackground([this, path, style = Style()](const std::atomic<bool>& cancelled) -> TShow {
         auto computed = std::make_shared<TComputed>();
-        computed->Cancelled = cancelled;
         computed->Error = RunExplainedCommand([&] {
-            computed->Tree = LoadTree(path, style).Get();
-            if (cancelled->load())
+            computed->Tree = LoadTree(path, style, AlglibEigenSolver, TMissingMethod::Llsm).Get();
+            if (cancelled.load())
                 return;
             TTreeOptions options;
             options.Modes.assign(std::begin(AllSynthesisModes), std::end(AllSynthesisModes));
             options.CopyTest = true;
-            options.Cancel = cancelled.get();
+            options.Cancel = &cancelled;
             computed->Analysis = AnalyseTree(computed->Tree, options);
         });
-        return computed;
-    }));
+        return [this, computed] { Show(*computed); };
+    });
     show();
     raise();
 }
@@ -231,19 +178,18 @@ void TTreeWindow::Open(const QString& path)
 void TTreeWindow::Show(const TComputed& computed)
 {
     if (computed.Error) {
-        status_->setText(*computed.Error);
+        Status()->setText(*computed.Error);
         return;
     }
     shown_ = std::make_shared<const TComputed>(computed);
-    status_->setText(QStringLiteral("%1 — цель: %2, уровней %3, объектов %4")
-                         .arg(shown_->Tree.Folder, shown_->Tree.Goal)
-                         .arg(shown_->Tree.Depth())
-                         .arg(shown_->Tree.Objects.size()));
+    Status()->setText(QStringLiteral("%1 — цель: %2, уровней %3, объектов %4")
+                          .arg(shown_->Tree.Folder, shown_->Tree.Goal)
+                          .arg(shown_->Tree.Depth())
+                          .arg(shown_->Tree.Objects.size()));
     FillTree();
     FillModes();
     FillCopyTest();
-    exportJson_->setEnabled(true);
-    exportCsv_->setEnabled(true);
+    EnableExports(true);
     PickNode({});
 }
 
@@ -251,13 +197,20 @@ QTreeWidgetItem* TTreeWindow::AddNode(const TTreeNode& node, QTreeWidgetItem* pa
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
     const TMatrixAnalysis& a = node.Matrix.Analysis;
-    const auto number = [this](long double v) { return style_.Fixed(v, 0, 3); };
+    const auto number = [this](long double v) { return Style().Fixed(v, 0, 3); };
     item->setText(0, node.Name);
     item->setText(1, number(node.LocalWeight));
     item->setText(2, number(node.GlobalWeight));
     if (a.Converged) {
         item->setText(3, number(a.LambdaMax));
-        item->setText(4, a.ConsistencyRatio ? number(*a.ConsistencyRatio) : QStringLiteral("-"));
+        item->setText(4, a.ConsistencyRatio
+                             ? ApproximateMark(node.Matrix) + number(*a.ConsistencyRatio)
+                             : QStringLiteral("-"));
+        if (node.Matrix.Incomplete())
+            item->setToolTip(
+                4, QStringLiteral("Пропущенные суждения восполнены (%1): ОС "
+                                  "приближённое, по восполненной матрице")
+                       .arg(QLatin1String(MissingMethodName(node.Matrix.Completion->Method))));
     } else {
         item->setText(3, QStringLiteral("не сошёлся"));
     }
@@ -304,9 +257,11 @@ void TTreeWindow::FillModes()
     modes_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Объект")} +
                                       ModeNames(analysis.Modes));
     QStringList labels;
+    QStringList names;
     for (int i = 0; i < objects.size(); ++i) {
         labels << LabelOf(i + 1);
-        modes_->setItem(i, 0, Cell(LabelOf(i + 1) + QLatin1Char(' ') + objects[i]));
+        names << LabelAndName(i + 1, objects);
+        modes_->setItem(i, 0, Cell(names.back()));
     }
     std::vector<TGroupedBarChart::TBarSet> sets;
     for (size_t m = 0; m < analysis.Modes.size(); ++m) {
@@ -317,11 +272,12 @@ void TTreeWindow::FillModes()
         for (size_t i = 0; i < mode.Overall.size(); ++i)
             modes_->setItem(
                 int(i), int(m + 1),
-                Cell(style_.Fixed(mode.Overall[i], 0, 3) + QStringLiteral(" (%1)").arg(ranks[i])));
+                Cell(Style().Fixed(mode.Overall[i], 0, 3) + QStringLiteral(" (%1)").arg(ranks[i])));
         sets.emplace_back(SynthesisModeText(mode.Mode), mode.Overall);
     }
     modes_->resizeColumnsToContents();
-    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets);
+    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets,
+                         names);
     QStringList note;
     for (const TModeSynthesis& mode : analysis.Modes)
         note << SynthesisModeText(mode.Mode) + QStringLiteral(": ") + Labels(mode.Ranking);
@@ -395,7 +351,7 @@ void TTreeWindow::ShowSensitivity()
                                     : TSynthesisMode::Distributive;
     TSensitivityOptions options;
     options.Curves = true;
-    guard_([&] {
+    Guard()([&] {
         nodeSensitivity_ =
             AnalyseNodeSensitivity(WeightsOf(shown_->Tree).Tree, picked_, mode, options);
     });
@@ -403,7 +359,7 @@ void TTreeWindow::ShowSensitivity()
         return;
     node_->setText(QStringLiteral("%1: глобальный вес %2. Вес подкритерия x меняется от 0 до 1, "
                                   "остальные делят 1 - x в прежних пропорциях.")
-                       .arg(title, style_.Fixed(nodeSensitivity_->GlobalWeight, 0, 4)));
+                       .arg(title, Style().Fixed(nodeSensitivity_->GlobalWeight, 0, 4)));
     for (const TTreeNode& child : node->Children)
         children_->addItem(child.Name);
     children_->setCurrentIndex(0);
@@ -424,7 +380,7 @@ void TTreeWindow::ShowChild(int index)
         std::vector<QPointF> points;
         for (const TCurvePoint& point : child.Curve)
             points.emplace_back(double(point.X), double(point.Overall[i]));
-        plot.Curves.emplace_back(LabelOf(int(i + 1)), std::move(points));
+        plot.Curves.emplace_back(LabelAndName(int(i + 1), shown_->Tree.Objects), std::move(points));
     }
     for (const TCrossing& crossing : child.Crossings) {
         const std::vector<long double> at = OverallAt(child, crossing.X);
@@ -437,15 +393,13 @@ void TTreeWindow::ShowChild(int index)
     chart_->SetPlot(plot);
 }
 
-void TTreeWindow::Export(bool json)
+std::optional<TToolWindow::TExportText> TTreeWindow::ExportText(bool json) const
 {
     if (!shown_)
-        return;
-    guard_([this, json] {
-        const std::string text = json ? TreeJson(shown_->Tree, shown_->Analysis)
-                                      : TreeCsv(shown_->Tree, shown_->Analysis);
-        ExportTable(*this, runDialog_, json, SourceStem(shown_->Tree.Folder, true), text);
-    });
+        return std::nullopt;
+    return TExportText{SourceStem(shown_->Tree.Folder, true),
+                       json ? TreeJson(shown_->Tree, shown_->Analysis)
+                            : TreeCsv(shown_->Tree, shown_->Analysis)};
 }
 
 } // namespace kelm

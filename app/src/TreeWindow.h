@@ -8,23 +8,18 @@
 // ones kelm-cli tree prints; they are computed off the GUI thread.
 
 #include "ChartPicture.h"
-#include "ToolsMenu.h"
+#include "ToolWindow.h"
 
 #include "kelm/insight/TreeAnalysis.h"
 #include "kelm/insight/TreeSensitivity.h"
 #include "kelm/model/NumberStyle.h"
 #include "kelm/model/Tree.h"
 
-#include <QFutureWatcher>
-#include <QWidget>
-
-#include <atomic>
 #include <memory>
 #include <optional>
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -36,7 +31,7 @@ namespace kelm
 class TGroupedBarChart;
 class TSensitivityChart;
 
-class TTreeWindow : public QWidget
+class TTreeWindow : public TToolWindow
 {
     Q_OBJECT
 public:
@@ -45,17 +40,15 @@ public:
     ~TTreeWindow() override;
 
     /// Loads and analyses the tree of path (a folder, or a file in one) in the background,
-    /// shows the window and fills it when done.
+    /// shows the window and fills it when done (Settled).
     void Open(const QString& path);
-    bool IsBusy() const;
 
     /// Picks the node of the tree at path (child numbers from the goal down) for the
     /// sensitivity chart.
     void PickNode(const std::vector<int>& path);
 
-signals:
-    /// The figures of an Open are shown (or its error).
-    void Settled();
+protected:
+    std::optional<TExportText> ExportText(bool json) const override;
 
 private:
     struct TComputed;
@@ -66,15 +59,9 @@ private:
     void ShowSensitivity();
     /// The chart of the picked node's child at index.
     void ShowChild(int index);
-    void Export(bool json);
     QTreeWidgetItem* AddNode(const TTreeNode& node, QTreeWidgetItem* parent);
 
-    TNumberStyle style_;
-    TToolsMenu::TDialogRunner runDialog_;
-    TToolsMenu::TGuard guard_;
     TPictureSaver saver_;
-    QLabel* status_ = nullptr;
-    QPushButton* cancel_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QLabel* warnings_ = nullptr;
     QTabWidget* tabs_ = nullptr;
@@ -86,16 +73,11 @@ private:
     QComboBox* sensitivityMode_ = nullptr;
     QComboBox* children_ = nullptr;
     TSensitivityChart* chart_ = nullptr;
-    QPushButton* exportJson_ = nullptr;
-    QPushButton* exportCsv_ = nullptr;
 
-    QFutureWatcher<std::shared_ptr<TComputed>> watcher_;
     /// What the window shows: the tree and its analysis (all modes, the copy test).
     std::shared_ptr<const TComputed> shown_;
     std::vector<int> picked_;
     std::optional<TNodeSensitivity> nodeSensitivity_;
-    /// The cancel flag of the computation running or shown last.
-    std::shared_ptr<std::atomic<bool>> shownCancel_;
 };
 
 } // namespace kelm

@@ -62,6 +62,8 @@ const Subcommand* FindSubcommand(const QString& name);
 int RunMatrix(const QStringList& arguments);
 int RunHierarchy(const QStringList& arguments);
 int RunSensitivity(const QStringList& arguments);
+int RunWhatIf(const QStringList& arguments);
+int RunHeadToHead(const QStringList& arguments);
 int RunTree(const QStringList& arguments);
 int RunBatch(const QStringList& arguments);
 int RunWrite(const QStringList& arguments);

@@ -52,29 +52,7 @@ std::optional<long double> CrossingOf(long double numerator, long double denomin
 
 void AddCrossings(TCriterionSensitivity& result, const std::vector<int>& position)
 {
-    const size_t objects = result.Local.size();
-    std::vector<long double> slope(objects);
-    for (size_t i = 0; i < objects; ++i)
-        slope[i] = result.Local[i] - result.Rest[i];
-    for (size_t i = 0; i < objects; ++i) {
-        for (size_t j = i + 1; j < objects; ++j) {
-            const long double denominator = slope[i] - slope[j];
-            const std::optional<long double> x =
-                CrossingOf(result.Rest[j] - result.Rest[i], denominator);
-            if (!x)
-                continue;
-            const int ahead = denominator > 0 ? int(i + 1) : int(j + 1);
-            result.Crossings.push_back({*x, int(i + 1), int(j + 1), ahead});
-        }
-    }
-    std::sort(result.Crossings.begin(), result.Crossings.end(),
-              [](const TCrossing& a, const TCrossing& b) {
-                  if (a.X != b.X)
-                      return a.X < b.X;
-                  if (a.I != b.I)
-                      return a.I < b.I;
-                  return a.J < b.J;
-              });
+    result.Crossings = LineCrossings(result.Local, result.Rest);
 
     // A crossing bounds an interval from below when the object ranked higher now leads above
     // it and from above otherwise. For a strictly ordered ranking these are exactly the
@@ -276,6 +254,36 @@ MostCriticalPerformance(const std::vector<long double>& weights,
 }
 
 } // namespace
+
+std::vector<TCrossing> LineCrossings(const std::vector<long double>& local,
+                                     const std::vector<long double>& rest)
+{
+    if (local.size() != rest.size())
+        Raise(PlatformError::RangeCheck);
+    const size_t objects = local.size();
+    std::vector<long double> slope(objects);
+    for (size_t i = 0; i < objects; ++i)
+        slope[i] = local[i] - rest[i];
+    std::vector<TCrossing> crossings;
+    for (size_t i = 0; i < objects; ++i) {
+        for (size_t j = i + 1; j < objects; ++j) {
+            const long double denominator = slope[i] - slope[j];
+            const std::optional<long double> x = CrossingOf(rest[j] - rest[i], denominator);
+            if (!x)
+                continue;
+            const int ahead = denominator > 0 ? int(i + 1) : int(j + 1);
+            crossings.push_back({*x, int(i + 1), int(j + 1), ahead});
+        }
+    }
+    std::sort(crossings.begin(), crossings.end(), [](const TCrossing& a, const TCrossing& b) {
+        if (a.X != b.X)
+            return a.X < b.X;
+        if (a.I != b.I)
+            return a.I < b.I;
+        return a.J < b.J;
+    });
+    return crossings;
+}
 
 std::vector<long double> OverallAt(const TCriterionSensitivity& criterion, long double x)
 {

@@ -46,4 +46,23 @@ QString VerbalJudgement(double value, const QString& row, const QString& column,
         .arg(first, second, QString::number(times, 'g', 6).replace(QLatin1Char('.'), separator));
 }
 
+std::vector<double> PairScale()
+{
+    std::vector<double> scale;
+    for (int k = 9; k >= 2; --k)
+        scale.push_back(k);
+    scale.push_back(1);
+    for (int k = 2; k <= 9; ++k)
+        scale.push_back(1.0 / k);
+    return scale;
+}
+
+std::optional<int> PairScalePosition(double value)
+{
+    const std::optional<int> step = ScaleStep(value);
+    if (!step)
+        return std::nullopt;
+    return value >= 1 ? PairScaleMiddle + 1 - *step : PairScaleMiddle - 1 + *step;
+}
+
 } // namespace kelm

@@ -4,9 +4,13 @@
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QMenu>
+#include <QTableView>
+#include <QTreeView>
 
 #include <QDialog>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace kelm::test
@@ -47,6 +52,74 @@ void IsolateSettings()
     // write (the unprivileged run's home is not writable), removed when the program ends.
     static QTemporaryDir config(QDir::tempPath() + QStringLiteral("/kelm-settings-XXXXXX"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+}
+
+QString SizeProblem(const std::function<QWidget*()>& open, const std::function<void()>& restart)
+{
+    QWidget* window = open();
+    if (!window)
+        return QStringLiteral("no window");
+    const QSize minimum = window->minimumSizeHint();
+    // The room a 1024×700 screen leaves inside a window's frame and beside a panel.
+    if (minimum.width() > 1024 - 16 || minimum.height() > 700 - 48)
+        return QStringLiteral("at least %1x%2").arg(minimum.width()).arg(minimum.height());
+    // Larger than the least, within what the window opens at on this screen.
+    const QSize room = window->screen()->availableGeometry().size() - QSize(16, 48);
+    window->resize((minimum + QSize(40, 80)).boundedTo(room).expandedTo(minimum));
+    // The size the window settles at: the window system answers later, and a label wrapped
+    // at the new width may take more height.
+    QSize size;
+    do {
+        size = window->size();
+        QTest::qWait(50);
+    } while (window->size() != size);
+    window->close();
+    restart();
+    window = open();
+    if (!window)
+        return QStringLiteral("no window the second time");
+    if (!QTest::qWaitFor([&] { return window->size() == size; }, 2000))
+        return QStringLiteral("%1x%2 again instead of %3x%4")
+            .arg(window->width())
+            .arg(window->height())
+            .arg(size.width())
+            .arg(size.height());
+    return {};
+}
+
+QString CopyProblem(const QWidget& window)
+{
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (!qobject_cast<QTableView*>(view) && !qobject_cast<QTreeView*>(view))
+            continue;
+        const QAbstractItemModel* model = view->model();
+        if (!model || model->rowCount() == 0)
+            continue;
+        QStringList header, rows;
+        for (int column = 0; column < model->columnCount(); ++column)
+            header << model->headerData(column, Qt::Horizontal).toString();
+        const std::function<void(const QModelIndex&)> add = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                QStringList cells;
+                for (int column = 0; column < model->columnCount(parent); ++column)
+                    cells << model->index(row, column, parent).data().toString();
+                rows << cells.join(QLatin1Char('\t'));
+                add(model->index(row, 0, parent));
+            }
+        };
+        add(QModelIndex());
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->selectAll();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QString expected = header.join(QLatin1Char('\t')) + QLatin1Char('\n') +
+                                 rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        const QString copied = QApplication::clipboard()->text();
+        if (copied != expected)
+            return QStringLiteral("%1 copies\n%2instead of\n%3")
+                .arg(view->objectName(), copied.left(300), expected.left(300));
+    }
+    return {};
 }
 
 QFileDialog* FileDialogOrClose(QWidget* dialog)

@@ -66,6 +66,16 @@ QFileDialog* FileDialogOrClose(QWidget* dialog);
 /// touch the user's.
 void IsolateSettings();
 
+/// What is wrong with a window's size, or an empty text: the window that open brings up can
+/// be made small enough for a 1024×700 screen, and once resized, closed and brought up by
+/// open again (after restart, which may make a new main window), it has its size back.
+QString SizeProblem(const std::function<QWidget*()>& open, const std::function<void()>& restart);
+
+/// What is wrong with copying the tables of window, or an empty text: in every table and
+/// tree of results that has rows, Ctrl+C on everything selected copies a header line of
+/// the column titles and then each row as shown, tab-separated.
+QString CopyProblem(const QWidget& window);
+
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);
 

@@ -282,9 +282,39 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         const QAbstractItemModel* model = view->model();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("O.1\t%1\t%2\nO.2\t%3\t%4\n")
-                                                        .arg(Text(model, 0, 1), Text(model, 0, 2),
-                                                             Text(model, 1, 1), Text(model, 1, 2)));
+        const auto title = [model](int column) {
+            return model->headerData(column, Qt::Horizontal).toString();
+        };
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("%1\t%2\t%3\nO.1\t%4\t%5\nO.2\t%6\t%7\n")
+                     .arg(title(0), title(1), title(2), Text(model, 0, 1), Text(model, 0, 2),
+                          Text(model, 1, 1), Text(model, 1, 2)));
+    }
+
+    /// Every table of every tab copies with its header, a hierarchy's tabs and a matrix's.
+    void copyEveryTable_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("matrix") << "mmSummary"
+                                << "Supplier.cry";
+        QTest::newRow("hierarchy") << "OpenAnalysis1"
+                                   << "Car/Цена.cry";
+    }
+    void copyEveryTable()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        Run(command.toLatin1().constData(), dir.filePath(file));
+        for (const char* item : {"mmDiagnosis", "mmMethods", "mmSensitivity"}) {
+            if (!Action(item)->isEnabled())
+                continue;
+            Action(item)->trigger();
+            QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+            QVERIFY(window);
+            const QString problem = kelm::test::CopyProblem(*window);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
     }
 
     void numbersTakeTheUsersSeparator()
@@ -304,6 +334,11 @@ private slots:
         Action("mmMethods")->trigger();
         const QAbstractItemModel* priorities = Model(Tab("MethodsTab"), "PrioritiesTable");
         QCOMPARE(Text(priorities, 0, 2), QStringLiteral("0,1782"));
+        // Copied as shown.
+        auto* view = Tab("MethodsTab")->findChild<QTableView*>("PrioritiesTable");
+        view->setCurrentIndex(priorities->index(0, 2));
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->text().endsWith(QStringLiteral("\n0,1782\n")));
         Action("mmDiagnosis")->trigger();
         const QAbstractItemModel* judgements = Model(Tab("DiagnosisTab"), "JudgementTable");
         QStringList cells;
@@ -364,7 +399,7 @@ private slots:
             const QList<QLineSeries*> curves = Curves(chart);
             QCOMPARE(curves.size(), expected.ObjectCount);
             for (int i = 0; i < expected.ObjectCount; ++i) {
-                QCOMPARE(curves[i]->name(), QStringLiteral("O.%1").arg(i + 1));
+                QCOMPARE(curves[i]->name(), QStringLiteral("O.%1 ").arg(i + 1) + car.Objects[i]);
                 const QList<QPointF> points = curves[i]->points();
                 QCOMPARE(points.first().x(), 0.0);
                 QCOMPARE(points.last().x(), 1.0);

@@ -93,6 +93,8 @@ private slots:
         QCOMPARE(result->item(2, 1)->text(), QStringLiteral("0.6631"));
         auto* individual = window->findChild<QTableWidget*>("GroupIndividual");
         QCOMPARE(individual->item(2, 4)->text(), QStringLiteral("0.8283"));
+        const QString copy = kelm::test::CopyProblem(*window);
+        QVERIFY2(copy.isEmpty(), qPrintable(copy));
 
         // The cut-off leaves C (CR 0.081) out, with the reason in its row.
         window->findChild<QCheckBox*>()->setChecked(true);
@@ -100,6 +102,16 @@ private slots:
         QVERIFY(Compute(window));
         QVERIFY(individual->item(2, 6)->text().startsWith(QStringLiteral("CR 0.0810475")));
         QVERIFY(individual->item(0, 6)->text().isEmpty());
+    }
+
+    void fitsAndRemembersItsSize()
+    {
+        const QString problem = kelm::test::SizeProblem([this] { return OpenWith({}); },
+                                                        [this] {
+                                                            cleanup();
+                                                            init();
+                                                        });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void toldErrorsStayInTheWindow()

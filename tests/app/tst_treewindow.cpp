@@ -111,6 +111,8 @@ private slots:
             curves += series->objectName() == QStringLiteral("Curve");
         QCOMPARE(curves, 4);
         QVERIFY(window->findChild<QLabel*>("NodeSummary")->text().startsWith("Комфорт: "));
+        const QString copy = kelm::test::CopyProblem(*window);
+        QVERIFY2(copy.isEmpty(), qPrintable(copy));
 
         // The export is what kelm-cli writes.
         // It proposes a name from the folder, and says where it was written.
@@ -126,6 +128,17 @@ private slots:
         const kelm::test::CliResult cli = kelm::test::RunCli(
             {"tree", "--mode=all", "--copy-test", "--format=json", "--decimal-separator=.", deep});
         QCOMPARE(kelm::test::ReadAll(target), cli.Out);
+    }
+
+    void fitsAndRemembersItsSize()
+    {
+        const QString problem =
+            kelm::test::SizeProblem([this] { return OpenTree(deep + "/0 Критерии.cry"); },
+                                    [this] {
+                                        cleanup();
+                                        init();
+                                    });
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void folderErrorInTheWindow()

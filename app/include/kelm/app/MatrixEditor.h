@@ -30,6 +30,8 @@ namespace kelm
 class TItemNamesModel;
 class TJudgementGridModel;
 class TLivePrioritiesModel;
+class TQuestionnaire;
+class TVerbalEntry;
 
 /// A non-modal window that edits one matrix file: order, goal, names and the judgement
 /// grid, with the priorities and consistency figures recomputed on every change.
@@ -75,6 +77,9 @@ public:
     void ApplySuggestion();
     /// Writes every cell in the canonical reciprocal form.
     void Normalise();
+    /// Opens the questionnaire over the matrix (window-modal); its answers, when finished,
+    /// are written into the grid as edits.
+    void OpenQuestionnaire();
     /// Saves when needed, then runs Analyse.
     void RunAnalysis(bool detailed);
 
@@ -98,6 +103,7 @@ private:
     void ShowDeviations();
     void UpdateCaption();
     void SetCurrentCell(const QString& text);
+    void WriteAnswers(const TQuestionnaire& questionnaire);
     bool WriteTo(const QString& path);
     void ShowMessage(const QString& title, const QString& text);
 
@@ -119,6 +125,8 @@ private:
     QTableView* namesView_ = nullptr;
     QTableView* gridView_ = nullptr;
     QComboBox* scalePicker_ = nullptr;
+    TVerbalEntry* verbalEntry_ = nullptr;
+    QPushButton* questionnaireButton_ = nullptr;
     QLabel* entryMessage_ = nullptr;
     QLabel* readOnlyNote_ = nullptr;
     QGroupBox* deviationsBox_ = nullptr;

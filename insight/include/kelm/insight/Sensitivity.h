@@ -192,6 +192,12 @@ TCriterionSensitivity AnalyseCriterion(const std::vector<long double>& weights,
                                        const std::vector<int>& ranking, int criterion,
                                        const TSensitivityOptions& options = {});
 
+/// Every crossing in [0, 1] of the lines P_i(x) = x local_i + (1 - x) rest_i of the objects
+/// 1..M, sorted by X, then I, then J (TCriterionSensitivity::Crossings over its Local and
+/// Rest). Sizes that disagree raise the range check error.
+std::vector<TCrossing> LineCrossings(const std::vector<long double>& local,
+                                     const std::vector<long double>& rest);
+
 /// P_i(x) = x a_ik + (1 - x) r_ik of every object for the criterion's weight x (empty when the
 /// criterion cannot be varied).
 std::vector<long double> OverallAt(const TCriterionSensitivity& criterion, long double x);

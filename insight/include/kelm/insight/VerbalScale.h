@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace kelm
 {
@@ -24,5 +25,13 @@ std::optional<int> ScaleStep(double value);
 /// "«B» немного важнее «A»" for 1/3, "«A» и «B» одинаково важны" for 1; off the scale,
 /// "«A» важнее «B» в 2,5 раза" (the number with the separator).
 QString VerbalJudgement(double value, const QString& row, const QString& column, QChar separator);
+
+/// The seventeen judgements of a pair on the scale, "row against column", as the verbal
+/// entry and its slider run from the row item to the column item: 9, 8, …, 2 (the row item
+/// more important), 1 (at PairScaleMiddle), then 1/2, …, 1/9 (the column item more important).
+std::vector<double> PairScale();
+constexpr int PairScaleMiddle = 8;
+/// The position of value on PairScale (within 1e-9 relative); none off the scale.
+std::optional<int> PairScalePosition(double value);
 
 } // namespace kelm

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "ToolWindow.h"
+#include "TableExport.h"
+
+#include "kelm/app/Pictures.h"
+#include "kelm/app/WindowHabits.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QtConcurrent>
+
+namespace kelm
+{
+
+TToolWindow::TToolWindow(const char* name, const QString& title, const TNumberStyle& style,
+                         TToolsMenu::TDialogRunner runDialog, TToolsMenu::TGuard guard,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), style_(style), runDialog_(std::move(runDialog)),
+      guard_(std::move(guard))
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(title);
+    setWindowIcon(ProgramIcon());
+    connect(&watcher_, &QFutureWatcher<TShow>::finished, this, [this] {
+        const TShow show = watcher_.result();
+        if (cancel_)
+            cancel_->hide();
+        if (cancelled_->load())
+            status_->setText(QStringLiteral("Вычисление отменено."));
+        else
+            show();
+        emit Settled();
+    });
+}
+
+TToolWindow::~TToolWindow()
+{
+    if (cancelled_)
+        cancelled_->store(true);
+    watcher_.waitForFinished();
+}
+
+bool TToolWindow::IsBusy() const
+{
+    return watcher_.isRunning();
+}
+
+void TToolWindow::AddStatusRow(QBoxLayout& layout, const char* statusName, const char* cancelName)
+{
+    auto* row = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setObjectName(QLatin1String(statusName));
+    status_->setWordWrap(true);
+    row->addWidget(status_, 1);
+    if (cancelName) {
+        cancel_ = new QPushButton(QStringLiteral("Отменить"), this);
+        cancel_->setObjectName(QLatin1String(cancelName));
+        cancel_->hide();
+        row->addWidget(cancel_);
+        connect(cancel_, &QPushButton::clicked, this, [this] {
+            if (cancelled_)
+                cancelled_->store(true);
+        });
+    }
+    layout.addLayout(row);
+}
+
+QHBoxLayout* TToolWindow::AddExportRow(QBoxLayout& layout, const char* prefix)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const QString name = QLatin1String(prefix);
+    exportJson_ = new QPushButton(QStringLiteral("Экспорт JSON…"), this);
+    exportJson_->setObjectName(name + QStringLiteral("ExportJson"));
+    exportCsv_ = new QPushButton(QStringLiteral("Экспорт CSV…"), this);
+    exportCsv_->setObjectName(name + QStringLiteral("ExportCsv"));
+    row->addWidget(exportJson_);
+    row->addWidget(exportCsv_);
+    layout.addLayout(row);
+    connect(exportJson_, &QPushButton::clicked, this, [this] { Export(true); });
+    connect(exportCsv_, &QPushButton::clicked, this, [this] { Export(false); });
+    EnableExports(false);
+    return row;
+}
+
+void TToolWindow::EnableExports(bool enabled)
+{
+    exportJson_->setEnabled(enabled);
+    exportCsv_->setEnabled(enabled);
+}
+
+void TToolWindow::Export(bool json)
+{
+    guard_([this, json] {
+        if (const std::optional<TExportText> text = ExportText(json))
+            ExportTable(*this, runDialog_, json, text->Stem, text->Text);
+    });
+}
+
+void TToolWindow::FitSize(QSize preferred)
+{
+    FitAndRemember(*this, objectName() + QStringLiteral("/size"), preferred);
+}
+
+void TToolWindow::RunInBackground(TWork work)
+{
+    if (cancelled_)
+        cancelled_->store(true);
+    watcher_.waitForFinished();
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    cancelled_ = cancelled;
+    status_->setText(QStringLiteral("Вычисляется…"));
+    if (cancel_)
+        cancel_->show();
+    watcher_.setFuture(
+        QtConcurrent::run([work = std::move(work), cancelled] { return work(*cancelled); }));
+}
+
+} // namespace kelm

@@ -7,6 +7,7 @@
 #include "TabParts.h"
 
 #include "kelm/app/SaveFolders.h"
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeReport.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
@@ -159,7 +160,7 @@ void TTreeWindow::Open(const QString& path)
     RunInBackground([this, path, style = Style()](const std::atomic<bool>& cancelled) -> TShow {
         auto computed = std::make_shared<TComputed>();
         computed->Error = RunExplainedCommand([&] {
-            computed->Tree = LoadTree(path, style).Get();
+            computed->Tree = LoadTree(path, style, AlglibEigenSolver, TMissingMethod::Llsm).Get();
             if (cancelled.load())
                 return;
             TTreeOptions options;
@@ -202,7 +203,14 @@ QTreeWidgetItem* TTreeWindow::AddNode(const TTreeNode& node, QTreeWidgetItem* pa
     item->setText(2, number(node.GlobalWeight));
     if (a.Converged) {
         item->setText(3, number(a.LambdaMax));
-        item->setText(4, a.ConsistencyRatio ? number(*a.ConsistencyRatio) : QStringLiteral("-"));
+        item->setText(4, a.ConsistencyRatio
+                             ? ApproximateMark(node.Matrix) + number(*a.ConsistencyRatio)
+                             : QStringLiteral("-"));
+        if (node.Matrix.Incomplete())
+            item->setToolTip(
+                4, QStringLiteral("Пропущенные суждения восполнены (%1): ОС "
+                                  "приближённое, по восполненной матрице")
+                       .arg(QLatin1String(MissingMethodName(node.Matrix.Completion->Method))));
     } else {
         item->setText(3, QStringLiteral("не сошёлся"));
     }

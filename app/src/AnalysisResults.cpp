@@ -14,6 +14,11 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
     diagnosis.Control = control;
     TAnalysisResults results;
     results.Source = source;
+    if (source.IsHierarchy() && view == TAnalysisView::Dynamic) {
+        // A tree as well: its goal's children are the criteria.
+        results.Problem = LoadWeightProblem(source.Path, style);
+        return results;
+    }
     if (source.IsHierarchy()) {
         // kelm-cli sensitivity takes any judgement the Hierarchy command takes; methods and
         // diagnose need positive ones.
@@ -37,6 +42,8 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
                 std::make_shared<const std::vector<TReversal>>(AllReversals(*results.Sensitivity));
             break;
         }
+        case TAnalysisView::Dynamic:
+            break;
         }
         return results;
     }
@@ -51,6 +58,7 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
         results.Consistency = MeasureConsistency(document.Analysis);
         break;
     case TAnalysisView::Sensitivity:
+    case TAnalysisView::Dynamic:
         break;
     }
     return results;

@@ -7,6 +7,7 @@
 
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Diagnosis.h"
+#include "kelm/insight/DynamicSensitivity.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/insight/Methods.h"
@@ -39,6 +40,10 @@ struct TAnalysisResults {
     /// (AllReversals) made beside it, off the GUI thread: they may be tens of thousands.
     std::optional<TSensitivity> Sensitivity;
     std::shared_ptr<const std::vector<TReversal>> Reversals;
+
+    /// Set for the dynamic sensitivity of a hierarchy or of a tree's goal (no weights when
+    /// the folder was left unanalysed).
+    std::optional<TWeightProblem> Problem;
 };
 
 /// Reads the source again from disk and computes what the tab of view shows, loading it as

@@ -96,7 +96,7 @@ private:
     TAnalysisSource source_;
     QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    std::array<TView, 3> views_;
+    std::array<TView, 4> views_;
     QTimer* progress_ = nullptr;
 };
 

@@ -4,11 +4,9 @@
 // criterion; the figures of the window's dynamic sensitivity tab.
 #include "CliSupport.h"
 #include "Subcommands.h"
-#include "TreeOptions.h"
 
 #include "kelm/insight/DynamicSensitivityReport.h"
 #include "kelm/model/NumberFormat.h"
-#include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
 
 namespace kelm::cli
@@ -28,13 +26,8 @@ std::optional<TWeightProblem> LoadProblem(const QString& path, const TNumberStyl
 {
     TWeightProblem problem;
     QString reason;
-    const bool tree = IsTreeFolder(path);
-    if (const std::optional<QString> error = RunExplainedCommand(
-            [&] {
-                problem = tree ? WeightProblemOf(LoadTree(path, style).Get())
-                               : WeightProblemOf(LoadHierarchy(path, style.Separator));
-            },
-            &reason)) {
+    if (const std::optional<QString> error =
+            RunExplainedCommand([&] { problem = LoadWeightProblem(path, style); }, &reason)) {
         status = CommandError(*error, reason);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/insight/TreeAnalysis.h"
 #include "kelm/insight/TreeSensitivity.h"
+#include "kelm/model/TreeLoading.h"
 
 namespace kelm
 {
@@ -54,6 +55,19 @@ TWeightProblem WeightProblemOf(const TDecisionTree& tree)
             problem.Local[i][k] = scores[i];
     }
     return problem;
+}
+
+TWeightProblem LoadWeightProblem(const QString& path, const TNumberStyle& style)
+{
+    bool tree = false;
+    try {
+        tree = HoldsSubfolder(path);
+    } catch (const std::exception&) {
+        // What cannot be listed here fails again, with its message, in the hierarchy's
+        // loading.
+    }
+    return tree ? WeightProblemOf(LoadTree(path, style).Get())
+                : WeightProblemOf(LoadHierarchy(path, style.Separator));
 }
 
 std::vector<long double> MovedWeights(const std::vector<long double>& weights, int criterion,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the tests outside the window (ctest -LE ui) once as an unprivileged user, so that the
-# checks that root skips or passes by its privileges (file permissions) run too. Run as root
+# Runs the tests outside the window (ctest -LE ui), and the window tests labelled
+# "unprivileged" (offscreen), once as an unprivileged user, so that the checks that root skips
+# or passes by its privileges (file permissions) run too. Run as root
 # (CI is root): it builds a copy of the sources in a scratch folder that the user owns, as that
 # user, and tests it there. Run as another user, it tests the build folder as it is.
 #
@@ -9,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec ctest --test-dir "${KELM_BUILD_DIR:-build}" -LE ui --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "${KELM_BUILD_DIR:-build}" -LE ui --output-on-failure --parallel "$(nproc)"
+    exec env QT_QPA_PLATFORM=offscreen ctest --test-dir "${KELM_BUILD_DIR:-build}" -L unprivileged \
+        --output-on-failure
 fi
 
 user="${KELM_TEST_USER:-nobody}"
@@ -30,3 +33,6 @@ echo "== tests outside the window as $user ($work)"
 as_user cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 as_user cmake --build "$work/build" --parallel "$(nproc)" >/dev/null
 as_user ctest --test-dir "$work/build" -LE ui --output-on-failure --parallel "$(nproc)"
+echo "== window tests that need an unprivileged user, as $user (offscreen)"
+as_user env QT_QPA_PLATFORM=offscreen ctest --test-dir "$work/build" -L unprivileged \
+    --output-on-failure

@@ -175,17 +175,25 @@ std::vector<std::vector<int>> ComparisonGroups(const TJudgementMask& known, int 
     return groups;
 }
 
-TDisconnectedJudgements::TDisconnectedJudgements(std::vector<std::vector<int>> groups)
-    : std::runtime_error("Элементы " + GroupsText(groups, " и ") +
+TDisconnectedJudgements::TDisconnectedJudgements(std::vector<std::vector<int>> groups,
+                                                 std::string where)
+    : std::runtime_error((where.empty() ? std::string() : where + ": ") + "Элементы " +
+                         GroupsText(groups, " и ") +
                          " не сравниваются между собой: добавьте суждение между группами"),
-      groups_(std::move(groups))
+      groups_(std::move(groups)), where_(std::move(where))
 {
 }
 
 std::string TDisconnectedJudgements::English() const
 {
-    return "Items " + GroupsText(groups_, " and ") +
+    return (where_.empty() ? std::string() : where_ + ": ") + "Items " +
+           GroupsText(groups_, " and ") +
            " are not compared with each other: add a judgement between the groups";
+}
+
+TDisconnectedJudgements TDisconnectedJudgements::In(std::string where) const
+{
+    return TDisconnectedJudgements(groups_, std::move(where));
 }
 
 void CheckConnected(const TJudgementMask& known, int n)

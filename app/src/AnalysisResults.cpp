@@ -20,11 +20,13 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
         return results;
     }
     if (source.IsHierarchy()) {
-        // kelm-cli sensitivity takes any judgement the Hierarchy command takes; methods and
-        // diagnose need positive ones.
-        const THierarchy& hierarchy = results.Hierarchy.emplace(
-            view == TAnalysisView::Sensitivity ? LoadHierarchy(source.Path, style.Separator)
-                                               : LoadPositiveHierarchy(source.Path, style));
+        // kelm-cli sensitivity takes any judgement the Hierarchy command takes, and missing
+        // ones (completed by LLSM); methods and diagnose need positive ones.
+        const THierarchy& hierarchy =
+            results.Hierarchy.emplace(view == TAnalysisView::Sensitivity
+                                          ? LoadHierarchy(source.Path, style.Separator,
+                                                          AlglibEigenSolver, TMissingMethod::Llsm)
+                                          : LoadPositiveHierarchy(source.Path, style));
         if (!hierarchy.Analysed)
             return results;
         switch (view) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FileDialogs.h"
 
+#include "kelm/data/FileError.h"
 #include "kelm/data/NativePath.h"
 
 #include <QAbstractItemView>
@@ -72,10 +73,16 @@ bool Present(const QString& path)
 }
 
 /// The entry of the folder that the component of a dialog's answer stands for; an empty
-/// string when there is none.
+/// string when there is none. A folder that cannot be listed offers none: the answer stays
+/// as written, and opening it tells the system's reason.
 QString MatchingEntry(const QString& folder, const QString& component)
 {
-    QStringList names = FolderNames(folder);
+    QStringList names;
+    try {
+        names = ListFolder(folder);
+    } catch (const TFileError&) {
+        return {};
+    }
     if (names.contains(component))
         return component;
     // The lowest bytes first, whatever order the file system lists them in.

@@ -109,7 +109,7 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     individual_->setObjectName(QStringLiteral("GroupIndividual"));
     group_ = Table({QStringLiteral("Объект")}, this);
     group_->setObjectName(QStringLiteral("GroupResult"));
-    chart_ = new TGroupedBarChart(this);
+    chart_ = new TGroupedBarChart(style.Separator, this);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(individual_);

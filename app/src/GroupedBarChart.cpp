@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "GroupedBarChart.h"
+#include "ChartAxes.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCursor>
 #include <QGraphicsLayout>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -16,33 +19,43 @@ namespace kelm
 
 // The view is given its chart at construction: a chart set later replaces the view's own,
 // which the view then no longer owns.
-TGroupedBarChart::TGroupedBarChart(QWidget* parent) : QChartView(new QChart, parent)
+TGroupedBarChart::TGroupedBarChart(QChar separator, QWidget* parent)
+    : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("BarChart"));
     setRenderHint(QPainter::Antialiasing);
     QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
+    SetChartNumbers(*chart, separator);
     chart->legend()->setAlignment(Qt::AlignBottom);
     // The legend's row gets the chart's whole width, so that the methods' names fit; one
     // still cut short in a narrow chart is shown whole as the marker's tooltip.
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setShowToolTips(true);
     categories_ = new QBarCategoryAxis(chart);
     values_ = new QValueAxis(chart);
-    values_->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(categories_, Qt::AlignBottom);
     chart->addAxis(values_, Qt::AlignLeft);
+    fitValues_ = FitTicks(*chart, *values_, false, [this] { return highest_; });
+}
+
+QString TGroupedBarChart::BarTip(const QBarSet& set, int category) const
+{
+    if (category < 0 || category >= set.count())
+        return QString();
+    const QString name = names_.value(category, categories_->at(category));
+    return set.label() + QLatin1Char('\n') + name + QStringLiteral(": ") +
+           ChartNumber(*chart(), set.at(category), 4);
 }
 
 void TGroupedBarChart::SetData(const QString& title, const QStringList& categories,
-                               const std::vector<TBarSet>& sets)
+                               const std::vector<TBarSet>& sets, const QStringList& names)
 {
     QChart* chart = this->chart();
     chart->removeAllSeries();
     chart->setTitle(title);
     categories_->clear();
     categories_->append(categories);
+    names_ = names;
 
     auto* series = new QBarSeries;
     series->setObjectName(QStringLiteral("Bars"));
@@ -55,13 +68,18 @@ void TGroupedBarChart::SetData(const QString& title, const QStringList& categori
         }
         series->append(bars);
     }
+    connect(series, &QBarSeries::hovered, this, [this](bool state, int index, QBarSet* set) {
+        if (state && set)
+            QToolTip::showText(QCursor::pos(), BarTip(*set, index), this);
+        else
+            QToolTip::hideText();
+    });
     chart->addSeries(series);
     series->attachAxis(categories_);
     series->attachAxis(values_);
     // A round upper end a little above the highest bar.
-    const double top = highest > 0 ? std::ceil(double(highest) * 11.0) / 10.0 : 1.0;
-    values_->setRange(0.0, top);
-    values_->applyNiceNumbers();
+    highest_ = highest > 0 ? double(highest) * 1.05 : 1.0;
+    fitValues_();
 }
 
 } // namespace kelm

@@ -68,7 +68,7 @@ QStringList TreeFileNames(const QString& folder, const QString& relative = QStri
 {
     QStringList names;
     const QString prefix = folder + QLatin1Char('/') + relative;
-    for (const QString& name : FolderNames(prefix)) {
+    for (const QString& name : ListFolder(prefix)) {
         if (KindOf(prefix + name) == PathKind::Folder)
             names << TreeFileNames(folder, relative + name + QLatin1Char('/'));
         else
@@ -479,9 +479,12 @@ bool THierarchyBuilder::SaveAs()
     const std::optional<QString> chosen = RunDialog(dialog);
     if (!chosen)
         return false;
-    // The command reads every entry of the folder: it must hold this hierarchy alone.
+    // The command reads every entry of the folder: it must hold this hierarchy alone. A
+    // folder that cannot be listed might hold anything: its error is told, nothing written.
     const QString folder = AbsolutePath(*chosen);
-    const QStringList present = FolderNames(folder);
+    QStringList present;
+    if (KindOf(folder) != PathKind::Missing && !Guarded([&] { present = ListFolder(folder); }))
+        return false;
     const bool same = SameFolder(folder, folder_);
     for (const QString& entry : present) {
         const bool ours =

@@ -33,7 +33,7 @@ TMethodsTab::TMethodsTab(const TNumberStyle& style, const TPictureSaver& saver, 
     auto* chartBox = new QWidget(top);
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
-    chart_ = new TGroupedBarChart(chartBox);
+    chart_ = new TGroupedBarChart(style.Separator, chartBox);
     chartLayout->addWidget(chart_, 1);
     chartLayout->addWidget(
         SavePictureButton(
@@ -88,9 +88,12 @@ void TMethodsTab::ShowComparison(const TMethodsComparison& methods, const TConsi
     }
     verdictsNote_->setVisible(!verdictsNote_->text().isEmpty());
     QStringList labels;
-    for (int i = 1; i <= priorityModel_->rowCount(); ++i)
+    QStringList tips;
+    for (int i = 1; i <= priorityModel_->rowCount(); ++i) {
         labels << LabelOf(i, kind);
-    chart_->SetData(title, labels, bars);
+        tips << LabelAndName(i, names, kind);
+    }
+    chart_->SetData(title, labels, bars, tips);
     summary_->setText(lines.join(QLatin1Char('\n')));
 }
 
@@ -140,10 +143,13 @@ void TMethodsTab::ShowMatrix(int index)
     verdictsNote_->clear();
     verdictsNote_->hide();
     QStringList labels;
-    for (int i = 1; i <= priorityModel_->rowCount(); ++i)
+    QStringList tips;
+    for (int i = 1; i <= priorityModel_->rowCount(); ++i) {
         labels << LabelOf(i);
+        tips << LabelAndName(i, results_->Hierarchy->Objects);
+    }
     chart_->SetData(QStringLiteral("Итоговые приоритеты: ") + results_->Hierarchy->Goal, labels,
-                    bars);
+                    bars, tips);
     summary_->setText(lines.join(QLatin1Char('\n')));
 }
 

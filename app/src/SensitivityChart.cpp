@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "SensitivityChart.h"
+#include "ChartAxes.h"
 
 #include <QAreaSeries>
 #include <QChart>
+#include <QCursor>
+#include <QFontMetrics>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -17,25 +21,52 @@ namespace kelm
 
 // The view is given its chart at construction: a chart set later replaces the view's own,
 // which the view then no longer owns.
-TSensitivityChart::TSensitivityChart(QWidget* parent) : QChartView(new QChart, parent)
+TSensitivityChart::TSensitivityChart(QChar separator, QWidget* parent)
+    : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("SensitivityChart"));
     setRenderHint(QPainter::Antialiasing);
     QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
+    SetChartNumbers(*chart, separator);
     chart->legend()->setAlignment(Qt::AlignRight);
     // A name cut short in a narrow chart is shown whole as the marker's tooltip.
     chart->legend()->setShowToolTips(true);
     weights_ = new QValueAxis(chart);
-    weights_->setRange(0.0, 1.0);
-    weights_->setTickCount(11);
-    weights_->setLabelFormat(QStringLiteral("%.1f"));
     weights_->setTitleText(QStringLiteral("Вес критерия"));
     priorities_ = new QValueAxis(chart);
-    priorities_->setLabelFormat(QStringLiteral("%.2f"));
     priorities_->setTitleText(QStringLiteral("Итоговый приоритет"));
     chart->addAxis(weights_, Qt::AlignBottom);
     chart->addAxis(priorities_, Qt::AlignLeft);
+    const auto line = [](const QFont& font) { return QFontMetrics(font).height(); };
+    setMinimumHeight(MinimumPlotHeight + line(chart->titleFont()) + line(weights_->labelsFont()) +
+                     line(weights_->titleFont()) + 40);
+    FitTicks(*chart, *weights_, true, [] { return 1.0; });
+    fitPriorities_ = FitTicks(*chart, *priorities_, false, [this] { return highest_; });
+}
+
+void TSensitivityChart::Tip(bool state, const QString& text)
+{
+    if (state)
+        QToolTip::showText(QCursor::pos(), text, this);
+    else
+        QToolTip::hideText();
+}
+
+QString TSensitivityChart::CurveTip(int index, double weight) const
+{
+    if (index < 0 || size_t(index) >= curves_.size() || curves_[size_t(index)]->count() < 2)
+        return QString();
+    const QLineSeries& curve = *curves_[size_t(index)];
+    // The curve is a line from its first point to its last.
+    const QPointF from = curve.at(0);
+    const QPointF to = curve.at(curve.count() - 1);
+    const double x = std::clamp(weight, from.x(), to.x());
+    const double y = to.x() > from.x()
+                         ? from.y() + (to.y() - from.y()) * (x - from.x()) / (to.x() - from.x())
+                         : from.y();
+    return curve.name() + QStringLiteral("\nВес критерия ") + ChartNumber(*chart(), x, 2) +
+           QStringLiteral(": итоговый приоритет ") + ChartNumber(*chart(), y, 4);
 }
 
 QAreaSeries* TSensitivityChart::AddInterval(const char* name, const QString& label,
@@ -74,6 +105,10 @@ void TSensitivityChart::Build(const QStringList& names)
         chart->addSeries(line);
         line->attachAxis(weights_);
         line->attachAxis(priorities_);
+        const int index = int(curves_.size());
+        connect(line, &QLineSeries::hovered, this, [this, index](const QPointF& at, bool state) {
+            Tip(state, CurveTip(index, at.x()));
+        });
         curves_.push_back(line);
     }
 
@@ -97,6 +132,11 @@ void TSensitivityChart::Build(const QStringList& names)
     chart->addSeries(crossings_);
     crossings_->attachAxis(weights_);
     crossings_->attachAxis(priorities_);
+    connect(crossings_, &QScatterSeries::hovered, this, [this](const QPointF& at, bool state) {
+        Tip(state,
+            QStringLiteral("Пересечение при весе ") + ChartNumber(*this->chart(), at.x(), 4) +
+                QStringLiteral(": итоговый приоритет ") + ChartNumber(*this->chart(), at.y(), 4));
+    });
 }
 
 void TSensitivityChart::Prepare(const QStringList& names)
@@ -117,8 +157,9 @@ void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
     for (const auto& curve : plot.Curves)
         for (const QPointF& point : curve.second)
             highest = std::max(highest, point.y());
-    priorities_->setRange(0.0, highest > 0 ? std::ceil(highest * 11.0) / 10.0 : 1.0);
-    priorities_->applyNiceNumbers();
+    // A little room above the highest curve.
+    highest_ = highest > 0 ? highest * 1.05 : 1.0;
+    fitPriorities_();
     // The marker and the shaded intervals span the whole height drawn.
     const double top = priorities_->max();
 

@@ -27,23 +27,22 @@ TSensitivityTab::TSensitivityTab(const TNumberStyle& style, const TPictureSaver&
     criteria_ = AddSelector(*layout, QStringLiteral("Критерий:"), "CriterionSelector");
     summary_ = AddSummary(*layout, "SensitivitySummary");
 
+    // The chart takes the tab's width and most of its height; the tables share the rest
+    // under it, one at a time, and the splitter between the two moves.
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    auto* top = new QSplitter(Qt::Horizontal, splitter);
-    auto* chartBox = new QWidget(top);
-    auto* chartLayout = new QVBoxLayout(chartBox);
-    chartLayout->setContentsMargins(0, 0, 0, 0);
-    chart_ = new TSensitivityChart(chartBox);
-    chartLayout->addWidget(chart_, 1);
-    chartLayout->addWidget(SavePictureButton(
-                               *chart_, saver, [this] { return chart_->chart()->title(); },
-                               QStringLiteral("чувствительность")),
-                           0, Qt::AlignRight);
-    crossings_ = AddTable(*top, "CrossingTable", crossingModel_ = new TCrossingModel(style, this));
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 1);
+    splitter->setObjectName(QStringLiteral("SensitivitySplitter"));
+    splitter->setChildrenCollapsible(false);
+    chart_ = new TSensitivityChart(style.Separator, splitter);
+    splitter->addWidget(chart_);
+    // The picture's button sits at the end of the selector's row, not under the chart.
+    criteria_->parentWidget()->layout()->addWidget(SavePictureButton(
+        *chart_, saver, [this] { return chart_->chart()->title(); },
+        QStringLiteral("чувствительность")));
 
     auto* tables = new QTabWidget(splitter);
     tables->setObjectName(QStringLiteral("SensitivityTables"));
+    crossings_ =
+        AddTable(*tables, "CrossingTable", crossingModel_ = new TCrossingModel(style, this));
     reversals_ =
         AddTable(*tables, "ReversalTable", reversalModel_ = new TReversalModel(style, this));
     auto* criticalBox = new QSplitter(Qt::Horizontal, tables);
@@ -51,10 +50,14 @@ TSensitivityTab::TSensitivityTab(const TNumberStyle& style, const TPictureSaver&
         AddTable(*criticalBox, "CriticalTable", criticalModel_ = new TCriticalModel(style, this));
     degrees_ = AddTable(*criticalBox, "CriticalityTable",
                         degreeModel_ = new TCriticalityModel(style, this));
+    tables->addTab(crossings_, QStringLiteral("Пересечения"));
     tables->addTab(reversals_, QStringLiteral("Обращения рангов"));
     tables->addTab(criticalBox, QStringLiteral("Критические критерии"));
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->addWidget(tables);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    // Sizes given before the splitter is shown are its proportions.
+    splitter->setSizes({780, 220});
     layout->addWidget(splitter, 1);
     connect(criteria_, &QComboBox::currentIndexChanged, this, &TSensitivityTab::ShowCriterion);
 }
@@ -86,10 +89,15 @@ void TSensitivityTab::PrepareChart()
 {
     if (!results_ || !results_->Sensitivity)
         return;
-    QStringList labels;
+    QStringList names;
     for (int i = 1; i <= results_->Sensitivity->ObjectCount; ++i)
-        labels << LabelOf(i);
-    chart_->Prepare(labels);
+        names << CurveName(i);
+    chart_->Prepare(names);
+}
+
+QString TSensitivityTab::CurveName(int object) const
+{
+    return LabelAndName(object, results_->Hierarchy->Objects);
 }
 
 QString TSensitivityTab::Summary(const TCriterionSensitivity& criterion) const
@@ -156,7 +164,7 @@ void TSensitivityTab::ShowCriterion(int index)
         if (!criterion.Curve.empty())
             for (const TCurvePoint* point : {&criterion.Curve.front(), &criterion.Curve.back()})
                 points.emplace_back(double(point->X), double(point->Overall[size_t(i)]));
-        plot.Curves.emplace_back(LabelOf(i + 1), std::move(points));
+        plot.Curves.emplace_back(CurveName(i + 1), std::move(points));
     }
     for (const TCrossing& crossing : criterion.Crossings) {
         const std::vector<long double> at = OverallAt(criterion, crossing.X);

@@ -40,6 +40,8 @@ public:
     void ShowCriterion(int index);
 
 private:
+    /// The legend's name of the object's curve (from 1).
+    QString CurveName(int object) const;
     QString Summary(const TCriterionSensitivity& criterion) const;
 
     TNumberStyle style_;

@@ -94,6 +94,12 @@ QString LabelOf(int item, ItemKind kind)
     return InsightLabel(kind, item);
 }
 
+QString LabelAndName(int item, const QStringList& names, ItemKind kind)
+{
+    const QString name = names.value(item - 1).trimmed();
+    return name.isEmpty() ? LabelOf(item, kind) : LabelOf(item, kind) + QLatin1Char(' ') + name;
+}
+
 ItemKind KindOf(const TAnalysisResults& results, int matrix)
 {
     const bool criteria = results.Hierarchy && matrix >= 0 &&

@@ -42,6 +42,9 @@ QStringList ItemNames(const TAnalysisResults& results, int matrix);
 
 /// Item labels as the reports write them: "O.1", … for objects, "К.1", … for criteria.
 QString LabelOf(int item, ItemKind kind = ItemKind::Object);
+/// An item's label with its name, as legends and tooltips name it: "O.1 Лада Веста" (the
+/// label alone for an item without a name).
+QString LabelAndName(int item, const QStringList& names, ItemKind kind = ItemKind::Object);
 
 /// Whose items a matrix of the results ranks: a hierarchy's criteria matrix ranks criteria.
 ItemKind KindOf(const TAnalysisResults& results, int matrix);

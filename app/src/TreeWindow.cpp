@@ -7,6 +7,7 @@
 #include "TabParts.h"
 
 #include "kelm/app/SaveFolders.h"
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeReport.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
@@ -101,7 +102,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     CopySelectionOnCtrlC(*modes_);
     overallLayout->addWidget(modes_, 1);
     modeNote_ = AddSummary(*overallLayout, "ModeNote");
-    modesChart_ = new TGroupedBarChart(overall);
+    modesChart_ = new TGroupedBarChart(style.Separator, overall);
     modesChart_->setObjectName(QStringLiteral("ModesChart"));
     overallLayout->addWidget(modesChart_, 2);
     overallLayout->addWidget(SavePictureButton(
@@ -125,7 +126,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Distributive));
     sensitivityMode_->addItem(SynthesisModeText(TSynthesisMode::Ideal));
     children_ = AddSelector(*sensitivityLayout, QStringLiteral("Подкритерий:"), "ChildSelector");
-    chart_ = new TSensitivityChart(sensitivity);
+    chart_ = new TSensitivityChart(style.Separator, sensitivity);
     chart_->setObjectName(QStringLiteral("NodeSensitivityChart"));
     sensitivityLayout->addWidget(chart_, 1);
     sensitivityLayout->addWidget(SavePictureButton(
@@ -159,7 +160,7 @@ void TTreeWindow::Open(const QString& path)
     RunInBackground([this, path, style = Style()](const std::atomic<bool>& cancelled) -> TShow {
         auto computed = std::make_shared<TComputed>();
         computed->Error = RunExplainedCommand([&] {
-            computed->Tree = LoadTree(path, style).Get();
+            computed->Tree = LoadTree(path, style, AlglibEigenSolver, TMissingMethod::Llsm).Get();
             if (cancelled.load())
                 return;
             TTreeOptions options;
@@ -202,7 +203,14 @@ QTreeWidgetItem* TTreeWindow::AddNode(const TTreeNode& node, QTreeWidgetItem* pa
     item->setText(2, number(node.GlobalWeight));
     if (a.Converged) {
         item->setText(3, number(a.LambdaMax));
-        item->setText(4, a.ConsistencyRatio ? number(*a.ConsistencyRatio) : QStringLiteral("-"));
+        item->setText(4, a.ConsistencyRatio
+                             ? ApproximateMark(node.Matrix) + number(*a.ConsistencyRatio)
+                             : QStringLiteral("-"));
+        if (node.Matrix.Incomplete())
+            item->setToolTip(
+                4, QStringLiteral("Пропущенные суждения восполнены (%1): ОС "
+                                  "приближённое, по восполненной матрице")
+                       .arg(QLatin1String(MissingMethodName(node.Matrix.Completion->Method))));
     } else {
         item->setText(3, QStringLiteral("не сошёлся"));
     }
@@ -249,9 +257,11 @@ void TTreeWindow::FillModes()
     modes_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Объект")} +
                                       ModeNames(analysis.Modes));
     QStringList labels;
+    QStringList names;
     for (int i = 0; i < objects.size(); ++i) {
         labels << LabelOf(i + 1);
-        modes_->setItem(i, 0, Cell(LabelOf(i + 1) + QLatin1Char(' ') + objects[i]));
+        names << LabelAndName(i + 1, objects);
+        modes_->setItem(i, 0, Cell(names.back()));
     }
     std::vector<TGroupedBarChart::TBarSet> sets;
     for (size_t m = 0; m < analysis.Modes.size(); ++m) {
@@ -266,7 +276,8 @@ void TTreeWindow::FillModes()
         sets.emplace_back(SynthesisModeText(mode.Mode), mode.Overall);
     }
     modes_->resizeColumnsToContents();
-    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets);
+    modesChart_->SetData(QStringLiteral("Общая оценка объектов по режимам синтеза"), labels, sets,
+                         names);
     QStringList note;
     for (const TModeSynthesis& mode : analysis.Modes)
         note << SynthesisModeText(mode.Mode) + QStringLiteral(": ") + Labels(mode.Ranking);
@@ -369,7 +380,7 @@ void TTreeWindow::ShowChild(int index)
         std::vector<QPointF> points;
         for (const TCurvePoint& point : child.Curve)
             points.emplace_back(double(point.X), double(point.Overall[i]));
-        plot.Curves.emplace_back(LabelOf(int(i + 1)), std::move(points));
+        plot.Curves.emplace_back(LabelAndName(int(i + 1), shown_->Tree.Objects), std::move(points));
     }
     for (const TCrossing& crossing : child.Crossings) {
         const std::vector<long double> at = OverallAt(child, crossing.X);

@@ -3,6 +3,7 @@
 // group and the panel's consensus.
 #include "CliSupport.h"
 #include "InsightCommands.h"
+#include "MissingOption.h"
 #include "Subcommands.h"
 
 #include "kelm/analysis/IncompleteMatrix.h"
@@ -29,12 +30,8 @@ std::optional<QString> ParseGroupOptions(const Arguments& parsed, TGroupOptions&
                                   "node-aip-arithmetic, node-aip-geometric or all");
         options.Schemes = *schemes;
     }
-    if (const auto missing = parsed.Value(QStringLiteral("--missing"))) {
-        const auto method = MissingMethodOf(missing->toStdString());
-        if (!method)
-            return QStringLiteral("--missing takes llsm, harker or optimal");
-        options.Missing = *method;
-    }
+    if (const auto problem = ParseMissing(parsed, options.Missing))
+        return problem;
     if (const auto mode = parsed.Value(QStringLiteral("--mode"))) {
         const auto named = SynthesisModeNamed(*mode);
         if (!named)
@@ -94,7 +91,7 @@ int RunGroup(const QStringList& arguments)
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
     std::optional<QString> english;
-    const std::optional<QString> error = RunCommand([&] {
+    std::optional<CompletingError> error = RunCompletingCommand([&] {
         try {
             if (const auto file = parsed.Value(QStringLiteral("--weights-file")))
                 options.Weights = ReadWeightsFile(*file, parsed.Positional);
@@ -105,9 +102,6 @@ int RunGroup(const QStringList& arguments)
                 out = QByteArray::fromStdString(GroupCsv(group));
             else
                 out = LinesOutput(GroupText(group, style));
-        } catch (const TDisconnectedJudgements& e) {
-            english = QString::fromStdString(e.English());
-            throw;
         } catch (const TGroupError& e) {
             english = e.English();
             throw;
@@ -116,9 +110,9 @@ int RunGroup(const QStringList& arguments)
     Write(stdout, out);
     if (!error)
         return 0;
-    // The JSON reader gets the graph's error in English, as every JSON key is.
-    return CommandError(
-        english && output.Format == QLatin1String("json") ? *english + QLatin1Char('.') : *error);
+    if (english)
+        error->English = english;
+    return error->Print(output.Format == QLatin1String("json"));
 }
 
 } // namespace kelm::cli

@@ -25,18 +25,21 @@ int RunImportSurvey(const QStringList& arguments)
     if (parsed.Positional.size() != 3)
         return UsageError(QStringLiteral("import-survey takes TEMPLATE CSV OUTDIR"));
     QByteArray out;
-    const std::optional<QString> error = RunCommand([&] {
-        const TSurveyImport import = PrepareSurveyImport(
-            parsed.Positional[0], ReadFileBytes(parsed.Positional[1]),
-            parsed.Has(QStringLiteral("--signed")), separator.value_or(UserDecimalSeparator()));
-        SaveSurveyImport(parsed.Positional[2], import);
-        out = QStringLiteral("Участников %1, файлов %2\n")
-                  .arg(import.Respondents.size())
-                  .arg(import.Files.size())
-                  .toUtf8();
-    });
+    QString reason;
+    const std::optional<QString> error = RunCommand(
+        [&] {
+            const TSurveyImport import = PrepareSurveyImport(
+                parsed.Positional[0], ReadFileBytes(parsed.Positional[1]),
+                parsed.Has(QStringLiteral("--signed")), separator.value_or(UserDecimalSeparator()));
+            SaveSurveyImport(parsed.Positional[2], import);
+            out = QStringLiteral("Участников %1, файлов %2\n")
+                      .arg(import.Respondents.size())
+                      .arg(import.Files.size())
+                      .toUtf8();
+        },
+        &reason);
     Write(stdout, out);
-    return error ? CommandError(*error) : 0;
+    return error ? CommandError(*error, reason) : 0;
 }
 
 } // namespace kelm::cli

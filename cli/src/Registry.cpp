@@ -35,11 +35,14 @@ const Subcommand BuiltIn[] = {
      KELM_REPORT_OPTIONS, RunHierarchy},
     {"tree", 25, "analyse a decision tree of any depth: node weights and the objects' ranking",
      "  kelm-cli tree [--mode=distributive|ideal|multiplicative|all] [--copy-test]\n"
-     "                [--format=text|json|csv] [--decimal-separator=C] PATH\n",
+     "                [--missing=llsm|harker|optimal] [--format=text|json|csv]\n"
+     "                [--decimal-separator=C] PATH\n",
      "  --mode=M               synthesise distributive (the default), ideal, multiplicative\n"
      "                         or all three side by side\n"
      "  --copy-test            also add a copy of each object in turn and report the ranks\n"
      "                         it reverses (Belton & Gear)\n"
+     "  --missing=METHOD       complete missing judgements (\"?\") by llsm (default), harker,\n"
+     "                         optimal; their CR is that of the completion (approximate)\n"
      "  --format=json|csv      one JSON object or CSV rows instead of the text report\n"
      "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"
      "PATH is a folder whose children may be folders (sub-criteria), at any depth; it prints\n"
@@ -49,7 +52,7 @@ const Subcommand BuiltIn[] = {
     {"sensitivity", 30, "how far each criterion's weight can move before the ranking changes",
      "  kelm-cli sensitivity [--criterion=K] [--curves] [--steps=N] [--format=text|json|csv]\n"
      "                       [--node=NAME/NAME...] [--mode=distributive|ideal]\n"
-     "                       [--decimal-separator=C] PATH\n",
+     "                       [--missing=llsm|harker|optimal] [--decimal-separator=C] PATH\n",
      "  --criterion=K          the per-criterion parts for criterion K alone\n"
      "  --node=NAME/NAME...    on a tree (a folder with sub-folders): the node that these\n"
      "                         children's names lead to from the goal, its sub-criteria's\n"
@@ -58,6 +61,8 @@ const Subcommand BuiltIn[] = {
      "  --mode=distributive|ideal  the synthesis whose scores are varied (distributive)\n"
      "  --curves               also the overall priorities over the weight from 0 to 1\n"
      "  --steps=N              N intervals of the curves (default 20)\n"
+     "  --missing=METHOD       complete missing judgements (\"?\") by llsm (default), harker,\n"
+     "                         optimal\n"
      "  --format=json|csv      one JSON object, or CSV rows: the reversal table, or the\n"
      "                         curves with --curves\n"
      "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"

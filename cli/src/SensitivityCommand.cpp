@@ -2,9 +2,11 @@
 // kelm-cli sensitivity: how far the criteria weights of a hierarchy can move before its
 // ranking changes, as text, JSON or CSV.
 #include "CliSupport.h"
+#include "MissingOption.h"
 #include "Subcommands.h"
 #include "TreeOptions.h"
 
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Sensitivity.h"
 #include "kelm/insight/SensitivityReport.h"
@@ -34,12 +36,12 @@ std::optional<int> Count(const QString& text, int limit)
 int RunSensitivity(const QStringList& arguments)
 {
     Arguments parsed;
-    if (const auto problem =
-            ParseArguments(arguments, {QStringLiteral("--curves")},
-                           {QStringLiteral("--criterion"), QStringLiteral("--steps"),
-                            QStringLiteral("--format"), QStringLiteral("--decimal-separator"),
-                            QStringLiteral("--node"), QStringLiteral("--mode")},
-                           parsed))
+    if (const auto problem = ParseArguments(
+            arguments, {QStringLiteral("--curves")},
+            {QStringLiteral("--criterion"), QStringLiteral("--steps"), QStringLiteral("--format"),
+             QStringLiteral("--decimal-separator"), QStringLiteral("--node"),
+             QStringLiteral("--mode"), QStringLiteral("--missing")},
+            parsed))
         return UsageError(*problem);
     OutputOptions outputOptions;
     if (const auto problem = ParseOutputOptions(
@@ -64,6 +66,9 @@ int RunSensitivity(const QStringList& arguments)
             return UsageError(QStringLiteral("--criterion takes a criterion number from 1"));
         view.Criterion = *value;
     }
+    TMissingMethod missing = TMissingMethod::Llsm;
+    if (const auto problem = ParseMissing(parsed, missing))
+        return UsageError(*problem);
     if (parsed.Positional.size() != 1)
         return UsageError(QStringLiteral("sensitivity takes one folder or file"));
 
@@ -72,23 +77,23 @@ int RunSensitivity(const QStringList& arguments)
     // --mode ask for the tree's form of any folder.
     if (parsed.Values.contains(QStringLiteral("--node")) ||
         parsed.Values.contains(QStringLiteral("--mode")) || IsTreeFolder(parsed.Positional.front()))
-        return RunTreeSensitivity(parsed, format, style, options, view);
+        return RunTreeSensitivity(parsed, format, style, options, view, missing);
 
     // The writers compute the curves' points as they write them.
     options.KeepPoints = false;
+    TDecisionTree tree;
     THierarchy hierarchy;
     TSensitivity sensitivity;
-    QString reason;
-    if (const std::optional<QString> error = RunExplainedCommand(
-            [&] {
-                hierarchy = LoadHierarchy(parsed.Positional.front(), style.Separator);
-                if (hierarchy.Analysed)
-                    sensitivity = AnalyseSensitivity(hierarchy, options);
-                else
-                    sensitivity.Curves = options.Curves;
-            },
-            &reason))
-        return CommandError(*error, reason);
+    if (const std::optional<CompletingError> error = RunCompletingCommand([&] {
+            tree =
+                LoadHierarchy(parsed.Positional.front(), style, AlglibEigenSolver, missing).Get();
+            hierarchy = HierarchyOf(tree);
+            if (hierarchy.Analysed)
+                sensitivity = AnalyseSensitivity(hierarchy, options);
+            else
+                sensitivity.Curves = options.Curves;
+        }))
+        return error->Print(format == QLatin1String("json"));
     if (hierarchy.Analysed && view.Criterion > sensitivity.CriteriaCount)
         return UsageError(QStringLiteral("--criterion=%1: the hierarchy has %2 criteria")
                               .arg(view.Criterion)
@@ -104,13 +109,32 @@ int RunSensitivity(const QStringList& arguments)
             out.clear();
         }
     };
+    // The completed matrices go in after the report: below the text, as a member of the JSON
+    // object. (The CSV's rows have no place for them.)
+    const bool completed = HasCompletedMatrix(tree);
+    std::string tail;
+    const TTextSink jsonSink = [&](std::string_view piece) {
+        if (!completed)
+            return sink(piece);
+        // The text from the last "}" on is held back, to take the member before that brace.
+        tail.append(piece);
+        const size_t close = tail.find_last_of('}');
+        if (close != std::string::npos && close > 0) {
+            sink(std::string_view(tail).substr(0, close));
+            tail.erase(0, close);
+        }
+    };
     std::optional<QString> error = RunExplainedCommand([&] {
-        if (format == QLatin1String("text"))
+        if (format == QLatin1String("text")) {
             WriteSensitivityText(hierarchy, sensitivity, style, view, sink);
-        else if (format == QLatin1String("json"))
-            WriteSensitivityJson(hierarchy, sensitivity, view, sink);
-        else
+            for (const QString& line : CompletedMatricesText(tree, style))
+                sink((line + QLatin1Char('\n')).toStdString());
+        } else if (format == QLatin1String("json")) {
+            WriteSensitivityJson(hierarchy, sensitivity, view, jsonSink);
+            sink(WithCompletedMatrices(tail, tree));
+        } else {
             WriteSensitivityCsv(hierarchy, sensitivity, view, sink);
+        }
     });
     if (error)
         return CommandError(*error);

@@ -2,6 +2,7 @@
 // kelm-cli tree: a decision tree of any depth, its synthesis modes and the copy test, as
 // text, JSON or CSV.
 #include "CliSupport.h"
+#include "MissingOption.h"
 #include "Subcommands.h"
 #include "TreeOptions.h"
 
@@ -34,10 +35,11 @@ std::optional<QString> ParseTreeModes(const Arguments& parsed, std::vector<TSynt
 int RunTree(const QStringList& arguments)
 {
     Arguments parsed;
-    if (const auto problem = ParseArguments(arguments, {QStringLiteral("--copy-test")},
-                                            {QStringLiteral("--mode"), QStringLiteral("--format"),
-                                             QStringLiteral("--decimal-separator")},
-                                            parsed))
+    if (const auto problem =
+            ParseArguments(arguments, {QStringLiteral("--copy-test")},
+                           {QStringLiteral("--mode"), QStringLiteral("--missing"),
+                            QStringLiteral("--format"), QStringLiteral("--decimal-separator")},
+                           parsed))
         return UsageError(*problem);
     OutputOptions output;
     if (const auto problem = ParseOutputOptions(
@@ -48,13 +50,17 @@ int RunTree(const QStringList& arguments)
     if (const auto problem = ParseTreeModes(parsed, options.Modes))
         return UsageError(*problem);
     options.CopyTest = parsed.Has(QStringLiteral("--copy-test"));
+    TMissingMethod missing = TMissingMethod::Llsm;
+    if (const auto problem = ParseMissing(parsed, missing))
+        return UsageError(*problem);
     if (parsed.Positional.size() != 1)
         return UsageError(QStringLiteral("tree takes one folder or file"));
 
     const TNumberStyle style(output.Separator.value_or(UserDecimalSeparator()));
     QByteArray out;
-    if (const std::optional<QString> error = RunCommand([&] {
-            const TDecisionTree tree = LoadTree(parsed.Positional.front(), style).Get();
+    if (const std::optional<CompletingError> error = RunCompletingCommand([&] {
+            const TDecisionTree tree =
+                LoadTree(parsed.Positional.front(), style, AlglibEigenSolver, missing).Get();
             const TTreeAnalysis analysis = AnalyseTree(tree, options);
             if (output.Format == QLatin1String("json")) {
                 out = QByteArray::fromStdString(TreeJson(tree, analysis));
@@ -65,7 +71,7 @@ int RunTree(const QStringList& arguments)
                     out += line.toUtf8() + '\n';
             }
         }))
-        return CommandError(*error);
+        return error->Print(output.Format == QLatin1String("json"));
     Write(stdout, out);
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include "CliSupport.h"
 
+#include "kelm/analysis/IncompleteMatrix.h"
+
 #include "kelm/insight/SensitivityReport.h"
 #include "kelm/insight/TreeSynthesis.h"
 #include "kelm/model/NumberStyle.h"
@@ -26,6 +28,7 @@ bool IsTreeFolder(const QString& path);
 /// kelm-cli sensitivity on a tree: --node=NAME/NAME... (the goal when absent) and
 /// --mode=distributive|ideal, with the options the flat form takes.
 int RunTreeSensitivity(const Arguments& parsed, const QString& format, const TNumberStyle& style,
-                       const TSensitivityOptions& options, TSensitivityView view);
+                       const TSensitivityOptions& options, TSensitivityView view,
+                       TMissingMethod missing);
 
 } // namespace kelm::cli

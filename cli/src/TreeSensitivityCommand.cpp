@@ -2,8 +2,10 @@
 // kelm-cli sensitivity on a decision tree: the per-node parts of every node or of the one
 // --node names, and at the goal the hierarchy's analysis over the subtree scores.
 #include "CliSupport.h"
+#include "MissingOption.h"
 #include "TreeOptions.h"
 
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeAnalysis.h"
 #include "kelm/insight/TreeSensitivityReport.h"
 #include "kelm/model/TreeLoading.h"
@@ -20,7 +22,8 @@ bool IsTreeFolder(const QString& path)
 }
 
 int RunTreeSensitivity(const Arguments& parsed, const QString& format, const TNumberStyle& style,
-                       const TSensitivityOptions& options, TSensitivityView view)
+                       const TSensitivityOptions& options, TSensitivityView view,
+                       TMissingMethod missing)
 {
     TSynthesisMode mode = TSynthesisMode::Distributive;
     if (const std::optional<QString> value = parsed.Value(QStringLiteral("--mode"))) {
@@ -30,10 +33,12 @@ int RunTreeSensitivity(const Arguments& parsed, const QString& format, const TNu
         mode = *named;
     }
     const std::optional<QString> node = parsed.Value(QStringLiteral("--node"));
+    const bool json = format == QLatin1String("json");
     TDecisionTree tree;
-    if (const std::optional<QString> error =
-            RunCommand([&] { tree = LoadTree(parsed.Positional.front(), style).Get(); }))
-        return CommandError(*error);
+    if (const std::optional<CompletingError> error = RunCompletingCommand([&] {
+            tree = LoadTree(parsed.Positional.front(), style, AlglibEigenSolver, missing).Get();
+        }))
+        return error->Print(json);
 
     std::optional<std::vector<int>> path;
     const TTreeNode* named = &tree.Root;
@@ -56,12 +61,15 @@ int RunTreeSensitivity(const Arguments& parsed, const QString& format, const TNu
     QByteArray out;
     if (const std::optional<QString> error = RunCommand([&] {
             const TTreeSensitivity sensitivity = AnalyseTreeSensitivity(tree, path, mode, options);
-            if (format == QLatin1String("json")) {
-                out = QByteArray::fromStdString(TreeSensitivityJson(tree, sensitivity, view));
+            // The completed matrices after the report, as for a flat hierarchy.
+            if (json) {
+                out = QByteArray::fromStdString(
+                    WithCompletedMatrices(TreeSensitivityJson(tree, sensitivity, view), tree));
             } else if (format == QLatin1String("csv")) {
                 out = QByteArray::fromStdString(TreeSensitivityCsv(tree, sensitivity, view));
             } else {
-                for (const QString& line : TreeSensitivityText(tree, sensitivity, style, view))
+                for (const QString& line : TreeSensitivityText(tree, sensitivity, style, view) +
+                                               CompletedMatricesText(tree, style))
                     out += line.toUtf8() + '\n';
             }
         }))

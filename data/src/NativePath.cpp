@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/data/NativePath.h"
 
-#include "kelm/data/Descriptors.h"
 #include "kelm/data/FileError.h"
 #include "kelm/data/FolderListing.h"
 
@@ -12,7 +11,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,28 +240,6 @@ bool SameEntry(const QString& a, const QString& b)
     return !a.isEmpty() && !b.isEmpty() && ::stat(EncodePath(a).constData(), &first) == 0 &&
            ::stat(EncodePath(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
-}
-
-QStringList FolderNames(const QString& folder)
-{
-    QStringList names;
-    const QByteArray native = EncodePath(folder);
-    DescriptorSlot slot;
-    DIR* dir = nullptr;
-    OpenRetryingWhenFull([&] {
-        dir = ::opendir(native.constData());
-        return dir == nullptr ? -1 : 0;
-    });
-    if (dir == nullptr)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        names.append(DecodePath(name));
-    }
-    ::closedir(dir);
-    return names;
 }
 
 QStringList ListFolder(const QString& folder)

@@ -33,9 +33,10 @@ THierarchy HierarchyOf(const TDecisionTree& tree)
     return hierarchy;
 }
 
-THierarchy LoadHierarchy(const QString& path, QChar separator, const EigenSolver& solver)
+THierarchy LoadHierarchy(const QString& path, QChar separator, const EigenSolver& solver,
+                         std::optional<TMissingMethod> missing)
 {
-    return HierarchyOf(LoadHierarchy(path, TNumberStyle(separator), solver).Get());
+    return HierarchyOf(LoadHierarchy(path, TNumberStyle(separator), solver, missing).Get());
 }
 
 } // namespace kelm

@@ -159,10 +159,7 @@ std::string WithMissingJson(const std::string& object, const TIncompleteDocument
             .EndObject();
     }
     json.EndObject().EndObject().EndObject();
-    // {"a": 1} + {"b": 2} -> {"a": 1, "b": 2}
-    const std::string members = json.Text().substr(1);
-    const size_t close = object.find_last_of('}');
-    return object.substr(0, close) + ", " + members + object.substr(close + 1);
+    return WithMembers(object, json.Text());
 }
 
 } // namespace kelm

@@ -190,6 +190,17 @@ std::string ShortestNumber(long double value)
     return ShortestNumber(Checked(value));
 }
 
+std::string WithMembers(const std::string& object, const std::string& members)
+{
+    const size_t close = object.find_last_of('}');
+    const size_t open = members.find('{');
+    const size_t end = members.find_last_of('}');
+    if (close == std::string::npos || open == std::string::npos || end <= open + 1)
+        return object;
+    return object.substr(0, close) + ", " + members.substr(open + 1, end - open - 1) +
+           object.substr(close);
+}
+
 void JsonWriter::BeforeValue()
 {
     if (afterKey_) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/insight/CompletedMatrices.h"
+#include "kelm/insight/Consistency.h"
 #include "kelm/insight/Csv.h"
 #include "kelm/insight/Json.h"
 #include "kelm/insight/TreeReport.h"
@@ -42,8 +44,13 @@ std::vector<CsvRow> ObjectRows(const TDecisionTree& tree, const TTreeAnalysis& a
 std::string TreeCsv(const TDecisionTree& tree, const TTreeAnalysis& analysis)
 {
     const auto number = [](long double value) { return ShortestNumber(value); };
-    std::string out =
-        CsvRecord({"path", "kind", "local_weight", "global_weight", "lambda_max", "ci", "cr"});
+    // Where judgements were missing, two columns more: whether the CR is approximate (that
+    // of the completion) and the GCI.
+    const bool completed = HasCompletedMatrix(tree);
+    CsvRow header{"path", "kind", "local_weight", "global_weight", "lambda_max", "ci", "cr"};
+    if (completed)
+        header.insert(header.end(), {"cr_approximate", "gci"});
+    std::string out = CsvRecord(header);
     ForEachNode(tree, [&](const TTreeNode& node, const QStringList& path) {
         const TMatrixAnalysis& a = node.Matrix.Analysis;
         std::vector<std::string> row{CsvText(path.join(QLatin1Char('/'))),
@@ -55,6 +62,11 @@ std::string TreeCsv(const TDecisionTree& tree, const TTreeAnalysis& analysis)
             row.push_back(a.ConsistencyRatio ? number(*a.ConsistencyRatio) : std::string());
         } else {
             row.resize(7);
+        }
+        if (completed) {
+            row.push_back(node.Matrix.Incomplete() ? "true" : "false");
+            const auto gci = GeometricConsistencyIndex(a.Matrix, a.Order);
+            row.push_back(gci && a.Converged ? number(*gci) : std::string());
         }
         out += CsvRecord(row);
     });

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/Json.h"
 #include "kelm/insight/Results.h"
 #include "kelm/insight/TreeReport.h"
@@ -39,6 +40,7 @@ void WriteNode(JsonWriter& json, const TTreeNode& node, const QStringList& path)
             .Member("priorities", analysis.Priorities);
     else
         json.Key("lambda_max").Null().Key("ci").Null().Key("cr").Null().Key("priorities").Null();
+    WriteCompletionMembers(json, node.Matrix);
     if (!node.Leaf) {
         json.Key("children").BeginArray();
         for (const TTreeNode& child : node.Children)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeReport.h"
 #include "kelm/model/NumberFormat.h"
 
@@ -46,6 +47,7 @@ public:
         Leaves();
         Overall();
         CopyTest();
+        lines_ << CompletedMatricesText(tree_, style_);
         if (!tree_.Warnings.isEmpty()) {
             lines_ << QString() << QStringLiteral("[Предупреждения]");
             lines_ << tree_.Warnings;
@@ -76,8 +78,11 @@ private:
             if (!a.Converged) {
                 line += QStringLiteral("  Алгоритм не сошелся!!!");
             } else {
-                line += Number(a.LambdaMax) +
-                        (a.ConsistencyRatio ? Number(*a.ConsistencyRatio) : Column("-"));
+                // The CR of a completion is approximate: "≈" before it.
+                line += Number(a.LambdaMax) + (a.ConsistencyRatio
+                                                   ? Column(ApproximateMark(node.Matrix) +
+                                                            style_.Fixed(*a.ConsistencyRatio, 0, 3))
+                                                   : Column("-"));
                 if (Inconsistent(node)) {
                     line += QStringLiteral(" *");
                     marked = true;

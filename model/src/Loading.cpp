@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -43,15 +44,6 @@ void ReadMatrix(const TMatrixTextReader& reader, int order, TMatrixModel& model)
     model.Stage = TMatrixStage::Read;
 }
 
-void CompleteAndAnalyse(TMatrixModel& model, const EigenSolver& solver)
-{
-    model.Completed = model.Fields;
-    CompleteJudgementMatrix(model.Completed, model.Order);
-    model.Stage = TMatrixStage::Completed;
-    model.Analysis = AnalyseMatrix(model.Completed, model.Order, solver);
-    model.Stage = TMatrixStage::Analysed;
-}
-
 /// The priorities as the reports store them: rounded to doubles; zeros where the
 /// decomposition did not converge.
 std::vector<long double> StoredPriorities(const TMatrixAnalysis& analysis, int count)
@@ -69,7 +61,45 @@ QString EntryName(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+bool HasMissingField(const TReal2DArray& fields)
+{
+    for (const TReal1DArray& row : fields)
+        for (const double field : row)
+            if (std::isnan(field))
+                return true;
+    return false;
+}
+
 } // namespace
+
+void CompleteAndAnalyse(TMatrixModel& model, const EigenSolver& solver, TMissingJudgements missing)
+{
+    model.Completed = model.Fields;
+    if (missing && HasMissingField(model.Fields)) {
+        model.Known = CompleteIncompleteMatrix(model.Completed, model.Order);
+        for (TReal1DArray& row : model.Fields)
+            for (double& field : row)
+                if (std::isnan(field))
+                    field = 0;
+        if (HasMissing(model.Known)) {
+            try {
+                model.Completion =
+                    CompleteMissing(*missing, model.Completed, model.Known, model.Order);
+            } catch (const TDisconnectedJudgements& e) {
+                throw e.In(DisplayPath(model.Path).toStdString());
+            }
+            model.Completed = model.Completion->Completed;
+        } else {
+            // Only lower cells were "?": they complete as empty ones.
+            model.Known.clear();
+        }
+    } else {
+        CompleteJudgementMatrix(model.Completed, model.Order);
+    }
+    model.Stage = TMatrixStage::Completed;
+    model.Analysis = AnalyseMatrix(model.Completed, model.Order, solver);
+    model.Stage = TMatrixStage::Analysed;
+}
 
 TLoadError TLoadError::Current()
 {
@@ -162,7 +192,7 @@ QStringList HierarchyEntries(const QString& folder)
 }
 
 TLoaded<TDecisionTree> LoadHierarchy(const QString& path, const TNumberStyle& style,
-                                     const EigenSolver& solver)
+                                     const EigenSolver& solver, TMissingJudgements missing)
 {
     QString folder;
     QStringList entries;
@@ -175,11 +205,12 @@ TLoaded<TDecisionTree> LoadHierarchy(const QString& path, const TNumberStyle& st
         failed.Error = TLoadError::Current();
         return failed;
     }
-    return LoadHierarchyEntries(folder, entries, style, solver);
+    return LoadHierarchyEntries(folder, entries, style, solver, missing);
 }
 
 TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QStringList& entries,
-                                            const TNumberStyle& style, const EigenSolver& solver)
+                                            const TNumberStyle& style, const EigenSolver& solver,
+                                            TMissingJudgements missing)
 {
     TLoaded<TDecisionTree> loaded;
     TDecisionTree& tree = loaded.Value;
@@ -196,7 +227,7 @@ TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QString
     leafPriorities.reserve(size_t(criteria));
     tree.Root.Children.reserve(size_t(criteria));
     try {
-        TMatrixTextReader reader(style.SeparatorByte());
+        TMatrixTextReader reader(style.SeparatorByte(), missing.has_value());
         for (int p = 0; p < entryCount; ++p) {
             TTreeNode& node = p == 0 ? tree.Root : tree.Root.Children.emplace_back();
             node.Path = entries[p];
@@ -227,7 +258,7 @@ TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QString
             }
             if (p == 1)
                 tree.Objects = matrix.Names;
-            CompleteAndAnalyse(matrix, solver);
+            CompleteAndAnalyse(matrix, solver, missing);
             if (p == 0)
                 criteriaWeights = StoredPriorities(matrix.Analysis, criteria);
             else

@@ -2,7 +2,6 @@
 #include "kelm/model/TreeLoading.h"
 
 #include "kelm/analysis/Arithmetic.h"
-#include "kelm/data/Completion.h"
 #include "kelm/data/MatrixFile.h"
 #include "kelm/data/NativePath.h"
 #include "kelm/model/NumberFormat.h"
@@ -35,8 +34,10 @@ bool IsMatrixName(const QString& name)
 class TreeLoader
 {
 public:
-    TreeLoader(TDecisionTree& tree, const TNumberStyle& style, const EigenSolver& solver)
-        : tree_(tree), reader_(style.SeparatorByte()), solver_(solver)
+    TreeLoader(TDecisionTree& tree, const TNumberStyle& style, const EigenSolver& solver,
+               TMissingJudgements missing)
+        : tree_(tree), reader_(style.SeparatorByte(), missing.has_value()), solver_(solver),
+          missing_(missing)
     {
     }
 
@@ -118,15 +119,7 @@ private:
         matrix.Stage = TMatrixStage::Read;
     }
 
-    void Analyse(TTreeNode& node)
-    {
-        TMatrixModel& matrix = node.Matrix;
-        matrix.Completed = matrix.Fields;
-        CompleteJudgementMatrix(matrix.Completed, matrix.Order);
-        matrix.Stage = TMatrixStage::Completed;
-        matrix.Analysis = AnalyseMatrix(matrix.Completed, matrix.Order, solver_);
-        matrix.Stage = TMatrixStage::Analysed;
-    }
+    void Analyse(TTreeNode& node) { CompleteAndAnalyse(node.Matrix, solver_, missing_); }
 
     void LoadLeaf(TTreeNode& leaf, const QString& path)
     {
@@ -171,6 +164,7 @@ private:
     TDecisionTree& tree_;
     TMatrixTextReader reader_;
     const EigenSolver& solver_;
+    TMissingJudgements missing_;
     const TTreeNode* firstLeaf_ = nullptr;
 };
 
@@ -206,13 +200,16 @@ void SynthesiseTree(TDecisionTree& tree)
 } // namespace
 
 TLoaded<TDecisionTree> LoadTree(const QString& path, const TNumberStyle& style,
-                                const EigenSolver& solver)
+                                const EigenSolver& solver, TMissingJudgements missing)
 {
     TLoaded<TDecisionTree> loaded;
     TDecisionTree& tree = loaded.Value;
+    // A goal with a single criterion is a tree too (its figures are computed).
+    tree.LeastEntries = 2;
+    tree.Missing = missing;
     try {
         tree.Folder = HierarchyFolderOf(path);
-        TreeLoader loader(tree, style, solver);
+        TreeLoader loader(tree, style, solver, missing);
         loader.LoadNode(tree.Root, tree.Folder, 1, {});
         tree.Goal = tree.Root.Matrix.Goal;
         tree.Root.Name = tree.Goal;

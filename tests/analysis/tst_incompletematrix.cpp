@@ -86,8 +86,14 @@ private slots:
                 QVERIFY(std::fabs(c.Completed[i][j] * c.Completed[j][i] - 1) < 1e-12);
             }
         if (TMissingMethod(method) == TMissingMethod::Optimal) {
-            QVERIFY(std::fabs(c.Completed[0][2] - 1.668806) < 6e-7);
-            QVERIFY(std::fabs(c.Completed[1][4] - 15.272513) < 6e-6);
+            // The minimiser to 20 digits (Newton on the gradient of lambda max, in 50-digit
+            // arithmetic): a13 = 1.66880598920570, a25 = 15.2725121489564, lambda max
+            // 5.10517848838458. Lambda max is flat there (a relative error d in a25 raises it
+            // by about 0.12 d^2), so a search that stops on lambda max alone is off in the
+            // sixth digit; the stop on the arguments must not be.
+            QVERIFY(std::fabs(c.Completed[0][2] / 1.66880598920570 - 1) < 1e-11);
+            QVERIFY(std::fabs(c.Completed[1][4] / 15.2725121489564 - 1) < 1e-11);
+            QVERIFY(std::fabs(double(*c.LambdaMax) - 5.10517848838458) < 1e-13);
         }
     }
 

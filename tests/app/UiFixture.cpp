@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace kelm::test
@@ -62,16 +63,22 @@ QString SizeProblem(const std::function<QWidget*()>& open, const std::function<v
     // The room a 1024×700 screen leaves inside a window's frame and beside a panel.
     if (minimum.width() > 1024 - 16 || minimum.height() > 700 - 48)
         return QStringLiteral("at least %1x%2").arg(minimum.width()).arg(minimum.height());
-    window->resize(minimum + QSize(30, 20));
-    // The size the layout settles at: a label wrapped at the new width may take more height.
-    QCoreApplication::sendPostedEvents();
-    const QSize size = window->size();
+    // Larger than the least, within what the window opens at on this screen.
+    const QSize room = window->screen()->availableGeometry().size() - QSize(16, 48);
+    window->resize((minimum + QSize(40, 80)).boundedTo(room).expandedTo(minimum));
+    // The size the window settles at: the window system answers later, and a label wrapped
+    // at the new width may take more height.
+    QSize size;
+    do {
+        size = window->size();
+        QTest::qWait(50);
+    } while (window->size() != size);
     window->close();
     restart();
     window = open();
     if (!window)
         return QStringLiteral("no window the second time");
-    if (window->size() != size)
+    if (!QTest::qWaitFor([&] { return window->size() == size; }, 2000))
         return QStringLiteral("%1x%2 again instead of %3x%4")
             .arg(window->width())
             .arg(window->height())

@@ -399,7 +399,7 @@ private slots:
             const QList<QLineSeries*> curves = Curves(chart);
             QCOMPARE(curves.size(), expected.ObjectCount);
             for (int i = 0; i < expected.ObjectCount; ++i) {
-                QCOMPARE(curves[i]->name(), QStringLiteral("O.%1").arg(i + 1));
+                QCOMPARE(curves[i]->name(), QStringLiteral("O.%1 ").arg(i + 1) + car.Objects[i]);
                 const QList<QPointF> points = curves[i]->points();
                 QCOMPARE(points.first().x(), 0.0);
                 QCOMPARE(points.last().x(), 1.0);

@@ -60,7 +60,7 @@ void RemoveTree(const QString& path)
     struct stat info {
     };
     if (::lstat(EncodePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        for (const QString& name : kelm::FolderNames(path))
+        for (const QString& name : kelm::ListFolder(path))
             RemoveTree(path + QLatin1Char('/') + name);
         ::rmdir(EncodePath(path).constData());
     } else {
@@ -212,7 +212,7 @@ private slots:
         // the builder's names replace the old ones, and no folder of the lossy name appears.
         const QString folder = Cp1251Name(QStringLiteral("Копия"));
         EncodeCar(folder, true);
-        const QStringList before = kelm::FolderNames(dir.path());
+        const QStringList before = kelm::ListFolder(dir.path());
         kelm::test::MenuAction(form.get(), "mmNewHierarchy")->trigger();
         THierarchyBuilder* builder = ShownWindow<THierarchyBuilder>();
         QVERIFY(builder);
@@ -223,11 +223,11 @@ private slots:
                  QStringLiteral("Выбор автомобиля"));
         QVERIFY(builder->windowTitle().startsWith(ShownName(folder)));
         QVERIFY(builder->Save());
-        QStringList written = kelm::FolderNames(dir.filePath(folder));
+        QStringList written = kelm::ListFolder(dir.filePath(folder));
         written.sort();
         QCOMPARE(written, (QStringList{"0 Критерии.cry", "1 Цена.cry", "2 Надёжность.cry",
                                        "3 Комфорт.cry"}));
-        QStringList after = kelm::FolderNames(dir.path());
+        QStringList after = kelm::ListFolder(dir.path());
         QCOMPARE(after.size(), before.size());
         delete builder;
     }
@@ -238,18 +238,18 @@ private slots:
         // written into, and Qt's lossy name never becomes a folder of its own.
         const QString folder = Cp1251Name(QStringLiteral("Новая папка"));
         QVERIFY(::mkdir(EncodePath(dir.filePath(folder)).constData(), 0700) == 0);
-        const QStringList before = kelm::FolderNames(dir.path());
+        const QStringList before = kelm::ListFolder(dir.path());
         kelm::test::MenuAction(form.get(), "mmNewHierarchy")->trigger();
         THierarchyBuilder* builder = ShownWindow<THierarchyBuilder>();
         QVERIFY(builder);
         ExpectTyped(ShownName(folder));
         QVERIFY(builder->SaveAs());
         guard.Verify();
-        const QStringList written = kelm::FolderNames(dir.filePath(folder));
+        const QStringList written = kelm::ListFolder(dir.filePath(folder));
         QVERIFY(written.size() >= 3);
         for (const QString& name : written)
             QVERIFY2(name.endsWith(".cry") && ShownName(name) == name, qPrintable(name));
-        QCOMPARE(kelm::FolderNames(dir.path()).size(), before.size());
+        QCOMPARE(kelm::ListFolder(dir.path()).size(), before.size());
         delete builder;
     }
 
@@ -289,14 +289,14 @@ private slots:
             else
                 widget->close();
         });
-        const QStringList before = kelm::FolderNames(dir.path());
+        const QStringList before = kelm::ListFolder(dir.path());
         QVERIFY(editor->SaveAs());
         guard.Verify();
         QCOMPARE(directory, QDir(dir.path()).absolutePath());
         QCOMPARE(proposed, folder + '/' + name);
         QVERIFY2(question.startsWith(ShownName(name)), qPrintable(question));
-        QCOMPARE(kelm::FolderNames(dir.filePath(folder)), QStringList{name});
-        QCOMPARE(kelm::FolderNames(dir.path()).size(), before.size());
+        QCOMPARE(kelm::ListFolder(dir.filePath(folder)), QStringList{name});
+        QCOMPARE(kelm::ListFolder(dir.path()).size(), before.size());
         delete editor;
     }
 };

@@ -23,7 +23,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 using kelm::THierarchyBuilder;
 using kelm::TMatrixEditor;
@@ -372,22 +376,44 @@ private slots:
         QVERIFY(form->PaneLines().size() > 1);
     }
 
+    /// A folder that holds another file, or that cannot be listed (and so might), gets
+    /// nothing written into it: the builder says why.
+    void aFolderThatIsNotEmptyIsRefused_data()
+    {
+        QTest::addColumn<bool>("listable");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("holding a file") << true << QStringLiteral("не пуста");
+        QTest::newRow("unlistable") << false << QStringLiteral("Cannot open file");
+    }
     void aFolderThatIsNotEmptyIsRefused()
     {
-        const QString folder = dir.filePath("occupied");
+        QFETCH(bool, listable);
+        QFETCH(QString, told);
+        if (!listable && ::geteuid() == 0)
+            QSKIP("root lists every folder");
+        const QString folder = dir.filePath(listable ? "occupied" : "hidden");
         kelm::test::WriteBytes(folder + "/notes.txt", "x");
+        // Its files can be written by name, but it cannot be listed.
+        if (!listable)
+            QVERIFY(QFile::setPermissions(folder, QFile::ExeOwner | QFile::WriteOwner));
         Action("mmNewHierarchy")->trigger();
         auto* builder = OpenWindow<THierarchyBuilder>();
         QVERIFY(builder);
         Answer(folder);
-        QString message;
+        QString message, reason;
         guard.Expect([&](QWidget* box) {
             message = qobject_cast<QMessageBox*>(box)->text();
+            reason = qobject_cast<QMessageBox*>(box)->informativeText();
             box->close();
         });
-        QVERIFY(!builder->Save());
+        const bool saved = builder->Save();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!saved);
         guard.Verify();
-        QVERIFY2(message.contains("не пуста"), qPrintable(message));
+        QVERIFY2(message.contains(told), qPrintable(message));
+        if (!listable)
+            QVERIFY2(reason.endsWith(QString::fromLocal8Bit(std::strerror(EACCES))),
+                     qPrintable(reason));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"notes.txt"});
     }
 };

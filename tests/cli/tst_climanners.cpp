@@ -151,6 +151,14 @@ private slots:
         const QString inMissing = Path("nowhere/x.cry");
         QTest::newRow("hierarchy, missing folder")
             << QStringList{"hierarchy", inMissing} << inMissing << ENOENT;
+        QTest::newRow("tree, missing folder")
+            << QStringList{"tree", inMissing} << inMissing << ENOENT;
+        QTest::newRow("group, missing member")
+            << QStringList{"group", Path("Supplier.cry"), missing} << missing << ENOENT;
+        const QString table = Path("missing.csv");
+        QTest::newRow("import-survey, missing table")
+            << QStringList{"import-survey", Path("Supplier.cry"), table, Path("out")} << table
+            << ENOENT;
         if (::geteuid() != 0) {
             const QString locked = Path("locked.cry");
             QFile::copy(Path("Supplier.cry"), locked);
@@ -208,7 +216,7 @@ private slots:
             "'  0" + written.toUtf8() + "2' is not a valid floating point value.\n";
         const QByteArray expected = "kelm-cli: the file's fields use '" + hint +
                                     "'; try --decimal-separator=" + hint + "\n" + message;
-        for (const char* subcommand : {"matrix", "diagnose", "methods"}) {
+        for (const char* subcommand : {"matrix", "diagnose", "methods", "group"}) {
             const test::CliResult result =
                 RunCli(QStringList{QString::fromLatin1(subcommand)} + reading + QStringList{file});
             QCOMPARE(result.ExitCode, 1);

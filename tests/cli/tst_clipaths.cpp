@@ -37,7 +37,7 @@ bool Exists(const QString& path)
 void RemoveTree(const QString& path)
 {
     if (KindOf(path) == PathKind::Folder && !QFileInfo(path).isSymLink()) {
-        for (const QString& name : FolderNames(path))
+        for (const QString& name : ListFolder(path))
             RemoveTree(path + QLatin1Char('/') + name);
         ::rmdir(EncodePath(path).constData());
     } else {

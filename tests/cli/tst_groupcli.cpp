@@ -187,7 +187,7 @@ private slots:
         QVERIFY(Near(completions.value("harker").toObject().value("priorities"),
                      {0.12672, 0.468871, 0.074656, 0.299785, 0.029967}, 6e-7));
         const QJsonObject optimal = completions.value("optimal").toObject();
-        QVERIFY(Near(optimal.value("values"), {1.668806, 15.272513}, 2e-6));
+        QVERIFY(Near(optimal.value("values"), {1.668806, 15.272512}, 6e-7));
         QVERIFY(std::fabs(optimal.value("lambda_max").toDouble() - 5.105178) < 6e-7);
         // a25 = 15.27 lies beyond the scale: the text says so.
         QVERIFY(optimal.value("off_scale").toBool());

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -259,6 +260,87 @@ private slots:
         QVERIFY(rows[1].startsWith(deep + "/,,distributive,1,O.1,"));
         QVERIFY(rows[5].startsWith(missing + ",Cannot open file"));
         VerifyUsageError(RunCli({"batch", "--tree", "--hierarchy", deep}), "kelm-cli batch");
+    }
+
+    void missingJudgements()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(EncodeSamples(dir.path()), QStringList());
+        const QString deep = EncodeSampleFolder(dir.path(), "CarDeep");
+        // Подвеска, the inconsistent leaf, without a12: the methods complete it differently.
+        const QStringList suspension{"4",
+                                     "    1    ?    2  0.2",
+                                     "    0    1    3  0.5",
+                                     "    0    0    1  0.4",
+                                     "    0    0    0    1",
+                                     "Подвеска",
+                                     "Лада Веста",
+                                     "Киа Рио",
+                                     "Шкода Рапид",
+                                     "Рено Логан"};
+        const QString leaf = WriteMatrixFile(deep + "/3 Комфорт/2 Подвеска.cry", Lines(suspension));
+        const auto node = [](const QJsonObject& tree) {
+            return tree.value("nodes").toArray()[5].toObject();
+        };
+        const QJsonObject llsm = JsonOf(RunCli({"tree", "--format=json", deep}));
+        QCOMPARE(node(llsm).value("name").toString(), QStringLiteral("Подвеска"));
+        QCOMPARE(node(llsm).value("cr_approximate"), QJsonValue(true));
+        QVERIFY(node(llsm).value("gci").isDouble());
+        const QJsonObject missing = node(llsm).value("missing").toObject();
+        QCOMPARE(missing.value("method").toString(), QStringLiteral("llsm"));
+        QCOMPARE(missing.value("cells"), (QJsonArray{QJsonArray{1, 2}}));
+        QVERIFY(!llsm.value("nodes").toArray()[4].toObject().contains("cr_approximate"));
+        // The optimal completion has the least lambda max of all.
+        const QJsonObject optimal =
+            JsonOf(RunCli({"tree", "--missing=optimal", "--format=json", deep}));
+        QCOMPARE(node(optimal).value("missing")["method"].toString(), QStringLiteral("optimal"));
+        QVERIFY(node(optimal).value("missing")["values"][0] != missing.value("values")[0]);
+        QVERIFY(node(optimal).value("lambda_max").toDouble() <
+                node(llsm).value("lambda_max").toDouble());
+
+        const QString text = QString::fromUtf8(RunCli({"tree", deep}).Out);
+        QVERIFY2(
+            text.contains(QRegularExpression("\n    Подвеска +[0-9.]+ +[0-9.]+ +[0-9.]+ +≈0.")),
+            qPrintable(text));
+        QVERIFY(text.contains("\nКомфорт/Подвеска: a1,2 = "));
+        const QStringList csv =
+            QString::fromUtf8(RunCli({"tree", "--format=csv", deep}).Out).split('\n');
+        QVERIFY(csv[0].endsWith(",cr,cr_approximate,gci"));
+        QVERIFY(csv[6].startsWith("Комфорт/Подвеска,leaf,") && csv[6].contains(",true,"));
+
+        // Sensitivity, on the tree and on a flat folder, tells the completed matrices too.
+        const QJsonObject varied = JsonOf(RunCli({"sensitivity", "--format=json", deep}));
+        QCOMPARE(varied.value("missing")["matrices"][0]["path"],
+                 (QJsonArray{"Комфорт", "Подвеска"}));
+        const QString car = dir.path() + "/Car";
+        WriteMatrixFile(car + "/1 Цена.cry", Lines(suspension));
+        const QJsonObject curves =
+            JsonOf(RunCli({"sensitivity", "--curves", "--steps=3", "--format=json", car}));
+        QCOMPARE(curves.value("missing")["matrices"][0]["file"].toString(),
+                 QStringLiteral("1 Цена.cry"));
+        QCOMPARE(curves.value("curves").toArray().size(), 3);
+        QVERIFY(RunCli({"sensitivity", car}).Out.contains("\nЦена: a1,2 = "));
+
+        // The specified commands refuse the field as today, as any other that is no number.
+        const QByteArray refused = "'    ?' is not a valid floating point value.\n";
+        QVERIFY(RunCli({"matrix", leaf}).Err.endsWith(refused));
+        QVERIFY(RunCli({"hierarchy", car}).Err.endsWith(refused));
+        QVERIFY(RunCli({"batch", "--hierarchy", car}).Out.contains(refused.chopped(1) + "\"}"));
+
+        // A graph that falls apart: the file and the groups, in English for JSON.
+        QStringList apart = suspension;
+        apart[1] = "    1    ?    ?    ?";
+        WriteMatrixFile(leaf, Lines(apart));
+        const CliResult broken = RunCli({"tree", deep});
+        QCOMPARE(broken.ExitCode, 1);
+        QVERIFY(broken.Out.isEmpty());
+        QCOMPARE(QString::fromUtf8(broken.Err),
+                 leaf + ": Элементы 1 и 2, 3, 4 не сравниваются между собой: добавьте суждение "
+                        "между группами.\n");
+        QCOMPARE(QString::fromUtf8(RunCli({"sensitivity", "--format=json", deep}).Err),
+                 leaf + ": Items 1 and 2, 3, 4 are not compared with each other: add a judgement "
+                        "between the groups.\n");
+        VerifyUsageError(RunCli({"tree", "--missing=mean", deep}), "tree");
     }
 
     void errors()

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(raw != nullptr);
         std::fclose(raw);
         QCOMPARE(KindOf(DecodePath(entry)), PathKind::File);
-        QCOMPARE(FolderNames(path), QStringList{DecodePath("\xD6.cry")});
+        QCOMPARE(ListFolder(path), QStringList{DecodePath("\xD6.cry")});
         // QTemporaryDir sees these names through a lossy conversion: they go by their bytes.
         QCOMPARE(::unlink(entry.constData()), 0);
         QCOMPARE(::rmdir(folder.constData()), 0);

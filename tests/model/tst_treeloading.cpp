@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <random>
 
 using namespace kelm;
@@ -51,6 +52,15 @@ void WriteNode(const QString& folder, const QString& goal, const QStringList& cr
     for (int k = 0; k < criteria.size(); ++k)
         test::WriteMatrixFile(folder + QStringLiteral("/%1.cry").arg(k + 1),
                               Judged(3, criteria[k], Objects, 3));
+}
+
+/// Saaty's order-5 example (fractions as the files hold them: 0.5 is 1/5) with a13 and a25
+/// missing, under the goal given.
+QString Saaty5Missing(const QString& goal)
+{
+    return test::Lines({"5", "    1  0.5    ?  0.2    5", "    0    1    7    1    ?",
+                        "    0    0    1  0.4    3", "    0    0    0    1    7",
+                        "    0    0    0    0    1", goal, "A", "B", "C", "D", "E"});
 }
 
 QString ErrorOf(const TLoaded<TDecisionTree>& loaded)
@@ -241,6 +251,107 @@ private slots:
         const auto loaded = LoadTree(dir.path(), TNumberStyle());
         QVERIFY2(loaded.Ok(), qPrintable(ErrorOf(loaded)));
         QCOMPARE(loaded.Value.Depth(), MaxTreeDepth);
+    }
+
+    void missingJudgements_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<std::vector<double>>("priorities");
+        QTest::addColumn<double>("a25");
+        QTest::newRow("llsm") << int(TMissingMethod::Llsm)
+                              << std::vector<double>{0.128173, 0.467629, 0.0767, 0.297195, 0.030303}
+                              << 0.0;
+        QTest::newRow("harker") << int(TMissingMethod::Harker)
+                                << std::vector<double>{0.12672, 0.468871, 0.074656, 0.299785,
+                                                       0.029967}
+                                << 0.0;
+        QTest::newRow("optimal") << int(TMissingMethod::Optimal) << std::vector<double>{}
+                                 << 15.272512;
+    }
+    void missingJudgements()
+    {
+        // The incomplete matrix two levels down: the leaf's analysis is that of its completion.
+        QFETCH(int, method);
+        QFETCH(std::vector<double>, priorities);
+        QFETCH(double, a25);
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(QDir(root).mkdir("2"));
+        test::WriteMatrixFile(root + "/0.cry", Judged(2, "Цель", {"К1", "К2"}));
+        test::WriteMatrixFile(root + "/1.cry", Judged(5, "К1", {"A", "B", "C", "D", "E"}));
+        test::WriteMatrixFile(root + "/2/0.cry", Judged(2, "К2", {"П1", "П2"}));
+        test::WriteMatrixFile(root + "/2/1.cry", Saaty5Missing("П1"));
+        test::WriteMatrixFile(root + "/2/2.cry", Judged(5, "П2", {"A", "B", "C", "D", "E"}));
+        const auto loaded =
+            LoadTree(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod(method));
+        QVERIFY2(loaded.Ok(), qPrintable(ErrorOf(loaded)));
+        const TDecisionTree& tree = loaded.Value;
+        const TMatrixModel& leaf = tree.Root.Children[1].Children[0].Matrix;
+        QVERIFY(leaf.Incomplete() && !tree.Root.Matrix.Incomplete());
+        QCOMPARE(int(leaf.Completion->Method), method);
+        QVERIFY(!leaf.Known[0][2] && !leaf.Known[4][1] && leaf.Known[0][1]);
+        QCOMPARE(leaf.Fields[0][2], 0.0);
+        // The completed cells are reciprocal; the known ones stay as read.
+        QCOMPARE(leaf.Completed[0][1], 0.2);
+        QVERIFY(std::fabs(leaf.Completed[0][2] * leaf.Completed[2][0] - 1) < 1e-12);
+        for (size_t i = 0; i < priorities.size(); ++i)
+            QVERIFY2(std::fabs(double(leaf.Completion->Weights[i]) - priorities[i]) < 6e-7,
+                     qPrintable(QString::number(double(leaf.Completion->Weights[i]))));
+        // The node's priorities are those of the completed matrix, as for any other.
+        const TMatrixAnalysis completed = AnalyseMatrix(leaf.Completed, 5);
+        QCOMPARE(leaf.Analysis.Priorities, completed.Priorities);
+        if (a25 > 0)
+            QVERIFY(std::fabs(leaf.Completed[1][4] - a25) < 6e-7);
+        QCOMPARE(tree.LocalPriorities[0][1], (long double)(double(leaf.Analysis.Priorities[0])));
+
+        // Without a method the field is refused as any other that is no number, by the tree
+        // and by the Hierarchy command's loading alike.
+        const QString refused = QStringLiteral("'    ?' is not a valid floating point value");
+        QCOMPARE(ErrorOf(LoadTree(root, TNumberStyle())), refused);
+        QFile::remove(root + "/2/0.cry");
+        QVERIFY(QFile::rename(root + "/2/1.cry", root + "/3.cry"));
+        QVERIFY(QDir(root + "/2").removeRecursively());
+        test::WriteMatrixFile(root + "/2.cry", Judged(5, "К2", {"A", "B", "C", "D", "E"}));
+        test::WriteMatrixFile(root + "/0.cry", Judged(3, "Цель", {"К1", "К2", "К3"}));
+        QCOMPARE(ErrorOf(LoadHierarchy(root, TNumberStyle())), refused);
+        const auto flat =
+            LoadHierarchy(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod(method));
+        QVERIFY2(flat.Ok(), qPrintable(ErrorOf(flat)));
+        QVERIFY(flat.Value.Root.Children[2].Matrix.Incomplete());
+    }
+
+    void disconnectedJudgementsNameTheFile()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        WriteNode(root, "Цель", {"К1", "К2"});
+        // Item 1 judged against nobody.
+        test::WriteMatrixFile(root + "/2.cry",
+                              test::Lines({"3", "    1    ?    ?", "    0    1    3",
+                                           "    0    0    1", "К2", "A", "B", "C"}));
+        const auto loaded = LoadTree(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod::Llsm);
+        QCOMPARE(ErrorOf(loaded), root + "/2.cry: Элементы 1 и 2, 3 не сравниваются между собой: "
+                                         "добавьте суждение между группами");
+        QVERIFY_THROWS_EXCEPTION(TDisconnectedJudgements, loaded.Error->Raise());
+    }
+
+    void singleCriterionTreeHasItsDepth()
+    {
+        // The goal with one criterion, a node of two leaves: three levels, as computed.
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        test::WriteMatrixFile(root + "/0.cry", Judged(1, "Цель", {"К1"}));
+        WriteNode(root + "/1", "К1", {"П1", "П2"});
+        const auto loaded = LoadTree(root, TNumberStyle());
+        QVERIFY2(loaded.Ok(), qPrintable(ErrorOf(loaded)));
+        QCOMPARE(loaded.Value.Depth(), 3);
+        QCOMPARE(loaded.Value.Leaves().size(), size_t(2));
+        // The same folder flat (one criterion, one leaf) is a tree of two levels; the
+        // Hierarchy command leaves it unanalysed.
+        QVERIFY(QDir(root + "/1").removeRecursively());
+        test::WriteMatrixFile(root + "/1.cry", Judged(3, "К1", Objects, 3));
+        QCOMPARE(LoadTree(root, TNumberStyle()).Value.Depth(), 2);
+        QCOMPARE(LoadHierarchy(root, TNumberStyle()).Value.Depth(), 0);
     }
 
     void warnings()

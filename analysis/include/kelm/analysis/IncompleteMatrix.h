@@ -34,12 +34,16 @@ std::vector<std::vector<int>> ComparisonGroups(const TJudgementMask& known, int 
 class TDisconnectedJudgements : public std::runtime_error
 {
 public:
-    explicit TDisconnectedJudgements(std::vector<std::vector<int>> groups);
+    /// where, when given, names the matrix (its path): both messages then begin "where: ".
+    explicit TDisconnectedJudgements(std::vector<std::vector<int>> groups, std::string where = {});
     const std::vector<std::vector<int>>& Groups() const { return groups_; }
     std::string English() const;
+    /// The same error naming the matrix it is of.
+    TDisconnectedJudgements In(std::string where) const;
 
 private:
     std::vector<std::vector<int>> groups_;
+    std::string where_;
 };
 
 /// Raises TDisconnectedJudgements unless the known judgements connect all n items.

@@ -46,10 +46,6 @@ QString ParentOf(const QString& path);
 bool SameEntry(const QString& a, const QString& b);
 
 /// The names of every entry of a folder but "." and "..", in the order the file system
-/// lists them; empty when the folder cannot be read.
-QStringList FolderNames(const QString& folder);
-
-/// The names of every entry of a folder but "." and "..", in the order the file system
 /// lists them. A folder that cannot be listed (or read to its end) raises TFileError
 /// "Cannot open file <folder>" with the system's reason.
 QStringList ListFolder(const QString& folder);

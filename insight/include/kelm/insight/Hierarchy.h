@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/analysis/IncompleteMatrix.h"
 #include "kelm/model/NumberStyle.h"
 
 #include "kelm/insight/MatrixAnalysis.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kelm
@@ -50,8 +52,10 @@ struct THierarchy {
 THierarchy HierarchyOf(const TDecisionTree& tree);
 
 /// Loads the hierarchy of path (a folder, or a file in one) with the given decimal separator
-/// by the Hierarchy command's folder rules and errors.
+/// by the Hierarchy command's folder rules and errors; missing judgements as missing says
+/// (TMissingJudgements: refused unless a method is given).
 THierarchy LoadHierarchy(const QString& path, QChar separator,
-                         const EigenSolver& solver = AlglibEigenSolver);
+                         const EigenSolver& solver = AlglibEigenSolver,
+                         std::optional<TMissingMethod> missing = {});
 
 } // namespace kelm

@@ -95,4 +95,8 @@ private:
     bool afterKey_ = false;
 };
 
+/// object with the members of another object added before its closing brace: {"a": 1} with
+/// {"b": 2} gives {"a": 1, "b": 2}. Anything after object's closing brace (its "\n") stays.
+std::string WithMembers(const std::string& object, const std::string& members);
+
 } // namespace kelm

@@ -51,6 +51,18 @@ template <typename T> struct TLoaded {
     }
 };
 
+/// How a loading treats a missing judgement (the field "    ?"): none refuses it as any other
+/// field that is no number (the specified commands do); a method accepts it and completes
+/// the matrix by that method, after checking that the known judgements connect its items
+/// (TDisconnectedJudgements, naming the file).
+using TMissingJudgements = std::optional<TMissingMethod>;
+
+/// Completes a matrix read (Stage Read) from its Fields into Completed and analyses it. With
+/// missing judgements accepted and present, the fields missing are 0 in Fields, Known and
+/// Completion are set, and Completed is the completion.
+void CompleteAndAnalyse(TMatrixModel& model, const EigenSolver& solver = AlglibEigenSolver,
+                        TMissingJudgements missing = {});
+
 /// Reads a matrix file with the style's decimal separator, completes it and analyses it,
 /// with the errors of the Matrix command. knownRegular: a folder listing told that the path
 /// is a regular file, so it is not looked at before it is opened.
@@ -81,12 +93,15 @@ QStringList HierarchyEntries(const QString& folder);
 /// under the criterion of its position. A folder of fewer than three entries is not read.
 /// Errors are the Hierarchy command's, at the same point: the matrices before it are in
 /// the tree.
+/// missing: see TMissingJudgements (the command refuses them).
 TLoaded<TDecisionTree> LoadHierarchy(const QString& path, const TNumberStyle& style,
-                                     const EigenSolver& solver = AlglibEigenSolver);
+                                     const EigenSolver& solver = AlglibEigenSolver,
+                                     TMissingJudgements missing = {});
 
 /// The same over a list of entries already made (the folder of a previous run, read again).
 TLoaded<TDecisionTree> LoadHierarchyEntries(const QString& folder, const QStringList& entries,
                                             const TNumberStyle& style,
-                                            const EigenSolver& solver = AlglibEigenSolver);
+                                            const EigenSolver& solver = AlglibEigenSolver,
+                                            TMissingJudgements missing = {});
 
 } // namespace kelm

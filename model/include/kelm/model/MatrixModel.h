@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/analysis/IncompleteMatrix.h"
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
 
@@ -52,13 +53,21 @@ struct TMatrixModel {
     /// The path as given.
     QString Path;
     int Order = 0;
-    /// The file's fields as read, before completion (0 for an empty field).
+    /// The file's fields as read, before completion (0 for an empty field or a missing one).
     TReal2DArray Fields;
     TReal2DArray Completed;
     QString Goal;
     QStringList Names;
     TMatrixAnalysis Analysis;
     TMatrixStage Stage = TMatrixStage::None;
+    /// Read by a loading that accepts missing judgements, where the file has some: which
+    /// judgements it gives, and the completion that Completed holds (its method, the method's
+    /// own priorities and lambda max). Empty and none otherwise. The analysis is that of the
+    /// completion, so its CR is approximate.
+    TJudgementMask Known;
+    std::optional<TCompletion> Completion;
+
+    bool Incomplete() const { return Completion.has_value(); }
 };
 
 /// Whether every a_ij * a_ji is within 1e-9 of 1 and every a_ii is 1.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kelm
@@ -52,8 +53,15 @@ struct TDecisionTree {
     /// Object numbers (from 1) in the order of the synthesis ranking lines.
     std::vector<int> Ranking;
 
-    /// A folder of fewer than three entries is not analysed.
-    bool Analysed() const { return Entries.size() > 2; }
+    /// The fewest entries a folder is analysed with: three for the Hierarchy command's
+    /// folder (the criteria matrix and two objects matrices), two for a tree (a goal with a
+    /// single criterion).
+    qsizetype LeastEntries = 3;
+    /// How missing judgements were treated: none refused them; otherwise the method that
+    /// completed the matrices that have some (TMatrixModel::Incomplete).
+    std::optional<TMissingMethod> Missing;
+
+    bool Analysed() const { return Entries.size() >= LeastEntries; }
     /// Levels of matrices: 0 for a tree not analysed, 2 for a flat folder.
     int Depth() const;
     /// The leaves in tree order (left to right).

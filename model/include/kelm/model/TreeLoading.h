@@ -32,9 +32,11 @@ inline constexpr int MaxTreeDepth = 16;
 /// folder that leads back to one of its own parents through symbolic links, a tree deeper
 /// than MaxTreeDepth, and the reader's errors. Warnings: entries skipped, a leaf whose
 /// object names differ from the first leaf's, a child whose goal line differs from its
-/// parent's name for it. On an error the tree holds what was loaded before it.
+/// parent's name for it. On an error the tree holds what was loaded before it. missing: see
+/// TMissingJudgements.
 TLoaded<TDecisionTree> LoadTree(const QString& path, const TNumberStyle& style,
-                                const EigenSolver& solver = AlglibEigenSolver);
+                                const EigenSolver& solver = AlglibEigenSolver,
+                                TMissingJudgements missing = {});
 
 /// Whether the folder that path stands for has a sub-folder among its entries, so that
 /// only LoadTree can read it (the flat hierarchy fails on a sub-folder).

@@ -7,12 +7,59 @@
 namespace kelm
 {
 
+TSourceLoad::TSourceLoad(TAnalysisSource source, TNumberStyle style)
+    : source_(std::move(source)), style_(style)
+{
+}
+
+void TSourceLoad::Read()
+{
+    std::call_once(read_, [this] {
+        if (source_.IsHierarchy()) {
+            hierarchy_ = LoadHierarchyBothWays(source_.Path, style_, TMissingMethod::Llsm);
+            return;
+        }
+        try {
+            matrix_.emplace(LoadPositiveMatrix(source_.Path, style_));
+        } catch (...) {
+            matrixError_ = std::current_exception();
+        }
+    });
+}
+
+const TMatrixDocument& TSourceLoad::Matrix()
+{
+    Read();
+    if (matrixError_)
+        std::rethrow_exception(matrixError_);
+    return *matrix_;
+}
+
+const THierarchy& TSourceLoad::Hierarchy(TAnalysisView view)
+{
+    Read();
+    // kelm-cli sensitivity takes any judgement the Hierarchy command takes, and missing ones
+    // (completed by LLSM); methods and diagnose need positive ones.
+    const std::exception_ptr error =
+        view == TAnalysisView::Sensitivity ? hierarchy_.Error : hierarchy_.PositiveError;
+    if (error)
+        std::rethrow_exception(error);
+    return *hierarchy_.Hierarchy;
+}
+
 TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
                              const TNumberStyle& style, TDiagnosisControl* control)
+{
+    TSourceLoad load(source, style);
+    return ComputeView(load, view, control);
+}
+
+TAnalysisResults ComputeView(TSourceLoad& load, TAnalysisView view, TDiagnosisControl* control)
 {
     TDiagnosisOptions diagnosis;
     diagnosis.Control = control;
     TAnalysisResults results;
+    const TAnalysisSource& source = load.Source();
     results.Source = source;
     if (source.IsHierarchy() && view == TAnalysisView::Dynamic) {
         // A tree as well: its goal's children are the criteria.
@@ -20,13 +67,7 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
         return results;
     }
     if (source.IsHierarchy()) {
-        // kelm-cli sensitivity takes any judgement the Hierarchy command takes, and missing
-        // ones (completed by LLSM); methods and diagnose need positive ones.
-        const THierarchy& hierarchy =
-            results.Hierarchy.emplace(view == TAnalysisView::Sensitivity
-                                          ? LoadHierarchy(source.Path, style.Separator,
-                                                          AlglibEigenSolver, TMissingMethod::Llsm)
-                                          : LoadPositiveHierarchy(source.Path, style));
+        const THierarchy& hierarchy = results.Hierarchy.emplace(load.Hierarchy(view));
         if (!hierarchy.Analysed)
             return results;
         switch (view) {
@@ -49,8 +90,7 @@ TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
         }
         return results;
     }
-    const TMatrixDocument& document =
-        results.Matrix.emplace(LoadPositiveMatrix(source.Path, style));
+    const TMatrixDocument& document = results.Matrix.emplace(load.Matrix());
     switch (view) {
     case TAnalysisView::Diagnosis:
         results.Diagnosis = DiagnoseMatrix(document.Analysis, diagnosis);

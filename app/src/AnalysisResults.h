@@ -5,6 +5,7 @@
 
 #include "AnalysisSource.h"
 
+#include "kelm/insight/Applicability.h"
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Diagnosis.h"
 #include "kelm/insight/DynamicSensitivity.h"
@@ -16,7 +17,9 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace kelm
@@ -46,10 +49,39 @@ struct TAnalysisResults {
     std::optional<TWeightProblem> Problem;
 };
 
-/// Reads the source again from disk and computes what the tab of view shows, loading it as
-/// kelm-cli diagnose, methods or sensitivity does, with their errors for the same input.
-/// Runs off the GUI thread: it touches no widget. control follows a diagnosis and may stop
-/// it (it then raises DiagnosisCancelled).
+/// The source of the analysis window, read from disk once for all its tabs, the first time
+/// a tab's computation asks for it: as kelm-cli diagnose and methods load it, and as kelm-cli
+/// sensitivity does (any judgement of a hierarchy), each with its own error.
+class TSourceLoad
+{
+public:
+    TSourceLoad(TAnalysisSource source, TNumberStyle style);
+
+    const TAnalysisSource& Source() const { return source_; }
+    const TNumberStyle& Style() const { return style_; }
+    /// The matrix, or the hierarchy as the tab of view loads it; its error raised. Reads the
+    /// source on the calling thread the first time; a caller meanwhile waits for it.
+    const TMatrixDocument& Matrix();
+    const THierarchy& Hierarchy(TAnalysisView view);
+
+private:
+    void Read();
+
+    TAnalysisSource source_;
+    TNumberStyle style_;
+    std::once_flag read_;
+    std::optional<TMatrixDocument> matrix_;
+    THierarchyLoads hierarchy_;
+    std::exception_ptr matrixError_;
+};
+
+/// Computes what the tab of view shows from the source read once, with the errors kelm-cli
+/// diagnose, methods or sensitivity gives for the same input. Runs off the GUI thread: it
+/// touches no widget. control follows a diagnosis and may stop it (it then raises
+/// DiagnosisCancelled).
+TAnalysisResults ComputeView(TSourceLoad& load, TAnalysisView view,
+                             TDiagnosisControl* control = nullptr);
+/// ComputeView of the source read afresh for this view alone.
 TAnalysisResults ComputeView(const TAnalysisSource& source, TAnalysisView view,
                              const TNumberStyle& style, TDiagnosisControl* control = nullptr);
 

@@ -106,6 +106,8 @@ TAnalysisWindow::~TAnalysisWindow()
 void TAnalysisWindow::Open(const TAnalysisSource& source, TAnalysisView view)
 {
     source_ = source;
+    // Read once, by the first tab computed, for every tab.
+    load_ = std::make_shared<TSourceLoad>(source_, style_);
     const bool hierarchy = source_.IsHierarchy();
     sourceLabel_->setText((hierarchy ? QStringLiteral("Иерархия: ") : QStringLiteral("Матрица: ")) +
                           source_.Path);
@@ -152,13 +154,13 @@ void TAnalysisWindow::Start(TAnalysisView view)
     TView& state = ViewOf(view);
     state.Page->ShowBusy();
     state.Control = std::make_shared<TDiagnosisControl>();
-    // The worker gets values only: the source, the number style and the control it shares
-    // with the window.
-    auto work = [source = source_, view, style = style_, control = state.Control] {
+    // The worker gets values only: the source's load and the control it shares with the
+    // window.
+    auto work = [load = load_, view, control = state.Control] {
         TOutcome outcome;
         outcome.Error = RunExplainedCommand([&] {
-            outcome.Results = std::make_shared<const TAnalysisResults>(
-                ComputeView(source, view, style, control.get()));
+            outcome.Results =
+                std::make_shared<const TAnalysisResults>(ComputeView(*load, view, control.get()));
         });
         return outcome;
     };

@@ -94,6 +94,8 @@ private:
 
     TNumberStyle style_;
     TAnalysisSource source_;
+    /// The source as read for every tab; shared with the computations that read it.
+    std::shared_ptr<TSourceLoad> load_;
     QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::array<TView, 4> views_;

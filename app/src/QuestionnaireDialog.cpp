@@ -104,10 +104,10 @@ void TQuestionnaireDialog::ShowScreen(int screen)
         questionnaire_.Ask(screen_);
         const auto [row, column] = questionnaire_.Pair(screen_);
         progress_->setText(QStringLiteral("Пара %1 из %2").arg(screen_ + 1).arg(count));
-        question_->setText((goal_.isEmpty()
-                                ? QStringLiteral("Что важнее: «%1» или «%2»?")
-                                : QStringLiteral("Что важнее для цели «%3»: «%1» или «%2»?"))
-                               .arg(Title(row), Title(column), goal_));
+        const QString question = QStringLiteral("«%1» или «%2»?").arg(Title(row), Title(column));
+        question_->setText(
+            goal_.isEmpty() ? QStringLiteral("Что важнее: ") + question
+                            : QStringLiteral("Что важнее для цели «%1»: ").arg(goal_) + question);
         entry_->ShowPair(Title(row), Title(column), questionnaire_.Answer(screen_));
     } else {
         progress_->setText(count == 0 ? QStringLiteral("Сравнивать нечего: в матрице один элемент")

@@ -16,13 +16,53 @@
 #include "kelm/reports/Host.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMenu>
 #include <QMenuBar>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
 
 namespace kelm
 {
+
+namespace
+{
+
+/// Runs work off the GUI thread and waits for it, under the busy cursor: the windows are
+/// painted meanwhile, and input waits until the work is done (it never acts on a half-made
+/// export). The work's bytes, or its error raised here.
+QByteArray ReadOffGuiThread(IHost& host, std::function<QByteArray()> work)
+{
+    struct TOutcome {
+        QByteArray Bytes;
+        std::exception_ptr Error;
+    };
+    BusyCursor busy(host);
+    QFutureWatcher<TOutcome> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([work = std::move(work)] {
+        TOutcome outcome;
+        try {
+            outcome.Bytes = work();
+        } catch (...) {
+            outcome.Error = std::current_exception();
+        }
+        return outcome;
+    }));
+    if (!watcher.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    TOutcome outcome = watcher.result();
+    if (outcome.Error)
+        std::rethrow_exception(outcome.Error);
+    return std::move(outcome.Bytes);
+}
+
+} // namespace
 
 TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunner runDialog,
                        TGuard guard)
@@ -172,11 +212,10 @@ void TToolsMenu::Export(bool json)
         if (!source)
             return;
         // The source is read before the save dialog, so that a broken file is told at once.
-        QByteArray text;
-        {
-            BusyCursor busy(host_);
-            text = ExportText(*source, json, host_.DecimalSeparator());
-        }
+        const QByteArray text = ReadOffGuiThread(
+            host_, [source = *source, json, style = TNumberStyle(host_.DecimalSeparator())] {
+                return ExportText(source, json, style);
+            });
         WriteExport(TSaveKind::Export,
                     json ? QStringLiteral("Экспорт JSON") : QStringLiteral("Экспорт CSV"),
                     json ? QStringLiteral("JSON (*.json)") : QStringLiteral("CSV (*.csv)"),
@@ -190,12 +229,11 @@ void TToolsMenu::ExportReport()
         const std::optional<TAnalysisSource> source = Source(false);
         if (!source)
             return;
-        QByteArray html;
-        {
-            BusyCursor busy(host_);
-            html = QByteArray::fromStdString(
-                HtmlReportOf(source->Path, source->IsHierarchy(), host_.DecimalSeparator()));
-        }
+        const QByteArray html =
+            ReadOffGuiThread(host_, [source = *source, separator = host_.DecimalSeparator()] {
+                return QByteArray::fromStdString(
+                    HtmlReportOf(source.Path, source.IsHierarchy(), separator));
+            });
         WriteExport(TSaveKind::Report, QStringLiteral("Отчёт"), QStringLiteral("HTML (*.html)"),
                     QStringLiteral("html"), *source, html);
     });

@@ -5,10 +5,14 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +33,67 @@ int SliderPosition(double value)
     return value >= 1 ? PairScaleMiddle + 1 - step : PairScaleMiddle - 1 + step;
 }
 
+/// The slider, with its style option open to the scale under it.
+class TBalanceSlider : public QSlider
+{
+public:
+    using QSlider::initStyleOption;
+    using QSlider::QSlider;
+};
+
+/// The numbers under the slider's notches: 9 … 2 1 2 … 9, each under its notch.
+class TScaleNumbers : public QWidget
+{
+public:
+    TScaleNumbers(TBalanceSlider& slider, QWidget* parent) : QWidget(parent), slider_(slider)
+    {
+        setMinimumHeight(fontMetrics().height());
+        slider.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+            event->type() == QEvent::EnabledChange)
+            update();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionSlider option;
+        slider_.initStyleOption(&option);
+        const QRect groove = slider_.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, &slider_);
+        const QRect handle = slider_.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderHandle, &slider_);
+        const int span = groove.width() - handle.width();
+        const int origin = slider_.mapTo(parentWidget(), QPoint(groove.x(), 0)).x() - x();
+        QPainter painter(this);
+        painter.setPen(palette().color(slider_.isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        const int width = fontMetrics().horizontalAdvance(QStringLiteral("9")) * 2;
+        // Where the notches are too close for every number, the odd steps only.
+        const bool crowded = span < 2 * PairScaleMiddle * width;
+        for (int position = 0; position <= 2 * PairScaleMiddle; ++position) {
+            const int step = std::abs(position - PairScaleMiddle) + 1;
+            if (crowded && step % 2 == 0)
+                continue;
+            const int centre =
+                origin + handle.width() / 2 +
+                QStyle::sliderPositionFromValue(0, 2 * PairScaleMiddle, position, span);
+            painter.drawText(QRect(centre - width / 2, 0, width, height()), Qt::AlignCenter,
+                             QString::number(step));
+        }
+    }
+
+private:
+    TBalanceSlider& slider_;
+};
+
 /// Room for a name beside the slider; the whole name is in its tooltip.
-constexpr int NameWidth = 130;
+constexpr int NameWidth = 110;
 
 void ShowName(QLabel& label, const QString& name)
 {
@@ -46,12 +109,12 @@ TVerbalEntry::TVerbalEntry(const TNumberStyle& style, QWidget* parent)
     aheadPicker_ = new QComboBox(this);
     aheadPicker_->setObjectName(QStringLiteral("VerbalAhead"));
     aheadPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    aheadPicker_->setMinimumContentsLength(10);
+    aheadPicker_->setMinimumContentsLength(6);
     aheadPicker_->setToolTip(QStringLiteral("Какой из двух элементов важнее"));
     degreePicker_ = new QComboBox(this);
     degreePicker_->setObjectName(QStringLiteral("VerbalDegree"));
     degreePicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    degreePicker_->setMinimumContentsLength(16);
+    degreePicker_->setMinimumContentsLength(10);
     const QStringList steps = VerbalSteps();
     for (int step = 1; step <= steps.size(); ++step)
         degreePicker_->addItem(QStringLiteral("%1 — %2").arg(step).arg(steps.at(step - 1)));
@@ -59,7 +122,8 @@ TVerbalEntry::TVerbalEntry(const TNumberStyle& style, QWidget* parent)
     degreePicker_->view()->setMinimumWidth(degreePicker_->view()->sizeHintForColumn(0) + 24);
     degreePicker_->setToolTip(QStringLiteral("Насколько он важнее: шкала Саати словами"));
 
-    slider_ = new QSlider(Qt::Horizontal, this);
+    auto* slider = new TBalanceSlider(Qt::Horizontal, this);
+    slider_ = slider;
     slider_->setObjectName(QStringLiteral("BalanceSlider"));
     slider_->setRange(0, 2 * PairScaleMiddle);
     slider_->setPageStep(2);
@@ -84,18 +148,19 @@ TVerbalEntry::TVerbalEntry(const TNumberStyle& style, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buddy(QStringLiteral("&Важнее:"), aheadPicker_), 0, 0);
-    auto* pickers = new QHBoxLayout;
-    pickers->addWidget(aheadPicker_, 2);
-    pickers->addWidget(buddy(QStringLiteral("&Насколько:"), degreePicker_));
-    pickers->addWidget(degreePicker_, 3);
-    layout->addLayout(pickers, 0, 1);
-    layout->addWidget(buddy(QStringLiteral("По&лзунок:"), slider_), 1, 0);
+    layout->addWidget(aheadPicker_, 0, 1);
+    layout->addWidget(buddy(QStringLiteral("&Насколько:"), degreePicker_), 1, 0);
+    layout->addWidget(degreePicker_, 1, 1);
+    layout->addWidget(buddy(QStringLiteral("По&лзунок:"), slider_), 2, 0);
     auto* balance = new QHBoxLayout;
     balance->addWidget(leftName_);
     balance->addWidget(slider_, 1);
     balance->addWidget(rightName_);
-    layout->addLayout(balance, 1, 1);
-    layout->addWidget(reading_, 2, 0, 1, 2);
+    layout->addLayout(balance, 2, 1);
+    auto* numbers = new TScaleNumbers(*slider, this);
+    numbers->setObjectName(QStringLiteral("BalanceNumbers"));
+    layout->addWidget(numbers, 3, 1);
+    layout->addWidget(reading_, 4, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 
     connect(aheadPicker_, &QComboBox::activated, this, [this](int ahead) {

@@ -41,16 +41,36 @@ protected:
     }
 };
 
-/// Writes the window's size when it closes (or hides) in the normal state.
+/// Writes the window's size when it closes (or hides) in the normal state. At its first
+/// show it fits the window again: only a window on its screen has its true minimum (fonts
+/// and styles are measured for that screen), and the one before may be larger.
 class TSizeKeeper : public QObject
 {
 public:
-    TSizeKeeper(QWidget& window, QString key) : QObject(&window), key_(std::move(key)) {}
+    TSizeKeeper(QWidget& window, QString key, QSize opening)
+        : QObject(&window), key_(std::move(key)), opening_(opening)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && opening_.isValid()) {
+            // After the layout requests that the show posts have been answered; not when
+            // the window was resized meanwhile (by its program or the user).
+            QMetaObject::invokeMethod(
+                this,
+                [window, opening = opening_, shown = window->size()] {
+                    if (window->size() != shown)
+                        return;
+                    const QScreen* screen = window->screen();
+                    window->resize(OpeningSize(opening, opening, window->minimumSizeHint(),
+                                               screen ? screen->availableGeometry() : QRect()));
+                },
+                Qt::QueuedConnection);
+            opening_ = QSize();
+        }
         if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) &&
             window->isVisible() &&
             !(window->windowState() &
@@ -61,6 +81,8 @@ protected:
 
 private:
     QString key_;
+    /// The size asked for before the first show.
+    QSize opening_;
 };
 
 } // namespace
@@ -111,9 +133,10 @@ void FitAndRemember(QWidget& window, const QString& key, QSize preferred)
 {
     const QScreen* screen = window.screen() ? window.screen() : QApplication::primaryScreen();
     const QSize remembered = ProgramSettings()->value(key).toSize();
-    window.resize(OpeningSize(remembered, preferred, window.minimumSizeHint(),
-                              screen ? screen->availableGeometry() : QRect()));
-    window.installEventFilter(new TSizeKeeper(window, key));
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    window.resize(OpeningSize(remembered, preferred, window.minimumSizeHint(), available));
+    window.installEventFilter(
+        new TSizeKeeper(window, key, OpeningSize(remembered, preferred, QSize(), available)));
 }
 
 } // namespace kelm

@@ -49,4 +49,49 @@ THierarchy LoadPositiveHierarchy(const QString& path, const TNumberStyle& style,
     return hierarchy;
 }
 
+THierarchyLoads LoadHierarchyBothWays(const QString& path, const TNumberStyle& style,
+                                      TMissingMethod missing)
+{
+    THierarchyLoads loads;
+    // The loading is sequential: the first matrix the check refuses is the one at which
+    // LoadPositiveHierarchy would have stopped, before any later error of the files.
+    std::exception_ptr refused;
+    const EigenSolver recording = [&refused](const TReal2DArray& a, int n, TReal1DArray& wr,
+                                             TReal1DArray& wi, TReal2DArray& vl, TReal2DArray& vr) {
+        if (!refused) {
+            try {
+                RequirePositive(a, n);
+            } catch (...) {
+                refused = std::current_exception();
+            }
+        }
+        return AlglibEigenSolver(a, n, wr, wi, vl, vr);
+    };
+    // Read as the positive load reads (a missing judgement refused): where that succeeds,
+    // the files hold none, and LoadHierarchy's value is the same.
+    std::exception_ptr failed;
+    try {
+        loads.Hierarchy = LoadHierarchy(path, style.Separator, recording);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    loads.PositiveError = refused ? refused : failed;
+    if (!loads.PositiveError) {
+        try {
+            for (const THierarchyMatrix& matrix : loads.Hierarchy->Matrices)
+                RequirePositive(matrix.Analysis.Matrix, matrix.Analysis.Order);
+        } catch (...) {
+            loads.PositiveError = std::current_exception();
+        }
+    }
+    if (failed) {
+        try {
+            loads.Hierarchy = LoadHierarchy(path, style.Separator, AlglibEigenSolver, missing);
+        } catch (...) {
+            loads.Error = std::current_exception();
+        }
+    }
+    return loads;
+}
+
 } // namespace kelm

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Tools items read a hierarchy once: each computation of the analysis window opens every
-// file of the folder once.
+// The Tools items read a hierarchy once: the analysis window opens every file of the folder
+// once for all its tabs, and each item reads it afresh. The exports read it off the GUI thread.
 #include "TestFiles.h"
 #include "UiFixture.h"
 #include "kelm/app/AboutBox.h"
@@ -9,9 +9,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 
 using kelm::TForm1;
 
@@ -20,11 +23,14 @@ namespace
 
 QMutex openedLock;
 QMap<QString, int> opened;
+/// How many files were opened on the GUI thread.
+int openedOnGuiThread = 0;
 
 void CountOpen(const QString& path)
 {
     const QMutexLocker locker(&openedLock);
     ++opened[path];
+    openedOnGuiThread += QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 QMap<QString, int> TakeOpened()
@@ -73,6 +79,41 @@ private slots:
             QVERIFY2(kelm::test::SettledAnalysisWindow(form.get()), item);
             QCOMPARE(TakeOpened(), once);
         }
+
+        // The other tabs of an item compute from what it read.
+        Action("mmDiagnosis")->trigger();
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* tabs = window->findChild<QTabWidget*>("AnalysisTabs");
+        for (const int tab : {1, 2}) {
+            tabs->setCurrentIndex(tab);
+            QVERIFY(kelm::test::SettledAnalysisWindow(form.get()));
+        }
+        QCOMPARE(TakeOpened(), once);
+    }
+
+    void exportsReadOffTheGuiThread_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("JSON") << "mmExportJson" << "Car.json";
+        QTest::newRow("CSV") << "mmExportCsv" << "Car.csv";
+        QTest::newRow("report") << "mmReport" << "Car.html";
+    }
+    void exportsReadOffTheGuiThread()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, name);
+        form->AnalyseHierarchyFolder(dir.filePath(QStringLiteral("Car")), false);
+        TakeOpened();
+        openedOnGuiThread = 0;
+        const QString target = dir.filePath(name);
+        form->DialogAnswer = [target](QFileDialog&) -> std::optional<QString> { return target; };
+        Action(item.toLatin1().constData())->trigger();
+        QVERIFY(QFileInfo(target).size() > 0);
+        QCOMPARE(TakeOpened().size(), 4);
+        QCOMPARE(openedOnGuiThread, 0);
+        QVERIFY(form->property("statusMessage").toString().endsWith(name));
     }
 };
 

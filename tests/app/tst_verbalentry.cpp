@@ -7,6 +7,7 @@
 #include "kelm/app/MatrixEditor.h"
 #include "kelm/documents/JudgementMatrix.h"
 #include "kelm/insight/Diagnosis.h"
+#include "kelm/insight/VerbalScale.h"
 #include "kelm/model/MatrixModel.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSlider>
 #include <QTableView>
@@ -74,6 +76,12 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        // A text with a placeholder left unfilled is a fault, not a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^QString::arg")));
+    }
+
     void cleanup()
     {
         if (editor) {
@@ -260,6 +268,28 @@ private slots:
         dialog->reject();
     }
 
+    /// The smallest matrices: one pair, or nothing to compare.
+    void questionnaireOfTheSmallestMatrices()
+    {
+        Open(QChar('.'));
+        editor->SetMatrix(TJudgementMatrix(2), QString());
+        QDialog* dialog = OpenQuestionnaire();
+        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireProgress")->text(),
+                 QStringLiteral("Пара 1 из 1"));
+        Pick(Child<QComboBox>(dialog, "VerbalDegree"), 6);
+        Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireWorst")->text(),
+                 QStringLiteral("Несогласованных суждений нет."));
+        Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
+        QCOMPARE(editor->Matrix().Value(0, 1), 7.0);
+
+        editor->SetMatrix(TJudgementMatrix(1), QString());
+        dialog = OpenQuestionnaire();
+        QVERIFY(Child<QPushButton>(dialog, "QuestionnaireFinish")->isEnabled());
+        Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
+        QVERIFY(!editor->IsModified());
+    }
+
     /// At the end: the most inconsistent judgement with its suggestion, as the diagnosis
     /// gives them; applied, it is an answer; finished, the answers are the grid's.
     void questionnaireEndsWithTheSuggestion()
@@ -289,6 +319,17 @@ private slots:
         const QString suggestion = kelm::JudgementText(worst.Suggestion, QChar(','));
         QVERIFY2(text.contains(QStringLiteral("предлагается ") + suggestion), qPrintable(text));
 
+        // «К этой паре» goes back to its screen; the answers stay as they were.
+        Child<QPushButton>(dialog, "QuestionnaireToPair")->click();
+        const QString title =
+            QStringLiteral("O.%1 ").arg(worst.Row + 1) + answered.Names().value(worst.Row);
+        const QString other =
+            QStringLiteral("O.%1 ").arg(worst.Column + 1) + answered.Names().value(worst.Column);
+        QCOMPARE(Child<QLabel>(dialog, "VerbalReading")->text(),
+                 kelm::VerbalJudgement(worst.Value, title, other, QChar(',')));
+        while (Child<QPushButton>(dialog, "QuestionnaireNext")->isEnabled())
+            Child<QPushButton>(dialog, "QuestionnaireNext")->click();
+        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireWorst")->text(), text);
         Child<QPushButton>(dialog, "QuestionnaireApply")->click();
         Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
         QTRY_VERIFY(!dialog || !dialog->isVisible());

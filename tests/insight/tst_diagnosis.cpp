@@ -10,12 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -549,6 +551,69 @@ private slots:
                 sum += p;
             QVERIFY_NEAR(sum, 1, 1e-12);
         }
+    }
+
+    /// One reading of a folder tells what LoadHierarchy and LoadPositiveHierarchy each make
+    /// of it, also where a refused judgement and a broken file come in either order.
+    void oneLoadForBothRules_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("comfort");
+        const QString priceRow = "    1    3    5    2", comfortRow = "    1    2  0.2    3";
+        QTest::newRow("as sampled") << priceRow << comfortRow;
+        QTest::newRow("negative") << "    1   -3    5    2" << comfortRow;
+        QTest::newRow("negative, then broken") << "    1   -3    5    2"
+                                               << "    1    2  0,2    3";
+        QTest::newRow("broken, then negative") << "    1    3  5,5    2"
+                                               << "    1   -2  0.2    3";
+        QTest::newRow("zero in the last") << priceRow << "    1    2    0    3";
+        QTest::newRow("missing") << priceRow << "    1    ?  0.2    3";
+        QTest::newRow("negative, then missing") << "    1   -3    5    2"
+                                                << "    1    ?  0.2    3";
+    }
+    void oneLoadForBothRules()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, comfort);
+        QTemporaryDir dir;
+        const QDir samples(test::SamplesDir() + QStringLiteral("/Car"));
+        for (const QString& name : samples.entryList(QDir::Files)) {
+            QFile source(samples.filePath(name));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QString text = QString::fromUtf8(source.readAll());
+            text.replace("    1    3    5    2", price).replace("    1    2  0.2    3", comfort);
+            test::WriteMatrixFile(
+                dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".cry")), text);
+        }
+        const auto outcome = [](const std::function<THierarchy()>& load) {
+            try {
+                return QStringLiteral("ranking %1").arg(load().Ranking.size());
+            } catch (const std::exception& error) {
+                return QString::fromUtf8(error.what());
+            }
+        };
+        const auto told = [](const std::exception_ptr& error, const THierarchy* value) {
+            try {
+                if (error)
+                    std::rethrow_exception(error);
+                return QStringLiteral("ranking %1").arg(value->Ranking.size());
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        };
+        const TNumberStyle style(QLatin1Char('.'));
+        const THierarchyLoads loads =
+            LoadHierarchyBothWays(dir.path(), style, TMissingMethod::Llsm);
+        const THierarchy* value = loads.Hierarchy ? &*loads.Hierarchy : nullptr;
+        const auto any = [&] {
+            return LoadHierarchy(dir.path(), QLatin1Char('.'), AlglibEigenSolver,
+                                 TMissingMethod::Llsm);
+        };
+        QCOMPARE(told(loads.Error, value), outcome(any));
+        QCOMPARE(told(loads.PositiveError, value),
+                 outcome([&] { return LoadPositiveHierarchy(dir.path(), style); }));
+        if (!loads.Error)
+            QCOMPARE(value->Overall, any().Overall);
     }
 
     void hierarchyErrorIsTheFirstMatrixInFileOrder()

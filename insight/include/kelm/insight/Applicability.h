@@ -11,6 +11,9 @@
 #include <QChar>
 #include <QString>
 
+#include <exception>
+#include <optional>
+
 namespace kelm
 {
 
@@ -26,5 +29,19 @@ TMatrixDocument LoadPositiveMatrix(const QString& path, const TNumberStyle& styl
 /// LoadHierarchy with every matrix checked by RequirePositive as the command reaches it.
 THierarchy LoadPositiveHierarchy(const QString& path, const TNumberStyle& style,
                                  const EigenSolver& solver = AlglibEigenSolver);
+
+/// A hierarchy read for both rules: what LoadHierarchy makes of its files (any judgement,
+/// missing ones completed by missing), and what LoadPositiveHierarchy would make of the same
+/// files. Files that load are read once; after an error (perhaps a missing judgement, which
+/// only the first refuses) they are read again by LoadHierarchy's rules.
+struct THierarchyLoads {
+    /// LoadHierarchy's value, or its error.
+    std::optional<THierarchy> Hierarchy;
+    std::exception_ptr Error;
+    /// LoadPositiveHierarchy's error; without one, its value is Hierarchy.
+    std::exception_ptr PositiveError;
+};
+THierarchyLoads LoadHierarchyBothWays(const QString& path, const TNumberStyle& style,
+                                      TMissingMethod missing);
 
 } // namespace kelm

@@ -57,17 +57,22 @@ TWeightProblem WeightProblemOf(const TDecisionTree& tree)
     return problem;
 }
 
-TWeightProblem LoadWeightProblem(const QString& path, const TNumberStyle& style)
+bool IsTreePath(const QString& path)
 {
-    bool tree = false;
     try {
-        tree = HoldsSubfolder(path);
+        return HoldsSubfolder(path);
     } catch (const std::exception&) {
-        // What cannot be listed here fails again, with its message, in the hierarchy's
-        // loading.
+        return false;
     }
-    return tree ? WeightProblemOf(LoadTree(path, style).Get())
-                : WeightProblemOf(LoadHierarchy(path, style.Separator));
+}
+
+TWeightProblem LoadWeightProblem(const QString& path, const TNumberStyle& style,
+                                 TMissingJudgements missing)
+{
+    if (IsTreePath(path))
+        return WeightProblemOf(LoadTree(path, style, AlglibEigenSolver, missing).Get());
+    return WeightProblemOf(
+        HierarchyOf(LoadHierarchy(path, style, AlglibEigenSolver, missing).Get()));
 }
 
 std::vector<long double> MovedWeights(const std::vector<long double>& weights, int criterion,

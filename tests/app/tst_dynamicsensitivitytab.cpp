@@ -208,7 +208,7 @@ private slots:
         kelm::test::OpenMainWindow(form);
         QWidget* tab = Open(dir.filePath("Car/Цена.cry"));
         QVERIFY(tab);
-        const THierarchy car = LoadHierarchy(dir.filePath("Car"), '.');
+        const THierarchy car = LoadHierarchy(dir.filePath("Car"), QChar('.'));
         const TSensitivity oneWay = AnalyseSensitivity(car);
         const std::vector<double> marks = Doubles(Slider(tab, 1)->property("marks"));
         QCOMPARE(marks.size(), oneWay.Criteria[0].Crossings.size());

@@ -83,14 +83,24 @@ std::optional<QString> TJudgementGridModel::Enter(int row, int column, const QSt
         return QStringLiteral("«%1» - не суждение: введите число не меньше 1 (например, 3) или "
                               "1/k (например, 1/3)")
             .arg(text.trimmed());
-    // A value typed below the diagonal is the judgement of its upper partner, reversed.
+    if (const std::optional<QString> problem = SetValue(row, column, *typed))
+        return QStringLiteral("«%1» нельзя записать в файл матрицы: %2")
+            .arg(text.trimmed(), *problem);
+    return std::nullopt;
+}
+
+std::optional<QString> TJudgementGridModel::SetValue(int row, int column, double value)
+{
+    if (readOnly_ || row == column || row < 0 || column < 0 || row >= matrix_.Order() ||
+        column >= matrix_.Order())
+        return QStringLiteral("эту клетку изменить нельзя");
+    // A value below the diagonal is the judgement of its upper partner, reversed.
     const bool lower = row > column;
     const int i = lower ? column : row;
     const int j = lower ? row : column;
-    const double upper = lower ? 1 / *typed : *typed;
+    const double upper = lower ? 1 / value : value;
     if (const std::optional<QString> problem = JudgementProblem(upper))
-        return QStringLiteral("«%1» нельзя записать в файл матрицы: %2")
-            .arg(text.trimmed(), *problem);
+        return problem;
     matrix_.SetJudgement(i, j, upper);
     CellChanged(i, j);
     emit Edited(i, j);

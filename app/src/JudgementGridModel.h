@@ -33,6 +33,10 @@ public:
     /// Sets a judgement from its text at (row, column), as typing it there does. Returns
     /// the reason when the text is refused; the matrix is then unchanged.
     std::optional<QString> Enter(int row, int column, const QString& text);
+    /// Sets the judgement "row item against column item" to value (below the diagonal: its
+    /// upper partner to 1/value). Returns the reason when the file could not hold it; the
+    /// matrix is then unchanged.
+    std::optional<QString> SetValue(int row, int column, double value);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

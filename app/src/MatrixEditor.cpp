@@ -6,6 +6,7 @@
 #include "LivePrioritiesModel.h"
 #include "QuestionnaireDialog.h"
 #include "RuleQuestion.h"
+#include "UndoButtons.h"
 #include "VerbalEntry.h"
 #include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
@@ -198,7 +199,12 @@ void TMatrixEditor::BuildWidgets()
     auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
+    undoButtons_ = new TUndoButtons(
+        *this, [this] { Undo(); }, [this] { Redo(); });
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(undoButtons_->UndoButton());
+    buttons->addWidget(undoButtons_->RedoButton());
     buttons->addWidget(saveButton_);
     buttons->addWidget(saveAsButton_);
     buttons->addWidget(analyseButton_);
@@ -227,11 +233,13 @@ void TMatrixEditor::BuildWidgets()
 
     connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
         matrix_.SetGoal(goal);
-        Changed();
+        // Typing the goal letter by letter is one edit.
+        Changed(QStringLiteral("цель"), 1);
     });
     connect(orderSpin_, &QSpinBox::valueChanged, this, [this](int order) {
         if (loading_ || order == matrix_.Order())
             return;
+        const int old = matrix_.Order();
         if (!ChangeOrder(order)) {
             loading_ = true;
             orderSpin_->setValue(matrix_.Order());
@@ -241,11 +249,11 @@ void TMatrixEditor::BuildWidgets()
         gridModel_->Reset();
         namesModel_->Reset();
         FitColumns();
-        Changed();
+        Changed(QStringLiteral("порядок %1 → %2").arg(old).arg(order));
     });
     connect(namesModel_, &TItemNamesModel::Renamed, this, [this](int item) {
         emit gridModel_->headerDataChanged(Qt::Vertical, item, item);
-        Changed();
+        Changed(QStringLiteral("название %1").arg(ItemCaption(item)));
     });
     connect(gridModel_, &TJudgementGridModel::Edited, this, [this](int row, int column) {
         const double value = matrix_.Value(row, column);
@@ -256,7 +264,7 @@ void TMatrixEditor::BuildWidgets()
                                               "1/2–1/9).")
                                    .arg(JudgementText(value, style_)),
                          false);
-        Changed();
+        Changed(QStringLiteral("суждение %1 против %2").arg(ItemCaption(row), ItemCaption(column)));
         ShowCellOnPicker();
     });
     connect(gridModel_, &TJudgementGridModel::Refused, this,
@@ -317,6 +325,8 @@ void TMatrixEditor::SetMatrix(const TJudgementMatrix& matrix, const QString& pat
             .arg(TJudgementMatrix::MaxOrder));
     entryMessage_->clear();
     loading_ = false;
+    history_.Reset(State());
+    ShowUndo();
     FitColumns();
     ShowDeviations();
     Refresh();
@@ -343,6 +353,12 @@ void TMatrixEditor::SetNames(const QString& goal, const QStringList& names)
     goalEdit_->setText(goal);
     for (int item = 0; item < matrix_.Order(); ++item)
         matrix_.SetName(item, names.value(item));
+    // Not the user's edit: an undo keeps the names given.
+    history_.ForEachState([&](TState& state) {
+        state.Matrix.SetGoal(goal);
+        for (int item = 0; item < state.Matrix.Order(); ++item)
+            state.Matrix.SetName(item, names.value(item));
+    });
     namesModel_->Reset();
     emit gridModel_->headerDataChanged(Qt::Vertical, 0, matrix_.Order() - 1);
     Refresh();
@@ -358,15 +374,69 @@ void TMatrixEditor::FitColumns()
     }
 }
 
-void TMatrixEditor::Changed()
+void TMatrixEditor::Changed(const QString& what, int mergeKey)
 {
     if (loading_)
         return;
-    modified_ = true;
+    if (!grouping_)
+        history_.Record(what, State(), mergeKey);
+    modified_ = !history_.IsSaved();
+    ShowUndo();
     UpdateCaption();
     if (deviationsBox_->isVisibleTo(this))
         ShowDeviations();
     Refresh();
+}
+
+void TMatrixEditor::ShowUndo()
+{
+    undoButtons_->Show(history_.UndoText(), history_.RedoText());
+}
+
+void TMatrixEditor::Undo()
+{
+    if (!history_.CanUndo() || readOnly_)
+        return;
+    history_.Undo();
+    ShowState();
+}
+
+void TMatrixEditor::Redo()
+{
+    if (!history_.CanRedo() || readOnly_)
+        return;
+    history_.Redo();
+    ShowState();
+}
+
+void TMatrixEditor::ShowState()
+{
+    const TState& state = history_.Current();
+    const TJudgementMatrix before = matrix_;
+    loading_ = true;
+    matrix_ = state.Matrix;
+    removed_ = state.Removed;
+    goalEdit_->setText(matrix_.Goal());
+    orderSpin_->setValue(matrix_.Order());
+    loading_ = false;
+    gridModel_->Reset();
+    namesModel_->Reset();
+    FitColumns();
+    ShowDeviations();
+    entryMessage_->clear();
+    modified_ = !history_.IsSaved();
+    ShowUndo();
+    UpdateCaption();
+    Refresh();
+    // The cursor goes to the first judgement that changed back, where there is one.
+    const int common = std::min(before.Order(), matrix_.Order());
+    for (int i = 0; i < common; ++i)
+        for (int j = i + 1; j < common; ++j)
+            if (before.Value(i, j) != matrix_.Value(i, j) ||
+                before.IsMissing(i, j) != matrix_.IsMissing(i, j)) {
+                gridView_->setCurrentIndex(gridModel_->index(i, j));
+                return;
+            }
 }
 
 void TMatrixEditor::UpdateCaption()
@@ -495,15 +565,10 @@ bool TMatrixEditor::ChangeOrder(int order)
         matrix_.SetOrder(order);
         return true;
     }
-    matrix_.SetOrder(order);
-    if (removed_) {
-        for (int i = 0; i < std::min(order, removed_->Order()); ++i) {
-            if (i >= old)
-                matrix_.SetName(i, removed_->Names().value(i));
-            for (int j = std::max(i + 1, old); j < std::min(order, removed_->Order()); ++j)
-                matrix_.SetJudgement(i, j, removed_->Value(i, j));
-        }
-    }
+    if (removed_)
+        matrix_.RestoreOrder(order, *removed_);
+    else
+        matrix_.SetOrder(order);
     return true;
 }
 
@@ -512,8 +577,19 @@ void TMatrixEditor::SetCurrentCell(const QString& text)
     const QModelIndex cell = gridView_->currentIndex();
     if (!cell.isValid())
         return;
-    if (const std::optional<QString> problem = gridModel_->Enter(cell.row(), cell.column(), text))
+    if (const std::optional<QString> problem = EnterJudgement(cell.row(), cell.column(), text))
         ShowEntryMessage(*problem, true);
+}
+
+std::optional<QString> TMatrixEditor::EnterJudgement(int row, int column, const QString& text)
+{
+    // The grid records the edit (its Edited signal), as when the text is typed on the cell.
+    return gridModel_->Enter(row, column, text);
+}
+
+std::optional<QString> TMatrixEditor::SetJudgement(int row, int column, double value)
+{
+    return gridModel_->SetValue(row, column, value);
 }
 
 void TMatrixEditor::ShowEntryMessage(const QString& text, bool refusal)
@@ -558,6 +634,8 @@ void TMatrixEditor::WriteAnswers(const TQuestionnaire& questionnaire)
     // when the matrix was replaced meanwhile by one of another order.
     if (questionnaire.Count() != matrix_.Order() * (matrix_.Order() - 1) / 2)
         return;
+    // The answers are one edit: one undo takes them all back.
+    grouping_ = true;
     for (int k = 0; k < questionnaire.Count(); ++k) {
         const auto [row, column] = questionnaire.Pair(k);
         if (!matrix_.IsMissing(row, column) &&
@@ -566,6 +644,8 @@ void TMatrixEditor::WriteAnswers(const TQuestionnaire& questionnaire)
         gridView_->setCurrentIndex(gridModel_->index(row, column));
         SetCurrentCell(JudgementText(questionnaire.Answer(k), style_));
     }
+    grouping_ = false;
+    Changed(QStringLiteral("ответы опроса"));
 }
 
 void TMatrixEditor::ApplySuggestion()
@@ -575,7 +655,8 @@ void TMatrixEditor::ApplySuggestion()
     const TJudgementDiagnosis worst = *figures_.Worst;
     matrix_.SetJudgement(worst.Row, worst.Column, worst.Suggestion);
     gridModel_->Reset();
-    Changed();
+    Changed(QStringLiteral("предложенное суждение %1 против %2")
+                .arg(ItemCaption(worst.Row), ItemCaption(worst.Column)));
 }
 
 void TMatrixEditor::Normalise()
@@ -585,7 +666,7 @@ void TMatrixEditor::Normalise()
     matrix_.Normalise();
     gridModel_->Reset();
     ShowDeviations();
-    Changed();
+    Changed(QStringLiteral("приведение к обратно-симметричной форме"));
 }
 
 bool TMatrixEditor::Save()
@@ -651,9 +732,12 @@ bool TMatrixEditor::WriteTo(const QString& path)
     }
     path_ = path;
     modified_ = false;
+    // What a lower order dropped is gone with the save, in every state an undo may bring.
+    removed_.reset();
+    history_.ForEachState([](TState& state) { state.Removed.reset(); });
+    history_.MarkSaved();
     UpdateCaption();
     RememberSaved(TSaveKind::Matrix, path);
-    removed_.reset();
     emit Saved(path);
     return true;
 }

@@ -168,6 +168,49 @@ void TJudgementMatrix::SetOrder(int order)
     }
 }
 
+void TJudgementMatrix::RestoreOrder(int order, const TJudgementMatrix& earlier)
+{
+    const int old = order_;
+    SetOrder(order);
+    const int back = std::min(order, earlier.order_);
+    const bool fields = !fields_.empty() && !earlier.fields_.empty();
+    std::vector<std::pair<int, int>> missing;
+    for (int i = 0; i < back; ++i) {
+        if (i >= old)
+            names_[i] = earlier.names_.value(i);
+        for (int j = std::max(i, old); j < back; ++j) {
+            // Both cells of the pair, as earlier had them, kept fields and all.
+            cells_[size_t(i)][size_t(j)] = earlier.cells_[size_t(i)][size_t(j)];
+            cells_[size_t(j)][size_t(i)] = earlier.cells_[size_t(j)][size_t(i)];
+            kept_[size_t(i)][size_t(j)] = fields && earlier.kept_[size_t(i)][size_t(j)];
+            if (fields) {
+                fields_[size_t(i)][size_t(j)] = earlier.fields_[size_t(i)][size_t(j)];
+                fields_[size_t(j)][size_t(i)] = earlier.fields_[size_t(j)][size_t(i)];
+            }
+            if (i != j && earlier.IsMissing(i, j))
+                missing.emplace_back(i, j);
+        }
+    }
+    // A pair missing then is missing again, unless the judgements known now would no longer
+    // connect every item without it: it then keeps the completed value it had.
+    for (const auto& [i, j] : missing)
+        SetMissing(i, j);
+    Complete();
+}
+
+bool TJudgementMatrix::IsUntouched() const
+{
+    if (HasMissing())
+        return false;
+    for (const auto& row : cells_)
+        for (const double value : row)
+            if (value != 1.0)
+                return false;
+    return true;
+}
+
+bool TJudgementMatrix::operator==(const TJudgementMatrix& other) const = default;
+
 void TJudgementMatrix::SetJudgement(int row, int column, double value)
 {
     cells_[size_t(row)][size_t(column)] = value;

@@ -4,6 +4,7 @@
 #include "kelm/model/NumberStyle.h"
 
 #include "kelm/app/LiveFigures.h"
+#include "kelm/documents/EditHistory.h"
 #include "kelm/documents/JudgementMatrix.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ class TJudgementGridModel;
 class TLivePrioritiesModel;
 class TQuestionnaire;
 class TVerbalEntry;
+class TUndoButtons;
 
 /// A non-modal window that edits one matrix file: order, goal, names and the judgement
 /// grid, with the priorities and consistency figures recomputed on every change.
@@ -73,6 +75,20 @@ public:
     /// Writes the file (Save as when it has none). False when nothing was written.
     bool Save();
     bool SaveAs();
+    /// Sets the judgement at (row, column) from its text, as typing it on that cell does:
+    /// below the diagonal it sets the upper partner reversed, and an empty text or "?"
+    /// leaves the pair missing. One edit of the undo history; the reason when the text is
+    /// refused, and nothing changes then.
+    std::optional<QString> EnterJudgement(int row, int column, const QString& text);
+    /// Sets the judgement "row item against column item" to value, as EnterJudgement does.
+    std::optional<QString> SetJudgement(int row, int column, double value);
+    /// Takes back the last edit, or does again the last one taken back: every edit of the
+    /// cells, names, goal and order (a lower order's items return with their judgements).
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+
     /// Sets the most inconsistent judgement to its suggested value.
     void ApplySuggestion();
     /// Writes every cell in the canonical reciprocal form.
@@ -92,7 +108,12 @@ protected:
 private:
     void BuildWidgets();
     void FitColumns();
-    void Changed();
+    /// Records the user's edit named what in the undo history (mergeKey: see
+    /// TEditHistory::Record) and shows its figures.
+    void Changed(const QString& what, int mergeKey = 0);
+    /// Shows a state of the history: after an undo or a redo.
+    void ShowState();
+    void ShowUndo();
     void Refresh();
     /// The entry line under the grid: a refusal in red, a note in brown.
     void ShowEntryMessage(const QString& text, bool refusal);
@@ -107,14 +128,27 @@ private:
     bool WriteTo(const QString& path);
     void ShowMessage(const QString& title, const QString& text);
 
+    /// What an edit changes, and an undo brings back: the matrix and what a lower order
+    /// dropped from it.
+    struct TState {
+        TJudgementMatrix Matrix;
+        std::optional<TJudgementMatrix> Removed;
+        bool operator==(const TState&) const = default;
+    };
+    TState State() const { return {matrix_, removed_}; }
+
     TNumberStyle style_;
     TJudgementMatrix matrix_;
+    TEditHistory<TState> history_{TState{TJudgementMatrix(3), std::nullopt}};
+    TUndoButtons* undoButtons_ = nullptr;
     TLiveFigures figures_;
     QString path_;
     bool modified_ = false;
     bool readOnly_ = false;
     bool structureLocked_ = false;
     bool loading_ = false;
+    /// Edits made meanwhile are recorded as one, when it ends.
+    bool grouping_ = false;
 
     TJudgementGridModel* gridModel_ = nullptr;
     TItemNamesModel* namesModel_ = nullptr;

@@ -62,6 +62,14 @@ public:
     /// Keeps the judgements and names of the first min(old, new) items; new items are
     /// judged 1 against every other and have empty names.
     void SetOrder(int order);
+    /// Raises the order to order, taking back from earlier (this matrix before a lower
+    /// order dropped items) what it dropped: the names of the items back and the
+    /// judgements of their pairs, where earlier has them.
+    void RestoreOrder(int order, const TJudgementMatrix& earlier);
+    /// Every judgement is still 1 and none is missing: nobody has judged anything yet.
+    bool IsUntouched() const;
+
+    bool operator==(const TJudgementMatrix& other) const;
 
     const QString& Goal() const { return goal_; }
     void SetGoal(const QString& goal) { goal_ = goal; }

@@ -273,8 +273,29 @@ private slots:
         QChartView* view = OpenChart(file, separator, screen);
         QVERIFY(view);
         QCOMPARE(view->devicePixelRatio(), Ratio());
-            view->window()->grab().save("/tmp/h25c/" + QString(QTest::currentDataTag()) + ".png");
+        QVERIFY(view->window()->width() <= screen.width() - 16 &&
+                view->window()->height() <= screen.height() - 48);
         CheckReadable(view, separator, names);
+    }
+
+    /// The charts' least sizes leave the tool windows within a 1024 x 700 screen.
+    void toolWindowsFitASmallScreen()
+    {
+        const QString file = dir.filePath("Car/1 Цена.cry");
+        form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
+        Action("mmTree")->trigger();
+        Action("OpenAnalysis1")->trigger();
+        Action("mmSensitivity")->trigger();
+        QWidget* analysis = kelm::test::SettledAnalysisWindow(form.get());
+        for (QWidget* window : {form->findChild<QWidget*>("TreeWindow"), analysis}) {
+            QVERIFY(window);
+            const QSize least = window->minimumSizeHint();
+            QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 700 - 48,
+                     qPrintable(QStringLiteral("%1: %2 x %3")
+                                    .arg(window->objectName())
+                                    .arg(least.width())
+                                    .arg(least.height())));
+        }
     }
 
     void tooltipsNameTheObjects_data()

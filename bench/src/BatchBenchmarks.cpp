@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kelm::bench
 {
 
@@ -27,6 +30,17 @@ void RegisterBatchBenchmarks()
             file.Goal = reader.ReadGoal(file.Order);
             file.Names = reader.ReadNames(file.Order);
             benchmark::DoNotOptimize(file);
+        }
+    })->Unit(benchmark::kMicrosecond);
+    // The floor of reading: the system calls alone, one open, one read and one close of the
+    // same file, as a C program makes them.
+    benchmark::RegisterBenchmark("Batch/OpenReadClose/9", [path](benchmark::State& state) {
+        const QByteArray native = path.toUtf8();
+        static char buffer[64 * 1024];
+        for (auto _ : state) {
+            const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            benchmark::DoNotOptimize(::read(fd, buffer, sizeof buffer));
+            ::close(fd);
         }
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Batch/Json/9", [path](benchmark::State& state) {

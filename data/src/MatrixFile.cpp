@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -199,6 +201,42 @@ double ConvertField(QByteArrayView field, char separator, bool acceptMissing, bo
     return negative ? -0.0 : 0.0;
 }
 
+/// The values of the fields last converted on this thread, by their five bytes and the
+/// separator: a matrix file repeats a few texts ("    1", "0.333") over and over, and
+/// converting them is most of reading its rows. Only numbers are kept (no error, no
+/// missing judgement), so a field found here reads as ConvertField would read it.
+class FieldCache
+{
+public:
+    /// The field's value, converted once for each text.
+    double Convert(QByteArrayView field, char separator, bool acceptMissing)
+    {
+        if (field.size() != FieldWidth)
+            return ConvertField(field, separator, acceptMissing);
+        // Put together in registers: five bytes stored and read back as eight would stall.
+        std::uint32_t head = 0;
+        std::memcpy(&head, field.data(), 4);
+        const std::uint64_t key = head | std::uint64_t(static_cast<unsigned char>(field[4])) << 32 |
+                                  std::uint64_t(static_cast<unsigned char>(separator)) << 40 |
+                                  std::uint64_t(1) << 48;
+        Entry& entry = entries_[(key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)];
+        if (entry.Key == key)
+            return entry.Value;
+        const double value = ConvertField(field, separator, acceptMissing);
+        if (!std::isnan(value))
+            entry = Entry{key, value};
+        return value;
+    }
+
+private:
+    static constexpr int SlotBits = 8;
+    struct Entry {
+        std::uint64_t Key = 0; ///< 0: empty (a kept key has bit 48 set)
+        double Value = 0;
+    };
+    Entry entries_[1 << SlotBits];
+};
+
 } // namespace
 
 bool IsMissingField(QByteArrayView field)
@@ -288,7 +326,7 @@ std::optional<int> TMatrixTextReader::ParseOrder(QByteArrayView line)
 
 int TMatrixTextReader::ReadOrder() const
 {
-    const QByteArray line = Line(0);
+    const QByteArrayView line = LineViewAt(0);
     const std::optional<int> order = ParseOrder(line);
     if (!order)
         throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value")
@@ -305,6 +343,7 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
     // No line holds more than MaxLineLength / FieldWidth + 1 fields, so a larger order fails
     // at a field anyway: the rows grow only as far as the lines fill them.
     const qsizetype fieldsPerLine = MaxOrderInALine;
+    thread_local FieldCache fields;
     TReal2DArray rows;
     try {
         rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
@@ -317,7 +356,7 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
                 const QByteArrayView field =
                     from < line.size() ? line.sliced(from, std::min(FieldWidth, line.size() - from))
                                        : QByteArrayView();
-                row.push_back(ConvertField(field, separator_, acceptMissing_));
+                row.push_back(fields.Convert(field, separator_, acceptMissing_));
             }
             rows.push_back(std::move(row));
         }

@@ -49,17 +49,48 @@ int NotAFile(const struct stat& info)
     return S_ISDIR(info.st_mode) ? EISDIR : 0;
 }
 
+/// The bytes of a path for open(): a path of ASCII characters (the common case) is copied
+/// into the object itself, any other is encoded with EncodePath.
+class NativeName
+{
+public:
+    explicit NativeName(const QString& path)
+    {
+        const QChar* in = path.constData();
+        const qsizetype n = path.size();
+        if (n < qsizetype(sizeof inline_)) {
+            qsizetype k = 0;
+            for (; k < n && in[k].unicode() < 0x80; ++k)
+                inline_[k] = char(in[k].unicode());
+            if (k == n) {
+                inline_[n] = '\0';
+                size_ = n;
+                return;
+            }
+        }
+        encoded_ = EncodePath(path);
+        size_ = encoded_.size();
+    }
+    const char* CString() const { return encoded_.isNull() ? inline_ : encoded_.constData(); }
+    bool IsEmpty() const { return size_ == 0; }
+
+private:
+    char inline_[512];
+    QByteArray encoded_;
+    qsizetype size_ = 0;
+};
+
 /// An open descriptor of a regular file, closed with its owner.
 class ReadableFile
 {
 public:
     /// knownRegular: a listing said that the entry is a regular file, so it is not looked
-    /// at before it is opened.
+    /// at before it is opened; it is looked at on the descriptor only where its first read
+    /// leaves a doubt (see Read).
     explicit ReadableFile(const QString& path, bool knownRegular = false) : path_(path)
     {
         // What stands at the path is looked at first: opening a FIFO, even without
         // blocking, would release a writer waiting for its reader.
-        const QByteArray native = EncodePath(path);
         struct stat info {
         };
         if (path == StandardInputPath) {
@@ -69,31 +100,26 @@ public:
                 CannotOpen(path, errno);
             if (S_ISDIR(info.st_mode))
                 CannotOpen(path, EISDIR);
+            checked_ = true;
             return;
         }
-        if (native.isEmpty())
+        const NativeName native(path);
+        if (native.IsEmpty())
             CannotOpen(path, ENOENT);
         if (!knownRegular) {
-            if (::stat(native.constData(), &info) != 0)
+            if (::stat(native.CString(), &info) != 0)
                 CannotOpen(path, errno);
             if (!S_ISREG(info.st_mode))
                 CannotOpen(path, NotAFile(info));
         }
         fd_ = OpenRetryingWhenFull(
-            [&] { return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
+            [&] { return ::open(native.CString(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
         if (fd_ < 0)
             CannotOpen(path, errno);
         if (const FileOpenObserver observer = openObserver.load(std::memory_order_relaxed))
             observer(path);
-        // Checked again on the open descriptor: something else may have been put in the
-        // file's place since.
-        if (::fstat(fd_, &info) != 0)
-            CannotOpen(path, errno);
-        if (!S_ISREG(info.st_mode))
-            CannotOpen(path, NotAFile(info));
-        if (info.st_size > MaxFileSize)
-            Raise(PlatformError::OutOfMemory);
-        size_ = info.st_size;
+        if (!knownRegular)
+            CheckDescriptor();
     }
     ~ReadableFile()
     {
@@ -107,14 +133,30 @@ public:
     /// brings the file to the size it had when it was opened is its end, so that a small
     /// file takes one read. A file that says it is empty but goes on (such as those under
     /// /proc) is cut off as too large once it passes the limit.
+    ///
+    /// A listed regular file is looked at on its descriptor only after a first read that
+    /// fails, brings nothing or fills the buffer: a first read that brings less is the
+    /// whole of a regular file, small enough to need no look at its size.
     qsizetype Read(char* buffer, qsizetype capacity)
     {
-        if (size_ > 0 && total_ >= size_)
+        if (AtEnd())
             return 0;
         qsizetype got = -1;
         do
             got = ::read(fd_, buffer, size_t(capacity));
         while (got < 0 && errno == EINTR);
+        if (!checked_) {
+            if (got > 0 && got < capacity) {
+                // The whole of what the listing told to be a regular file.
+                ended_ = true;
+                total_ = got;
+                return got;
+            }
+            // Something else may have been put in the file's place since it was listed.
+            const int error = errno;
+            CheckDescriptor();
+            errno = error;
+        }
         if (got < 0)
             CannotOpen(path_, errno);
         total_ += got;
@@ -123,10 +165,31 @@ public:
         return got;
     }
 
+    /// Whether the file has been read to its end.
+    bool AtEnd() const { return ended_ || (size_ > 0 && total_ >= size_); }
+
 private:
+    /// Checked on the open descriptor: something else may have been put in the file's
+    /// place since the path was looked at (or listed).
+    void CheckDescriptor()
+    {
+        struct stat info {
+        };
+        if (::fstat(fd_, &info) != 0)
+            CannotOpen(path_, errno);
+        if (!S_ISREG(info.st_mode))
+            CannotOpen(path_, NotAFile(info));
+        if (info.st_size > MaxFileSize)
+            Raise(PlatformError::OutOfMemory);
+        size_ = info.st_size;
+        checked_ = true;
+    }
+
     DescriptorSlot slot_;
     QString path_;
     int fd_ = -1;
+    bool checked_ = false;
+    bool ended_ = false;
     qint64 size_ = 0;
     qint64 total_ = 0;
 };
@@ -136,6 +199,88 @@ char* ChunkBuffer()
 {
     thread_local std::unique_ptr<char[]> buffer(new char[size_t(ChunkSize)]);
     return buffer.get();
+}
+
+/// The lines of a whole file read at once whose bytes hold no line break and no NUL, as
+/// LineBuilder makes them, but in one pass: the bytes unscrambled into text as they are
+/// (breaks included), lines found at CR LF. False, with nothing changed, when a byte is a
+/// line break or NUL (LineBuilder normalises or ends there).
+bool UnscrambleWhole(const char* in, qsizetype n, const QByteArray& key, QByteArray& text,
+                     std::vector<std::pair<qsizetype, qsizetype>>& lines)
+{
+    qsizetype k = 0;
+#ifdef __SSE2__
+    {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i nul = _mm_setzero_si128();
+        for (; k + 16 <= n; k += 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)), _mm_cmpeq_epi8(b, nul));
+            if (_mm_movemask_epi8(special) != 0)
+                return false;
+        }
+    }
+#endif
+    for (; k < n; ++k)
+        if (in[k] == '\r' || in[k] == '\n' || in[k] == '\0')
+            return false;
+
+    // The key over and over: 48 bytes hold it at every offset that a multiple of 16 has.
+    char repeated[48 + 16];
+    for (qsizetype j = 0; j < qsizetype(sizeof repeated); ++j)
+        repeated[j] = key[j % ScrambleKeyLength];
+    text.resize(n);
+    char* plain = text.data();
+    qsizetype end = n;
+    k = 0;
+#ifdef __SSE2__
+    for (; k + 16 <= n; k += 16) {
+        const __m128i b =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeated + k % 48)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + k), b);
+        if (const int nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128()))) {
+            end = k + __builtin_ctz(unsigned(nuls));
+            break;
+        }
+    }
+#endif
+    if (end == n) {
+        for (; k < n; ++k) {
+            plain[k] = char(in[k] ^ repeated[k % 48]);
+            if (plain[k] == '\0') {
+                end = k;
+                break;
+            }
+        }
+    }
+    // The text ends at its first NUL.
+    text.truncate(end);
+    plain = text.data();
+
+    const auto add = [&](qsizetype start, qsizetype length) {
+        lines.emplace_back(start, std::min(length, TMatrixTextReader::MaxLineLength));
+    };
+    qsizetype start = 0;
+    for (qsizetype from = 0;;) {
+        const void* found = std::memchr(plain + from, '\r', size_t(end - from));
+        if (found == nullptr)
+            break;
+        const qsizetype cr = static_cast<const char*>(found) - plain;
+        if (cr + 1 < end && plain[cr + 1] == '\n') {
+            add(start, cr - start);
+            start = cr + 2;
+            from = start;
+        } else {
+            from = cr + 1;
+        }
+        if (from >= end)
+            break;
+    }
+    add(start, end - start);
+    return true;
 }
 
 /// Turns the file's bytes, as they come, into the plain text's lines: line breaks of the
@@ -370,9 +515,17 @@ void TMatrixTextReader::LoadFile(const QString& path, bool knownRegular)
     QByteArray text;
     std::vector<std::pair<qsizetype, qsizetype>> lines;
     lines.reserve(64);
-    LineBuilder builder(key, text, lines);
     char* chunk = ChunkBuffer();
-    for (qsizetype got = file.Read(chunk, ChunkSize); got > 0; got = file.Read(chunk, ChunkSize)) {
+    qsizetype got = file.Read(chunk, ChunkSize);
+    // Most often the first chunk is the whole file, without a break or NUL among its bytes
+    // (all of its lines start in its first WholeTextLength bytes, so all are kept).
+    if (got > 0 && file.AtEnd() && UnscrambleWhole(chunk, got, key, text, lines)) {
+        text_ = std::move(text);
+        lines_ = std::move(lines);
+        return;
+    }
+    LineBuilder builder(key, text, lines);
+    for (; got > 0; got = file.Read(chunk, ChunkSize)) {
         // The first chunk is most often the whole file: its lines take one allocation.
         if (text.isEmpty())
             text.reserve(got);

@@ -208,23 +208,36 @@ private slots:
             << QByteArray("A\rB\nC\r\nD") << QList<QByteArray>{"A\rB\nC", "D"};
         QTest::newRow("final CR LF ends with an empty line")
             << QByteArray("3\r\n\r\n") << QList<QByteArray>{"3", "", ""};
+        QTest::newRow("CR before CR LF stays in the line")
+            << QByteArray("A\r\r\nB\r") << QList<QByteArray>{"A\r", "B\r"};
         QTest::newRow("line cut after 4096 bytes")
             << (QByteArray(5000, 'X') + "\r\n" + QByteArray(4096, 'Y'))
             << QList<QByteArray>{QByteArray(4096, 'X'), QByteArray(4096, 'Y')};
     }
+    /// Each text read three ways: as a file that fits one read, as one that a folder
+    /// listing told to be a regular file, and followed by a line long enough that it takes
+    /// several reads (so that the lines are made as the bytes come).
     void loadFileSplitsLines()
     {
         QFETCH(QByteArray, plain);
         QFETCH(QList<QByteArray>, lines);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("lines.cry"));
-        test::WriteBytes(path, Scramble(plain));
-        TMatrixTextReader reader;
-        reader.LoadFile(path);
-        for (int k = 0; k < lines.size(); ++k)
-            QCOMPARE(reader.Line(k), lines[k]);
-        QCOMPARE(reader.Line(int(lines.size())), QByteArray());
-        QCOMPARE(reader.Line(-1), QByteArray());
+        const QByteArray longLine(200 * 1024, 'Z');
+        for (const bool longer : {false, true}) {
+            test::WriteBytes(path, Scramble(longer ? plain + "\r\n" + longLine : plain));
+            QList<QByteArray> expected = lines;
+            if (longer)
+                expected.append(longLine.left(TMatrixTextReader::MaxLineLength));
+            for (const bool listed : {false, true}) {
+                TMatrixTextReader reader;
+                reader.LoadFile(path, listed);
+                for (int k = 0; k < expected.size(); ++k)
+                    QCOMPARE(reader.Line(k), expected[k]);
+                QCOMPARE(reader.Line(int(expected.size())), QByteArray());
+                QCOMPARE(reader.Line(-1), QByteArray());
+            }
+        }
     }
 };
 

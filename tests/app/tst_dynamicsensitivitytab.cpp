@@ -246,6 +246,29 @@ private slots:
         QVERIFY(showsWeights({1.0L, 0.0L, 0.0L}));
     }
 
+    /// A folder of two entries is left unanalysed: nothing to move, nothing to compare.
+    void nothingToVary()
+    {
+        using kelm::test::Lines;
+        const QString folder = dir.filePath("One");
+        kelm::test::WriteMatrixFile(folder + "/0.cry", Lines({"1", "    1", "Цель", "Критерий"}));
+        kelm::test::WriteMatrixFile(folder + "/1.cry",
+                                    Lines({"2", "    1    3", "    0    1", "-", "A", "B"}));
+        kelm::test::OpenMainWindow(form);
+        form->DialogAnswer = [folder](QFileDialog&) -> std::optional<QString> {
+            return folder + "/1.cry";
+        };
+        kelm::test::MenuAction(form.get(), "mmDynamicSensitivity")->trigger();
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* tab = window->findChild<QWidget*>("DynamicSensitivityTab");
+        QVERIFY(tab && tab->isVisible());
+        QVERIFY(!Slider(tab, 1));
+        QVERIFY(!tab->findChild<QPushButton*>("ResetWeights")->isEnabled());
+        QCOMPARE(tab->findChild<QComboBox*>("FirstObject")->count(), 0);
+        QVERIFY(!tab->findChild<QLabel*>("DynamicSummary")->text().isEmpty());
+    }
+
     /// A tree's folder through the Tools menu alone: the criteria are the goal's children and
     /// the figures the tree's distributive synthesis.
     void treeGoal()

@@ -135,7 +135,12 @@ void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner
             argument.endsWith(QLatin1Char('/')) ? argument : argument + QLatin1Char('/');
         // Names only, by their bytes: a name that is not UTF-8 must neither drop out nor
         // change. The listing tells most entries' kinds; only the others are looked at.
-        QStringList names;
+        std::vector<QStringView> names;
+        // Handed over a few at a time: one lock and one wake-up for many entries.
+        std::vector<QStringView> listed;
+        constexpr size_t Handful = 32;
+        listed.reserve(Handful);
+        runner.BeginPool(prefix);
         try {
             ListFolderEntries(argument, [&](TFolderEntry&& entry) {
                 if (!entry.Name.endsWith(QLatin1String(".cry"), Qt::CaseInsensitive))
@@ -145,10 +150,15 @@ void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner
                 if (kind != PathKind::File)
                     return;
                 anyBytes = anyBytes || !PathBytes(entry.Name).empty();
-                runner.AddToPool({prefix + entry.Name, std::nullopt, true});
-                names.append(std::move(entry.Name));
+                const QStringView name = runner.Keep(entry.Name);
+                listed.push_back(name);
+                names.push_back(name);
+                if (listed.size() == Handful)
+                    runner.AddToPool(listed);
             });
+            runner.AddToPool(listed);
         } catch (const TFileError& error) {
+            runner.AddToPool(listed);
             runner.EndPool({});
             runner.Append({argument, BoxMessage(QString::fromUtf8(error.what()) +
                                                 QStringLiteral(": ") + error.Reason())});
@@ -156,7 +166,7 @@ void FindInputs(const QStringList& arguments, bool folders, TBatchRunner& runner
         }
         // The hierarchy command's name order; each name stands where the listing had it.
         std::vector<size_t> order = NameOrder(names);
-        names.clear();
+        names = {};
         runner.EndPool(order);
     }
 }

@@ -10,9 +10,9 @@ namespace kelm::cli
 {
 
 TBatchRunner::TBatchRunner(int jobs, Analyser analyse)
-    : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))), window_(jobs_ * 8),
+    : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))), window_(jobs_ * 32),
       // Results analysed ahead of the name order: a few MB at most.
-      earlyCap_(std::max<size_t>(window_, 1024))
+      earlyCap_(std::max<size_t>(window_, 4096))
 {
     // Qt caches the program's path on first use without a lock; the hierarchy command asks
     // for it, so it is asked here before any worker can.
@@ -31,50 +31,120 @@ TBatchRunner::~TBatchRunner()
         worker.join();
 }
 
+size_t TBatchRunner::Available() const
+{
+    const size_t inOrder =
+        std::min(order_.size(), written_ + window_) - std::min(next_, order_.size());
+    const size_t early = poolOpen_ && early_ < earlyCap_
+                             ? std::min(entries_.size() - poolNext_, earlyCap_ - early_)
+                             : 0;
+    return inOrder + early;
+}
+
 void TBatchRunner::MaybeStart()
 {
-    const size_t available =
-        (order_.size() - next_) + (poolOpen_ ? entries_.size() - poolNext_ : 0);
-    // Idle workers are woken for the work there is; a new one only for more than that.
-    if (jobs_ == 1 || workers_.size() >= jobs_ || available <= workersWaiting_)
+    if (jobs_ == 1)
         return;
-    // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer threads
-    // may be made: the inputs go to those there are, or to Write's thread.
-    try {
-        workers_.reserve(jobs_);
-        workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-        jobs_ = std::max<size_t>(workers_.size(), 1);
+    // Idle workers are woken for the work there is; new ones only for more than that.
+    const size_t available = Available();
+    while (workers_.size() < jobs_ && available > workersWaiting_) {
+        // Under a process or thread limit (RLIMIT_NPROC, a container's pids.max) fewer
+        // threads may be made: the inputs go to those there are, or to Write's thread.
+        try {
+            workers_.reserve(jobs_);
+            workers_.emplace_back([this] { Work(); });
+            ++workersWaiting_;
+        } catch (const std::system_error&) {
+            jobs_ = std::max<size_t>(workers_.size(), 1);
+            return;
+        }
     }
 }
 
 void TBatchRunner::Append(Input input)
 {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        entries_.push_back({std::move(input), State::Waiting, false, nullptr});
+        arguments_.push_back(std::move(input));
+        entries_.push_back(
+            {QStringView(), std::uint32_t(arguments_.size() - 1), State::Waiting, false, nullptr});
         order_.push_back(entries_.size() - 1);
+        wake = workersWaiting_ > 0;
         MaybeStart();
     }
-    work_.notify_one();
+    if (wake)
+        work_.notify_one();
 }
 
-size_t TBatchRunner::AddToPool(Input input)
+void TBatchRunner::BeginPool(const QString& folder)
 {
-    size_t number = 0;
+    std::lock_guard lock(mutex_);
+    arguments_.push_back({folder, std::nullopt, true});
+    poolOpen_ = true;
+    poolStart_ = entries_.size();
+    poolNext_ = poolStart_;
+}
+
+QStringView TBatchRunner::Keep(QStringView name)
+{
+    // Workers read only names kept before, which no new block moves.
+    constexpr size_t Block = 16384;
+    const size_t size = size_t(name.size());
+    if (names_.empty() || namesUsed_ + size > namesBlock_) {
+        namesBlock_ = std::max(Block, size);
+        names_.push_back(std::make_unique<char16_t[]>(namesBlock_));
+        namesUsed_ = 0;
+    }
+    char16_t* const kept = names_.back().get() + namesUsed_;
+    std::copy(name.utf16(), name.utf16() + size, kept);
+    namesUsed_ += size;
+    return QStringView(kept, name.size());
+}
+
+void TBatchRunner::AddToPool(std::vector<QStringView>& names)
+{
+    if (names.empty())
+        return;
+    size_t wake = 0;
+    bool all = false;
     {
         std::lock_guard lock(mutex_);
-        if (!poolOpen_) {
-            poolOpen_ = true;
-            poolStart_ = entries_.size();
-            poolNext_ = poolStart_;
-        }
-        entries_.push_back({std::move(input), State::Waiting, false, nullptr});
-        number = entries_.size() - 1 - poolStart_;
+        const auto folder = std::uint32_t(arguments_.size() - 1);
+        for (const QStringView name : names)
+            entries_.push_back({name, folder, State::Waiting, false, nullptr});
+        // Only the workers there is work for: beyond the cap of early results there is none.
+        wake = std::min(workersWaiting_, Available());
+        all = wake == workersWaiting_;
         MaybeStart();
     }
-    work_.notify_one();
-    return number;
+    names.clear();
+    if (all && wake > 0)
+        work_.notify_all();
+    else
+        for (; wake > 0; --wake)
+            work_.notify_one();
+}
+
+namespace
+{
+
+/// The input of an argument, or of an entry named name of the folder argument.
+Input InputOf(const Input& argument, QStringView name)
+{
+    if (name.isNull())
+        return argument;
+    QString path;
+    path.reserve(argument.Path.size() + name.size());
+    path.append(argument.Path).append(name);
+    return {std::move(path), std::nullopt, true};
+}
+
+} // namespace
+
+Input TBatchRunner::InputOf(const Entry& entry) const
+{
+    return cli::InputOf(arguments_[entry.Argument], entry.Name);
 }
 
 void TBatchRunner::EndPool(const std::vector<size_t>& order)
@@ -113,17 +183,24 @@ size_t TBatchRunner::Finish()
 
 void TBatchRunner::Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock)
 {
-    std::vector<Input> inputs;
+    // An argument stays where it is (a deque's element), but the deque is looked into only
+    // under the lock; the paths are made after it.
+    std::vector<std::pair<const Input*, QStringView>> inputs;
     inputs.reserve(taken.size());
     for (Entry* entry : taken) {
         entry->Progress = State::Taken;
-        inputs.push_back(entry->In);
+        inputs.emplace_back(&arguments_[entry->Argument], entry->Name);
     }
     lock.unlock();
     std::vector<std::unique_ptr<Outcome>> outcomes;
     outcomes.reserve(inputs.size());
-    for (const Input& input : inputs)
-        outcomes.push_back(std::make_unique<Outcome>(analyse_(input)));
+    for (const auto& [argument, name] : inputs) {
+        outcomes.push_back(std::make_unique<Outcome>(analyse_(cli::InputOf(*argument, name))));
+        // Held until its turn, perhaps among thousands analysed ahead of the name order: no
+        // more memory than its text (a writer's buffer grows by doubling).
+        outcomes.back()->Text.shrink_to_fit();
+        outcomes.back()->WithoutBytes.shrink_to_fit();
+    }
     lock.lock();
     for (size_t k = 0; k < taken.size(); ++k) {
         taken[k]->Result = std::move(outcomes[k]);
@@ -141,6 +218,8 @@ void TBatchRunner::Work()
 {
     std::vector<Entry*> taken;
     std::unique_lock lock(mutex_);
+    // Counted as waiting from its start, so that no other worker is made for its work.
+    --workersWaiting_;
     for (;;) {
         if (stop_)
             return;
@@ -181,12 +260,12 @@ void TBatchRunner::Write(const Writer& write)
     if (workers_.empty()) {
         for (size_t k = 0; k < total; ++k) {
             Entry& entry = entries_[order_[k]];
-            write(k, analyse_(entry.In));
+            write(k, analyse_(InputOf(entry)));
             entry = Entry{};
         }
         return;
     }
-    std::vector<Outcome> done;
+    std::vector<std::unique_ptr<Outcome>> done;
     for (size_t k = 0; k < total;) {
         bool wake = false;
         {
@@ -200,17 +279,20 @@ void TBatchRunner::Write(const Writer& write)
             writerWaiting_ = false;
             for (size_t m = k; m < total && ready(m); ++m) {
                 Entry& entry = entries_[order_[m]];
-                done.push_back(std::move(*entry.Result));
+                done.push_back(std::move(entry.Result));
                 early_ -= entry.Early;
                 entry = Entry{};
             }
+            // Workers wait here only where the window held them back, or at the end.
+            const bool held = next_ >= written_ + window_;
             written_ = k + done.size();
-            wake = workersWaiting_ > 0;
+            wake = held && workersWaiting_ > 0 && next_ < order_.size();
         }
         if (wake)
             work_.notify_all();
-        for (Outcome& outcome : done)
-            write(k++, std::move(outcome));
+        // Written and freed without the lock.
+        for (std::unique_ptr<Outcome>& outcome : done)
+            write(k++, std::move(*outcome));
         done.clear();
     }
 }

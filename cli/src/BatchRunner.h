@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,8 +56,17 @@ public:
 
     /// The next input in order.
     void Append(Input input);
-    /// An entry of the folder being listed, in the listing's order; returns its number.
-    size_t AddToPool(Input input);
+    /// A folder is listed: its path, ending in its separator, to which the names of its
+    /// entries are added.
+    void BeginPool(const QString& folder);
+    /// A name kept for as long as the runner lives, where an entry of the pool may name it;
+    /// not to be called while Write runs.
+    QStringView Keep(QStringView name);
+    /// Entries of the folder being listed (names that Keep gave, of regular files), in the
+    /// listing's order, numbered from 0 on in the order they are added. Added a few at a
+    /// time, so that the listing takes the lock and wakes workers once for many entries;
+    /// names is left empty.
+    void AddToPool(std::vector<QStringView>& names);
     /// The folder's entries, in the order given by their numbers, become the next inputs.
     void EndPool(const std::vector<size_t>& order);
     /// No more inputs; the number there are.
@@ -66,20 +76,28 @@ public:
 
 private:
     enum class State : char { Waiting, Taken, Done };
-    /// An input and, once analysed, its outcome; reset once written.
+    /// An input and, once analysed, its outcome; reset once written. Small, since there is
+    /// one for every file of a folder: an entry of a folder is its name and the folder's
+    /// number, an argument only its number.
     struct Entry {
-        Input In;
+        QStringView Name;
+        std::uint32_t Argument = 0; ///< in arguments_
         State Progress = State::Waiting;
         /// Analysed from the pool, ahead of the name order.
         bool Early = false;
         std::unique_ptr<Outcome> Result;
     };
 
+    /// The input an entry stands for.
+    Input InputOf(const Entry& entry) const;
+
     void Work();
     /// Analyses the entries a worker took, the lock released meanwhile; empties taken.
     void Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock);
-    /// Starts one more worker where there is more work than idle workers; under the lock.
+    /// Starts more workers where there is more work than idle workers; under the lock.
     void MaybeStart();
+    /// Inputs a worker may take now; under the lock.
+    size_t Available() const;
 
     const Analyser analyse_;
     size_t jobs_;
@@ -92,6 +110,12 @@ private:
     std::condition_variable ready_;
     /// Every input as it was found; a deque, so that an entry stays where it is.
     std::deque<Entry> entries_;
+    /// The arguments' inputs, and each listed folder's path as an input.
+    std::deque<Input> arguments_;
+    /// The kept names, in blocks that stay where they are.
+    std::vector<std::unique_ptr<char16_t[]>> names_;
+    size_t namesBlock_ = 0; ///< the size of the last block
+    size_t namesUsed_ = 0;  ///< and how much of it is taken
     /// The entries in input order.
     std::vector<size_t> order_;
     bool poolOpen_ = false;
@@ -103,6 +127,7 @@ private:
     bool complete_ = false;
     bool stop_ = false;
     bool writerWaiting_ = false;
+    /// Workers waiting for work, and those started that have not yet taken any.
     size_t workersWaiting_ = 0;
     std::vector<std::thread> workers_;
 };

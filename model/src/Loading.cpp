@@ -9,9 +9,6 @@
 #include "kelm/data/NativePath.h"
 #include "kelm/model/NumberFormat.h"
 
-#include <QCollator>
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -149,31 +146,6 @@ QString HierarchyFolderOf(const QString& path)
         return folder.isEmpty() ? QStringLiteral("/") : folder;
     }
     }
-}
-
-QStringList InNameOrder(QStringList names)
-{
-    QStringList ordered;
-    ordered.reserve(names.size());
-    for (const size_t k : NameOrder(names))
-        ordered.append(std::move(names[qsizetype(k)]));
-    return ordered;
-}
-
-std::vector<size_t> NameOrder(const QStringList& names)
-{
-    std::vector<size_t> order(size_t(names.size()));
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = k;
-    const auto name = [&names](size_t k) -> const QString& { return names[qsizetype(k)]; };
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return name(a) < name(b); });
-    QCollator collator(QLocale::system());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Names that differ only in case compare equal; their order is kept from the
-    // case-sensitive listing so that a folder always gives the same list.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return collator.compare(name(a), name(b)) < 0; });
-    return order;
 }
 
 QStringList HierarchyEntries(const QString& folder)

@@ -6,11 +6,13 @@
 #include "kelm/model/NumberStyle.h"
 #include "kelm/model/Tree.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -80,8 +82,10 @@ QString HierarchyFolderOf(const QString& path);
 QStringList InNameOrder(QStringList names);
 /// The same order for names as listed, in any order: the position of each name in it. The
 /// names sorted by their code units first, so that names that differ only in case always
-/// come in the same order.
-std::vector<size_t> NameOrder(const QStringList& names);
+/// come in the same order. The names are distinct, as a folder's are.
+std::vector<size_t> NameOrder(const QStringList& names, const QLocale& locale = QLocale::system());
+std::vector<size_t> NameOrder(std::span<const QStringView> names,
+                              const QLocale& locale = QLocale::system());
 
 /// Every entry of the folder but "." and "..": hidden ones, sub-folders, symbolic links
 /// (also broken ones) and special files alike, as full paths in name order. A folder that

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// The name order of a folder's entries: without regard to case, as the user's locale compares
+// names, and names equal that way by their code units. A folder of tens of thousands of files
+// is put in order before the first of them can be written, so the order is found the quick
+// way where it can be: most folders' names already come in it once sorted by their code units.
+#include "kelm/model/Loading.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace kelm
+{
+
+namespace
+{
+
+/// The code-unit order of names (distinct, as a folder's are): by a key of the four code
+/// units after the prefix that every name shares, and by the rest only where keys are equal.
+/// A code unit past a name's end counts as 0, which no name holds: a name before the longer
+/// ones it begins.
+std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
+{
+    qsizetype shared = names.empty() ? 0 : names.front().size();
+    for (const QStringView name : names) {
+        shared = std::min(shared, name.size());
+        while (shared > 0 && name.first(shared) != names.front().first(shared))
+            --shared;
+    }
+    struct Keyed {
+        std::uint64_t Key;
+        size_t Index;
+    };
+    std::vector<Keyed> keyed(size_t(names.size()));
+    constexpr qsizetype KeyUnits = 4;
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        const QStringView name = names[k];
+        std::uint64_t key = 0;
+        for (qsizetype u = shared; u < shared + KeyUnits; ++u)
+            key = key << 16 | (u < name.size() ? name[u].unicode() : 0u);
+        keyed[k] = {key, k};
+    }
+    const qsizetype from = shared + KeyUnits;
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.Key != b.Key)
+            return a.Key < b.Key;
+        const QStringView x = names[a.Index];
+        const QStringView y = names[b.Index];
+        return x.sliced(std::min(x.size(), from)) < y.sliced(std::min(y.size(), from));
+    });
+    std::vector<size_t> order(keyed.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = keyed[k].Index;
+    return order;
+}
+
+} // namespace
+
+std::vector<size_t> NameOrder(std::span<const QStringView> names, const QLocale& locale)
+{
+    std::vector<size_t> order = CodeUnitOrder(names);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto before = [&](size_t a, size_t b) {
+        return collator.compare(names[a], names[b]) < 0;
+    };
+    // Names that differ only in case compare equal; their order is kept from the code units
+    // so that a folder always gives the same list. Where the code units' order already is
+    // the locale's, a stable sort would leave it as it is.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    return order;
+}
+
+std::vector<size_t> NameOrder(const QStringList& names, const QLocale& locale)
+{
+    const std::vector<QStringView> views(names.begin(), names.end());
+    return NameOrder(views, locale);
+}
+
+QStringList InNameOrder(QStringList names)
+{
+    QStringList ordered;
+    ordered.reserve(names.size());
+    for (const size_t k : NameOrder(names))
+        ordered.append(std::move(names[qsizetype(k)]));
+    return ordered;
+}
+
+} // namespace kelm

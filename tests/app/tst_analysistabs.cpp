@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -306,12 +307,15 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, file);
         Run(command.toLatin1().constData(), dir.filePath(file));
-        for (const char* item : {"mmDiagnosis", "mmMethods", "mmSensitivity"}) {
-            if (!Action(item)->isEnabled())
+        Action("mmDiagnosis")->trigger();
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* tabs = window->findChild<QTabWidget*>("AnalysisTabs");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (!tabs->isTabEnabled(tab))
                 continue;
-            Action(item)->trigger();
-            QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
-            QVERIFY(window);
+            tabs->setCurrentIndex(tab);
+            QVERIFY(kelm::test::SettledAnalysisWindow(form.get()));
             const QString problem = kelm::test::CopyProblem(*window);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }

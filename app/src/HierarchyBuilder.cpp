@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -626,14 +627,68 @@ bool THierarchyBuilder::SaveAs()
                 return name.startsWith(entry + QLatin1Char('/'));
             });
         if (!(same && ours)) {
-            ShowMessage(QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
-                                       "папки, поэтому иерархии нужна своя папка: выберите "
-                                       "пустую или создайте новую.")
-                            .arg(DisplayPath(folder)));
-            return false;
+            const std::optional<QString> created = AskNewFolder(folder);
+            return created && WriteTo(*created);
         }
     }
     return WriteTo(folder);
+}
+
+std::optional<QString> THierarchyBuilder::AskNewFolder(const QString& parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Иерархия не записана"),
+                    QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
+                                   "папки, поэтому иерархии нужна своя папка: выберите "
+                                   "пустую или создайте новую.")
+                        .arg(DisplayPath(parent)),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("BuilderMessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* create =
+        box.addButton(QStringLiteral("&Создать в ней папку…"), QMessageBox::AcceptRole);
+    create->setObjectName(QStringLiteral("CreateFolderButton"));
+    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() != create)
+        return std::nullopt;
+
+    // The name proposed is the goal's, as a file name can hold it.
+    QString proposed = draft_.Goal();
+    proposed.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    proposed = proposed.trimmed().left(100);
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("NewFolderDialog"));
+    ask.setWindowTitle(QStringLiteral("Новая папка для иерархии"));
+    ask.setLabelText(QStringLiteral("Имя новой папки в %1:").arg(DisplayPath(parent)));
+    ask.setTextValue(proposed.isEmpty() ? QStringLiteral("Иерархия") : proposed);
+    ask.setOkButtonText(QStringLiteral("Создать"));
+    ask.setCancelButtonText(QStringLiteral("Отмена"));
+    if (ask.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString name = ask.textValue().trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/'))) {
+        ShowMessage(QStringLiteral("«%1» - не имя папки: в нём не может быть «/», и оно не может "
+                                   "быть пустым, «.» или «..».")
+                        .arg(name));
+        return std::nullopt;
+    }
+    const QString folder = EntryPath(parent, name);
+    // An empty folder of that name will do; anything else there is not the builder's.
+    bool empty = KindOf(folder) == PathKind::Missing;
+    if (KindOf(folder) == PathKind::Folder) {
+        QStringList present;
+        if (!Guarded([&] { present = ListFolder(folder); }))
+            return std::nullopt;
+        empty = present.isEmpty();
+    }
+    if (!empty) {
+        ShowMessage(QStringLiteral("%1 уже есть, и это не пустая папка: выберите другое имя.")
+                        .arg(DisplayPath(folder)));
+        return std::nullopt;
+    }
+    return folder;
 }
 
 bool THierarchyBuilder::WriteTo(const QString& folder)

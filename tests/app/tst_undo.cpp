@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Undo and Redo in the matrix editor and the hierarchy builder: every edit is one step, a
-// count lowered and undone brings its items back with their judgements, and a save marks the
-// state that has nothing unsaved.
+// Nothing lost by a slip in the matrix editor and the hierarchy builder: every edit is one
+// step of Undo and Redo, a count lowered and undone (or raised again) brings its items back
+// with their judgements, a save marks the state that has nothing unsaved and deletes only
+// the files it names; the builder marks the matrices nobody has judged and saves into a new
+// folder of a typed name.
 #include "TestFiles.h"
 #include "UiFixture.h"
 
@@ -14,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -552,6 +555,51 @@ private slots:
         Child<QSpinBox>(builder, "CriteriaSpin")->setValue(4);
         QVERIFY(list->item(4)->text().endsWith(QStringLiteral("(не заполнена)")));
         QVERIFY(list->item(4)->toolTip().contains(QStringLiteral("равны 1")));
+    }
+
+    /// A folder that is not empty offers a new one in it by a typed name; the hierarchy
+    /// goes there and the folder's own file stays.
+    void newFolderFromATypedName()
+    {
+        const QString parent = dir.filePath(QStringLiteral("occupied"));
+        kelm::test::WriteBytes(parent + "/notes.txt", "mine");
+        OpenBuilder();
+        builder->DialogAnswer = [parent](QFileDialog&) -> std::optional<QString> { return parent; };
+        QString told;
+        guard.Expect([&told](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            told = box->text();
+            box->findChild<QPushButton*>("CreateFolderButton")->click();
+        });
+        guard.Expect([](QWidget* widget) {
+            auto* ask = qobject_cast<QInputDialog*>(widget);
+            ask->setTextValue(QStringLiteral("Отпуск 2027"));
+            ask->accept();
+        });
+        QVERIFY(builder->SaveAs());
+        guard.Verify();
+        QVERIFY2(told.contains(QStringLiteral("не пуста")), qPrintable(told));
+        const QString folder = parent + QStringLiteral("/Отпуск 2027");
+        QCOMPARE(builder->Folder(), folder);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+        QCOMPARE(QDir(parent).entryList(QDir::Files), QStringList{"notes.txt"});
+
+        // A name that is no folder's is refused, and nothing is written.
+        guard.Expect([](QWidget* widget) {
+            qobject_cast<QMessageBox*>(widget)
+                ->findChild<QPushButton*>("CreateFolderButton")
+                ->click();
+        });
+        guard.Expect([](QWidget* widget) {
+            auto* ask = qobject_cast<QInputDialog*>(widget);
+            ask->setTextValue(QStringLiteral("a/b"));
+            ask->accept();
+        });
+        guard.Expect([](QWidget* widget) { widget->close(); });
+        QVERIFY(!builder->SaveAs());
+        guard.Verify();
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"notes.txt", "Отпуск 2027"}));
     }
 };
 

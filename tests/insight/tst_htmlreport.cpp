@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The shareable HTML report: a strict HTML5 document (checked as polyglot markup: XML
+// The shareable HTML report: a valid HTML5 document (parsed by html5lib, the WHATWG
+// parsing algorithm, with every parse error an error; and as polyglot markup: XML
 // well-formed, HTML5 elements only, nothing fetched from outside) that holds every figure
 // of the JSON results of the same source, the verbal reading of each judgement and the
 // verdicts with their rules.
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,36 @@
 
 namespace
 {
+
+/// The parse errors html5lib's strict parser finds in html (empty: none), or why it could
+/// not run. The system's Python is asked first: it is the one Debian's python3-html5lib
+/// installs into.
+QString Html5Errors(const QByteArray& html)
+{
+    static const char* const script =
+        "import sys, html5lib\n"
+        "p = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
+        "try:\n"
+        "    p.parse(sys.stdin.buffer.read())\n"
+        "except html5lib.html5parser.ParseError as e:\n"
+        "    print('parse error:', e, p.errors)\n";
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess process;
+        process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script)});
+        if (!process.waitForStarted())
+            continue;
+        process.write(html);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        const QByteArray err = process.readAllStandardError();
+        if (err.contains("No module named 'html5lib'"))
+            continue;
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return QStringLiteral("html5lib failed: ") + QString::fromUtf8(err);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    return QStringLiteral("no python3 with html5lib (Debian's python3-html5lib)");
+}
 
 /// What the parse of a report found.
 struct TParsed {
@@ -37,6 +69,9 @@ TParsed Parse(const std::string& html)
         "th",   "td",   "ul",   "li",      "svg",   "text",    "rect"};
     TParsed parsed;
     const QByteArray bytes = QByteArray::fromStdString(html);
+    parsed.Error = Html5Errors(bytes);
+    if (!parsed.Error.isEmpty())
+        return parsed;
     if (!bytes.startsWith("<!DOCTYPE html>\n")) {
         parsed.Error = "no HTML5 doctype";
         return parsed;
@@ -127,6 +162,28 @@ private slots:
             EncodeWithComma(
                 "Car/" + name,
                 dir.filePath("comma/Car/" + QFileInfo(name).completeBaseName() + ".cry"));
+    }
+
+    /// The checker itself: what a browser would mend silently is an error here.
+    void checkerRefusesBrokenMarkup_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        const QByteArray head = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"/>"
+                                "<title>t</title></head><body>";
+        QTest::newRow("valid") << head + "<p>a</p></body></html>";
+        QTest::newRow("no doctype") << QByteArray("<html><head><title>t</title></head></html>");
+        QTest::newRow("stray end tag") << head + "<p>a</p></td></body></html>";
+        QTest::newRow("cell outside a row") << head + "<table><td>1</td></table></body></html>";
+        QTest::newRow("unclosed element") << head + "<section><p>a</p></body></html>";
+    }
+    void checkerRefusesBrokenMarkup()
+    {
+        QFETCH(QByteArray, html);
+        const QString errors = Html5Errors(html);
+        QVERIFY2(!errors.startsWith(QStringLiteral("no python3")) &&
+                     !errors.startsWith(QStringLiteral("html5lib failed")),
+                 qPrintable(errors));
+        QCOMPARE(errors.isEmpty(), QByteArray(QTest::currentDataTag()) == "valid");
     }
 
     void holdsEveryFigureOfTheJson_data()

@@ -107,6 +107,9 @@ private:
     /// Closes the open editors before the structure changes; false when one stays open.
     bool CloseEditors();
     bool WriteTo(const QString& folder);
+    /// Says that parent is not empty and offers a new folder in it by a typed name: that
+    /// folder (created when written), or nullopt to write nothing.
+    std::optional<QString> AskNewFolder(const QString& parent);
     std::optional<QString> RunDialog(QFileDialog& dialog);
     void ShowMessage(const QString& text);
     bool Guarded(const std::function<void()>& step);

@@ -559,9 +559,11 @@ bool TMatrixEditor::ChangeOrder(int order)
             if (box.exec() != QMessageBox::Yes)
                 return false;
         }
-        // The largest matrix since the last save keeps what a lower order drops.
-        if (!removed_ || removed_->Order() < old)
-            removed_ = matrix_;
+        // Kept: the matrix as it is, with what earlier lowerings dropped beyond it.
+        TJudgementMatrix kept = matrix_;
+        if (removed_ && removed_->Order() > old)
+            kept.RestoreOrder(removed_->Order(), *removed_);
+        removed_ = std::move(kept);
         matrix_.SetOrder(order);
         return true;
     }

@@ -121,6 +121,11 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     lower->addWidget(group_);
     lower->addWidget(chart_);
     splitter->addWidget(lower);
+    // The chart gets the room beside the few columns of the group's result, and the lower
+    // part the more height (sizes given before showing are proportions).
+    lower->setStretchFactor(1, 1);
+    lower->setSizes({300, 600});
+    splitter->setSizes({200, 300});
 
     layout->addWidget(members_, 1);
     layout->addLayout(memberButtons);

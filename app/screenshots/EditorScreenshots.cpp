@@ -56,7 +56,6 @@ int main(int argc, char** argv)
     auto* editor = Shown<kelm::TMatrixEditor>();
     if (!editor)
         return 1;
-    editor->resize(1180, 520);
     auto* gridView = editor->findChild<QTableView*>(QStringLiteral("GridView"));
     QAbstractItemModel* grid = gridView->model();
     grid->setData(grid->index(0, 1), QStringLiteral("1/2"), Qt::EditRole);
@@ -80,7 +79,6 @@ int main(int argc, char** argv)
     if (!builder)
         return 1;
     builder->OpenFolder(data + QStringLiteral("Car"));
-    builder->resize(980, 440);
     written &= Shoot(*builder, out.filePath(QStringLiteral("editor-hierarchy.png")), 300);
     return written ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Takes the README's pictures of the analysis window (each tab) and of the tree window for the
-// samples in the program's Data folder, written as PNG files into the folder given. Run it on a
-// real X server (scripts/screenshots.sh starts one under Xvfb).
+// samples in the program's Data folder, each at the size the window opens at, written as PNG
+// files into the folder given. Run it on a real X server (scripts/screenshots.sh starts one
+// under Xvfb, with settings of its own, so that no remembered size is used).
 #include "ScreenshotSupport.h"
 #include "kelm/app/MainWindow.h"
 
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -62,9 +64,15 @@ int main(int argc, char** argv)
     auto* window = form.findChild<QWidget*>(QStringLiteral("AnalysisWindow"));
     if (!window)
         return 1;
-    window->resize(1240, 780);
     Computed(*window);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")), 200);
+
+    // The weight of Цена lowered to 0.3: Шкода Рапид passes Лада Веста.
+    Item(form, "mmDynamicSensitivity")->trigger();
+    Computed(*window);
+    if (auto* slider = window->findChild<QSlider*>(QStringLiteral("WeightSlider1")))
+        slider->setValue(3000);
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-dynamic.png")), 200);
 
     // The diagnosis of the matrix whose best revision changes the overall ranking.
     Item(form, "mmDiagnosis")->trigger();
@@ -83,7 +91,6 @@ int main(int argc, char** argv)
     auto* tree = form.findChild<QWidget*>(QStringLiteral("TreeWindow"));
     if (!tree)
         return 1;
-    tree->resize(1240, 780);
     while (auto* status = tree->findChild<QLabel*>(QStringLiteral("TreeStatus"))) {
         if (status->text() != QStringLiteral("Вычисляется…"))
             break;

@@ -38,10 +38,12 @@ const TMatrixDocument& TSourceLoad::Matrix()
 const THierarchy& TSourceLoad::Hierarchy(TAnalysisView view)
 {
     Read();
-    // kelm-cli sensitivity takes any judgement the Hierarchy command takes, and missing ones
-    // (completed by LLSM); methods and diagnose need positive ones.
+    // kelm-cli sensitivity and what-if take any judgement the Hierarchy command takes, and missing
+    // ones (completed by LLSM); methods and diagnose need positive ones.
     const std::exception_ptr error =
-        view == TAnalysisView::Sensitivity ? hierarchy_.Error : hierarchy_.PositiveError;
+        view == TAnalysisView::Sensitivity || view == TAnalysisView::Dynamic
+            ? hierarchy_.Error
+            : hierarchy_.PositiveError;
     if (error)
         std::rethrow_exception(error);
     return *hierarchy_.Hierarchy;
@@ -61,6 +63,13 @@ TAnalysisResults ComputeView(TSourceLoad& load, TAnalysisView view, TDiagnosisCo
     TAnalysisResults results;
     const TAnalysisSource& source = load.Source();
     results.Source = source;
+    if (source.IsHierarchy() && view == TAnalysisView::Dynamic) {
+        // A tree as well, read for this tab: its goal's children are the criteria.
+        results.Problem = IsTreePath(source.Path)
+                              ? LoadWeightProblem(source.Path, load.Style(), TMissingMethod::Llsm)
+                              : WeightProblemOf(load.Hierarchy(view));
+        return results;
+    }
     if (source.IsHierarchy()) {
         const THierarchy& hierarchy = results.Hierarchy.emplace(load.Hierarchy(view));
         if (!hierarchy.Analysed)
@@ -80,6 +89,8 @@ TAnalysisResults ComputeView(TSourceLoad& load, TAnalysisView view, TDiagnosisCo
                 std::make_shared<const std::vector<TReversal>>(AllReversals(*results.Sensitivity));
             break;
         }
+        case TAnalysisView::Dynamic:
+            break;
         }
         return results;
     }
@@ -93,6 +104,7 @@ TAnalysisResults ComputeView(TSourceLoad& load, TAnalysisView view, TDiagnosisCo
         results.Consistency = MeasureConsistency(document.Analysis);
         break;
     case TAnalysisView::Sensitivity:
+    case TAnalysisView::Dynamic:
         break;
     }
     return results;

@@ -8,6 +8,7 @@
 #include "kelm/insight/Applicability.h"
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Diagnosis.h"
+#include "kelm/insight/DynamicSensitivity.h"
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/MatrixAnalysis.h"
 #include "kelm/insight/Methods.h"
@@ -42,6 +43,10 @@ struct TAnalysisResults {
     /// (AllReversals) made beside it, off the GUI thread: they may be tens of thousands.
     std::optional<TSensitivity> Sensitivity;
     std::shared_ptr<const std::vector<TReversal>> Reversals;
+
+    /// Set for the dynamic sensitivity of a hierarchy or of a tree's goal (no weights when
+    /// the folder was left unanalysed).
+    std::optional<TWeightProblem> Problem;
 };
 
 /// The source of the analysis window, read from disk once for all its tabs, the first time

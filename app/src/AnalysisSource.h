@@ -17,6 +17,6 @@ struct TAnalysisSource {
 };
 
 /// The analysis window's tabs, each computed when it is first shown.
-enum class TAnalysisView { Diagnosis, Methods, Sensitivity };
+enum class TAnalysisView { Diagnosis, Methods, Sensitivity, Dynamic };
 
 } // namespace kelm

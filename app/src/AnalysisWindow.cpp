@@ -2,6 +2,7 @@
 #include "AnalysisWindow.h"
 #include "ComputedTab.h"
 #include "DiagnosisTab.h"
+#include "DynamicSensitivityTab.h"
 #include "MethodsTab.h"
 #include "SensitivityTab.h"
 #include "kelm/app/SaveFolders.h"
@@ -26,8 +27,9 @@ namespace kelm
 namespace
 {
 
-constexpr std::array<TAnalysisView, 3> AllViews = {TAnalysisView::Diagnosis, TAnalysisView::Methods,
-                                                   TAnalysisView::Sensitivity};
+constexpr std::array<TAnalysisView, 4> AllViews = {TAnalysisView::Diagnosis, TAnalysisView::Methods,
+                                                   TAnalysisView::Sensitivity,
+                                                   TAnalysisView::Dynamic};
 
 } // namespace
 
@@ -51,6 +53,7 @@ TAnalysisWindow::TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogR
     auto* diagnosis = new TDiagnosisTab(style, this);
     auto* methods = new TMethodsTab(style, savePicture, this);
     auto* sensitivity = new TSensitivityTab(style, savePicture, this);
+    auto* dynamic = new TDynamicSensitivityTab(style, this);
     ViewOf(TAnalysisView::Diagnosis).Show = [diagnosis](const TAnalysisResults& r) {
         return TSteps{[diagnosis, &r] { diagnosis->Set(r); }};
     };
@@ -63,10 +66,14 @@ TAnalysisWindow::TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogR
                       [sensitivity] { sensitivity->PrepareChart(); },
                       [sensitivity] { sensitivity->ShowCriterion(0); }};
     };
-    const std::array<std::pair<QWidget*, QString>, 3> contents = {
+    ViewOf(TAnalysisView::Dynamic).Show = [dynamic](const TAnalysisResults& r) {
+        return TSteps{[dynamic, &r] { dynamic->Set(r); }};
+    };
+    const std::array<std::pair<QWidget*, QString>, 4> contents = {
         std::pair<QWidget*, QString>{diagnosis, QStringLiteral("&Диагностика")},
         {methods, QStringLiteral("&Методы")},
-        {sensitivity, QStringLiteral("&Чувствительность")}};
+        {sensitivity, QStringLiteral("&Чувствительность")},
+        {dynamic, QStringLiteral("Ди&намическая чувствительность")}};
     for (const TAnalysisView view : AllViews) {
         const auto& [content, title] = contents[size_t(view)];
         auto* page = new TComputedTab(content, tabs_);
@@ -115,6 +122,7 @@ void TAnalysisWindow::Open(const TAnalysisSource& source, TAnalysisView view)
         // The tab of the item is computed first; a change of tab would start another.
         const QSignalBlocker blocker(tabs_);
         tabs_->setTabEnabled(int(TAnalysisView::Sensitivity), hierarchy);
+        tabs_->setTabEnabled(int(TAnalysisView::Dynamic), hierarchy);
         tabs_->setCurrentIndex(int(view));
     }
     ComputeCurrent();

@@ -98,7 +98,7 @@ private:
     std::shared_ptr<TSourceLoad> load_;
     QLabel* sourceLabel_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    std::array<TView, 3> views_;
+    std::array<TView, 4> views_;
     QTimer* progress_ = nullptr;
 };
 

@@ -21,7 +21,14 @@ QByteArray PngPicture(QWidget& widget)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    widget.grab().toImage().save(&buffer, "PNG");
+    // The widget's own pixels: at a device pixel ratio of 2, twice as many each way. The
+    // density says so (96 dots per inch a logical pixel), so that a viewer shows the picture
+    // at its size on screen, sharp.
+    QImage image = widget.grab().toImage();
+    const int dots = qRound(image.devicePixelRatio() * 96 / 0.0254);
+    image.setDotsPerMeterX(dots);
+    image.setDotsPerMeterY(dots);
+    image.save(&buffer, "PNG");
     return bytes;
 }
 

@@ -14,7 +14,8 @@ class QWidget;
 namespace kelm
 {
 
-/// The widget as a PNG image of its size on screen (in device pixels).
+/// The widget as a PNG image of its size on screen in device pixels (a 2x screen gives twice
+/// the pixels each way), its density the screen's pixel ratio times 96 dots per inch.
 QByteArray PngPicture(QWidget& widget);
 /// The widget as an SVG drawing of its size on screen.
 QByteArray SvgPicture(QWidget& widget, const QString& title);

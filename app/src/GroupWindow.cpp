@@ -16,10 +16,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace kelm
 {
@@ -117,11 +121,21 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     lower->addWidget(group_);
     lower->addWidget(chart_);
     splitter->addWidget(lower);
+    // The chart gets the room beside the few columns of the group's result, and the lower
+    // part the more height (sizes given before showing are proportions).
+    lower->setStretchFactor(1, 1);
+    lower->setSizes({300, 600});
+    splitter->setSizes({200, 300});
 
     layout->addWidget(members_, 1);
     layout->addLayout(memberButtons);
     layout->addLayout(options);
-    AddStatusRow(*layout, "GroupStatus");
+    AddStatusRow(*layout, "GroupStatus", "GroupCancel");
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("GroupProgress"));
+    progress_->setTextVisible(false);
+    progress_->hide();
+    layout->addWidget(progress_);
     layout->addWidget(consensus_);
     layout->addWidget(splitter, 3);
     AddExportRow(*layout, "Group");
@@ -135,7 +149,20 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
                 members_->removeRow(row);
     });
     connect(compute_, &QPushButton::clicked, this, &TGroupWindow::Compute);
-    connect(this, &TToolWindow::Settled, compute_, [this] { compute_->setEnabled(true); });
+    auto* progressTimer = new QTimer(this);
+    progressTimer->setInterval(200);
+    connect(progressTimer, &QTimer::timeout, this,
+            [this] { progress_->setValue(int(done_ ? done_->load() : 0)); });
+    connect(this, &TToolWindow::Started, progressTimer, [this, progressTimer] {
+        progress_->setValue(0);
+        progress_->show();
+        progressTimer->start();
+    });
+    connect(this, &TToolWindow::Settled, compute_, [this, progressTimer] {
+        progressTimer->stop();
+        progress_->hide();
+        compute_->setEnabled(true);
+    });
 }
 
 TGroupWindow::~TGroupWindow() = default;
@@ -211,7 +238,14 @@ void TGroupWindow::Compute()
     if (cut_->isChecked())
         options.MaxCr = maxCr_->value();
     compute_->setEnabled(false);
-    RunInBackground([this, paths, style = Style(), options](const std::atomic<bool>&) -> TShow {
+    // Each computation counts its own steps: one stopped and left running to its end cannot
+    // move the bar of the next.
+    done_ = std::make_shared<std::atomic<long long>>(0);
+    progress_->setRange(0, int(std::min<long long>(GroupSteps(paths.size()), INT_MAX)));
+    RunInBackground([this, paths, style = Style(), options,
+                     done = done_](const std::atomic<bool>& cancelled) mutable -> TShow {
+        options.Cancel = &cancelled;
+        options.Done = done.get();
         auto computed = std::make_shared<TComputed>();
         computed->Error =
             RunExplainedCommand([&] { computed->Result = LoadGroup(paths, style, options); });

@@ -5,12 +5,14 @@
 // weights, the scheme, the CR cut-off and the completion of missing judgements; the members'
 // table, the group's priorities per scheme, the consensus with its words and a chart of each
 // member's priorities beside the group's. The figures are the ones kelm-cli group prints;
-// they are computed off the GUI thread.
+// they are computed off the GUI thread, with a progress bar and Cancel; closing the window
+// drops a computation still running.
 
 #include "ToolWindow.h"
 
 #include "kelm/insight/Group.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -59,6 +62,9 @@ private:
     QTableWidget* individual_ = nullptr;
     QTableWidget* group_ = nullptr;
     TGroupedBarChart* chart_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    /// The steps done of the computation running (TGroupOptions::Done).
+    std::shared_ptr<std::atomic<long long>> done_;
     std::shared_ptr<const TComputed> shown_;
 };
 

@@ -7,7 +7,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCursor>
-#include <QGraphicsLayout>
+#include <QFontMetrics>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -24,18 +26,44 @@ TGroupedBarChart::TGroupedBarChart(QChar separator, QWidget* parent)
 {
     setObjectName(QStringLiteral("BarChart"));
     setRenderHint(QPainter::Antialiasing);
+    // Room for a plot, its axes and a row of legend, however the window divides its space.
+    setMinimumSize(320, 200);
     QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     SetChartNumbers(*chart, separator);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    // The legend's row gets the chart's whole width, so that the methods' names fit; one
-    // still cut short in a narrow chart is shown whole as the marker's tooltip.
+    // A name still cut short in a narrow chart is shown whole as the marker's tooltip.
     chart->legend()->setShowToolTips(true);
     categories_ = new QBarCategoryAxis(chart);
     values_ = new QValueAxis(chart);
     chart->addAxis(categories_, Qt::AlignBottom);
     chart->addAxis(values_, Qt::AlignLeft);
     fitValues_ = FitTicks(*chart, *values_, false, [this] { return highest_; });
+}
+
+void TGroupedBarChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    PlaceLegend();
+}
+
+void TGroupedBarChart::PlaceLegend()
+{
+    QLegend* legend = chart()->legend();
+    const QFontMetrics metrics(legend->font());
+    // An entry: its marker, its label and the space around them.
+    int row = 0;
+    int widest = 0;
+    for (const QLegendMarker* marker : legend->markers()) {
+        const int entry = metrics.horizontalAdvance(marker->label()) + 2 * metrics.height() + 8;
+        row += entry;
+        widest = std::max(widest, entry);
+    }
+    // The chart gives a legend beside the plot at most 0.4 of its width.
+    const bool beside = row > width() - 16 && widest <= width() * 0.4 - 16;
+    const Qt::Alignment place = beside ? Qt::AlignRight : Qt::AlignBottom;
+    if (legend->alignment() != place)
+        legend->setAlignment(place);
 }
 
 QString TGroupedBarChart::BarTip(const QBarSet& set, int category) const
@@ -80,6 +108,7 @@ void TGroupedBarChart::SetData(const QString& title, const QStringList& categori
     // A round upper end a little above the highest bar.
     highest_ = highest > 0 ? double(highest) * 1.05 : 1.0;
     fitValues_();
+    PlaceLegend();
 }
 
 } // namespace kelm

@@ -35,7 +35,14 @@ public:
     /// What hovering the bar of set at category shows.
     QString BarTip(const QBarSet& set, int category) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// The legend goes under the plot while its entries fit the chart's width in a row, else
+    /// beside it, one entry a line, where that makes room for every name.
+    void PlaceLegend();
+
     QBarCategoryAxis* categories_ = nullptr;
     QValueAxis* values_ = nullptr;
     QStringList names_;

@@ -39,7 +39,8 @@ TMethodsTab::TMethodsTab(const TNumberStyle& style, const TPictureSaver& saver, 
         SavePictureButton(
             *chart_, saver, [this] { return chart_->chart()->title(); }, QStringLiteral("методы")),
         0, Qt::AlignRight);
-    top->setSizes({560, 440});
+    // The chart gets the room its legend needs for the methods' names in a row.
+    top->setSizes({440, 560});
     consistency_ = AddTable(*splitter, "ConsistencyTable",
                             consistencyModel_ = new TConsistencyModel(style, this));
     splitter->setStretchFactor(0, 3);

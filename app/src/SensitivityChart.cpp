@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
@@ -14,6 +15,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kelm
@@ -30,6 +32,8 @@ TSensitivityChart::TSensitivityChart(QChar separator, QWidget* parent)
     chart->setAnimationOptions(QChart::NoAnimation);
     SetChartNumbers(*chart, separator);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // A curve's entry shows its line, dashes and all.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // A name cut short in a narrow chart is shown whole as the marker's tooltip.
     chart->legend()->setShowToolTips(true);
     weights_ = new QValueAxis(chart);
@@ -43,6 +47,35 @@ TSensitivityChart::TSensitivityChart(QChar separator, QWidget* parent)
                      line(weights_->titleFont()) + 40);
     FitTicks(*chart, *weights_, true, [] { return 1.0; });
     fitPriorities_ = FitTicks(*chart, *priorities_, false, [this] { return highest_; });
+}
+
+void TSensitivityChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    FitLegend();
+}
+
+void TSensitivityChart::FitLegend()
+{
+    if (curves_.empty())
+        return;
+    QLegend* legend = chart()->legend();
+    const QFontMetrics metrics(legend->font());
+    // An entry is a line of the legend's font with a little space around it, its marker
+    // before its label.
+    const int entry = metrics.height() + 6;
+    const int room = height() - QFontMetrics(chart()->titleFont()).height() - 24;
+    const std::initializer_list<QAbstractSeries*> extras{rankingStays_, topStays_, marker_,
+                                                         crossings_};
+    int widest = 0;
+    for (const QAbstractSeries* series : extras)
+        widest = std::max(widest, metrics.horizontalAdvance(series->name()) + 2 * entry);
+    // The chart gives a legend beside the plot at most 0.4 of its width.
+    const bool all =
+        int(curves_.size() + extras.size()) * entry <= room && widest <= width() * 0.4 - 8;
+    for (QAbstractSeries* series : extras)
+        for (QLegendMarker* marker : legend->markers(series))
+            marker->setVisible(all && series->isVisible());
 }
 
 void TSensitivityChart::Tip(bool state, const QString& text)
@@ -81,6 +114,9 @@ QAreaSeries* TSensitivityChart::AddInterval(const char* name, const QString& lab
     chart()->addSeries(area);
     area->attachAxis(weights_);
     area->attachAxis(priorities_);
+    // A shaded interval's entry is a square of its shade.
+    for (QLegendMarker* marker : chart()->legend()->markers(area))
+        marker->setShape(QLegend::MarkerShapeRectangle);
     return area;
 }
 
@@ -106,6 +142,12 @@ void TSensitivityChart::Build(const QStringList& names)
         line->attachAxis(weights_);
         line->attachAxis(priorities_);
         const int index = int(curves_.size());
+        // The theme has five colours: the curves after the fifth repeat them, dashed, then
+        // dotted, so that no two of fifteen look alike.
+        QPen pen = line->pen();
+        pen.setWidth(2);
+        pen.setStyle(std::array{Qt::SolidLine, Qt::DashLine, Qt::DotLine}[size_t(index / 5 % 3)]);
+        line->setPen(pen);
         connect(line, &QLineSeries::hovered, this, [this, index](const QPointF& at, bool state) {
             Tip(state, CurveTip(index, at.x()));
         });
@@ -132,6 +174,7 @@ void TSensitivityChart::Build(const QStringList& names)
     chart->addSeries(crossings_);
     crossings_->attachAxis(weights_);
     crossings_->attachAxis(priorities_);
+    FitLegend();
     connect(crossings_, &QScatterSeries::hovered, this, [this](const QPointF& at, bool state) {
         Tip(state,
             QStringLiteral("Пересечение при весе ") + ChartNumber(*this->chart(), at.x(), 4) +
@@ -187,6 +230,7 @@ void TSensitivityChart::SetPlot(const TSensitivityPlot& plot)
     else
         crossings_->clear();
     crossings_->setVisible(marked);
+    FitLegend();
 }
 
 } // namespace kelm

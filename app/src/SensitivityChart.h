@@ -59,7 +59,14 @@ public:
     /// object's overall priority there.
     QString CurveTip(int index, double weight) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// Lists the intervals, the marker and the crossings in the legend while its height
+    /// leaves room for them beside every object and its width for their names; else the
+    /// objects alone (the legend scrolls when even they do not fit).
+    void FitLegend();
     /// Makes the series for the objects named.
     void Build(const QStringList& names);
     QAreaSeries* AddInterval(const char* name, const QString& label, const QColor& colour);

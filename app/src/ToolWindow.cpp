@@ -6,6 +6,7 @@
 #include "kelm/app/WindowHabits.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QtConcurrent>
@@ -115,6 +116,16 @@ void TToolWindow::RunInBackground(TWork work)
         cancel_->show();
     watcher_.setFuture(
         QtConcurrent::run([work = std::move(work), cancelled] { return work(*cancelled); }));
+    emit Started();
+}
+
+void TToolWindow::closeEvent(QCloseEvent* event)
+{
+    // Also a computation that has ended but whose outcome waits in the event queue; one
+    // already shown is left as it is.
+    if (cancelled_)
+        cancelled_->store(true);
+    QWidget::closeEvent(event);
 }
 
 } // namespace kelm

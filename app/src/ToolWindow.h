@@ -37,6 +37,8 @@ public:
     bool IsBusy() const;
 
 signals:
+    /// A computation has started off the GUI thread.
+    void Started();
     /// The outcome of a computation is shown: its figures, its error or its cancel.
     void Settled();
 
@@ -80,6 +82,10 @@ protected:
     /// Starts work off the GUI thread after stopping the one running; tells "Вычисляется…"
     /// until its outcome is shown.
     void RunInBackground(TWork work);
+
+    /// Closing the window drops the computation running: it is stopped, and its outcome
+    /// is not shown ("Вычисление отменено.").
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Export(bool json);

@@ -80,6 +80,8 @@ TToolsMenu::TToolsMenu(QWidget& window, QMenuBar& bar, TForm1& host, TDialogRunn
             this, [this] { ShowView(TView::Methods); });
     connect(AddItem("mmSensitivity", QStringLiteral("&Чувствительность…")), &QAction::triggered,
             this, [this] { ShowView(TView::Sensitivity); });
+    connect(AddItem("mmDynamicSensitivity", QStringLiteral("Динамическая ч&увствительность…")),
+            &QAction::triggered, this, [this] { ShowView(TView::Dynamic); });
     connect(AddItem("mmTree", QStringLiteral("Д&ерево иерархии…")), &QAction::triggered, this,
             &TToolsMenu::ShowTree);
     connect(AddItem("mmGroupDecision", QStringLiteral("&Групповое решение…")), &QAction::triggered,
@@ -139,7 +141,8 @@ std::optional<TAnalysisSource> TToolsMenu::Source(bool needsHierarchy)
 void TToolsMenu::ShowView(TView view)
 {
     guard_([this, view] {
-        const std::optional<TAnalysisSource> source = Source(view == TView::Sensitivity);
+        const std::optional<TAnalysisSource> source =
+            Source(view == TView::Sensitivity || view == TView::Dynamic);
         if (!source)
             return;
         // A window made before another decimal separator was chosen gives way to a new one.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kelm-cli diagnose: which judgements make a matrix inconsistent and what would mend them.
 #include "InsightCommands.h"
+#include "MissingOption.h"
 #include "Subcommands.h"
 
 #include "kelm/insight/Applicability.h"
@@ -109,50 +110,48 @@ int RunDiagnose(const QStringList& arguments)
 
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
-    QString reason;
-    const std::optional<QString> error = RunExplainedCommand(
-        [&] {
-            if (target.Hierarchy) {
-                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
-                std::vector<THierarchyMatrixDiagnosis> diagnoses;
-                {
-                    const ProgressLine progress(control);
-                    diagnoses = DiagnoseHierarchy(hierarchy, options);
-                }
-                if (target.Json)
-                    out = JsonOutput(HierarchyDiagnosisJson(hierarchy, diagnoses, print));
-                else
-                    out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
-                return;
-            }
-            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Style.Separator)) {
-                // Only the known judgements are diagnosed; each missing one is given with
-                // its completed value.
-                const TMatrixDocument& document = incomplete->Document;
-                const TDiagnosis diagnosis =
-                    WithoutMissing(DiagnoseMatrix(document.Analysis, options), *incomplete);
-                if (target.Json)
-                    out = JsonOutput(
-                        WithMissingJson(DiagnosisJson(document, diagnosis, print), *incomplete));
-                else
-                    out = LinesOutput(DiagnosisText(document, diagnosis, print) +
-                                      MissingText(*incomplete, target.Style.Separator));
-                return;
-            }
-            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
-            TDiagnosis diagnosis;
+    const std::optional<CompletingError> error = RunCompletingCommand([&] {
+        if (target.Hierarchy) {
+            const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
+            std::vector<THierarchyMatrixDiagnosis> diagnoses;
             {
                 const ProgressLine progress(control);
-                diagnosis = DiagnoseMatrix(document.Analysis, options);
+                diagnoses = DiagnoseHierarchy(hierarchy, options);
             }
             if (target.Json)
-                out = JsonOutput(DiagnosisJson(document, diagnosis, print));
+                out = JsonOutput(HierarchyDiagnosisJson(hierarchy, diagnoses, print));
             else
-                out = LinesOutput(DiagnosisText(document, diagnosis, print));
-        },
-        &reason);
+                out = LinesOutput(HierarchyDiagnosisText(hierarchy, diagnoses, print));
+            return;
+        }
+        if (const auto incomplete =
+                LoadIncompleteMatrix(target.Path, target.Style.Separator, target.Missing)) {
+            // Only the known judgements are diagnosed; each missing one is given with
+            // its completed value.
+            const TMatrixDocument& document = incomplete->Document;
+            const TDiagnosis diagnosis =
+                WithoutMissing(DiagnoseMatrix(document.Analysis, options), *incomplete);
+            if (target.Json)
+                out = JsonOutput(
+                    WithMissingJson(DiagnosisJson(document, diagnosis, print), *incomplete));
+            else
+                out = LinesOutput(DiagnosisText(document, diagnosis, print) +
+                                  MissingText(*incomplete, target.Style.Separator));
+            return;
+        }
+        const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
+        TDiagnosis diagnosis;
+        {
+            const ProgressLine progress(control);
+            diagnosis = DiagnoseMatrix(document.Analysis, options);
+        }
+        if (target.Json)
+            out = JsonOutput(DiagnosisJson(document, diagnosis, print));
+        else
+            out = LinesOutput(DiagnosisText(document, diagnosis, print));
+    });
     Write(stdout, out);
-    return error ? CommandError(*error, reason) : 0;
+    return error ? error->Print(target.Json) : 0;
 }
 
 } // namespace kelm::cli

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "InsightCommands.h"
+#include "MissingOption.h"
 
 #include "kelm/model/NumberFormat.h"
 
@@ -15,7 +16,8 @@ QStringList InsightFlags()
 
 QStringList InsightValued()
 {
-    return {QStringLiteral("--format"), QStringLiteral("--decimal-separator")};
+    return {QStringLiteral("--format"), QStringLiteral("--decimal-separator"),
+            QStringLiteral("--missing")};
 }
 
 std::optional<QString> ParseInsightTarget(const char* command, const Arguments& parsed,
@@ -27,6 +29,8 @@ std::optional<QString> ParseInsightTarget(const char* command, const Arguments& 
         return problem;
     target.Json = options.Format == QLatin1String("json");
     target.Style = options.Separator.value_or(UserDecimalSeparator());
+    if (auto problem = ParseMissing(parsed, target.Missing))
+        return problem;
     if (parsed.Positional.size() != 1)
         return QLatin1String(command) + QStringLiteral(" takes one file or folder");
     target.Path = InputPath(parsed.Positional.front());

@@ -6,6 +6,8 @@
 
 #include "CliSupport.h"
 
+#include "kelm/analysis/IncompleteMatrix.h"
+
 #include "kelm/model/NumberStyle.h"
 
 #include <QByteArray>
@@ -25,10 +27,13 @@ struct InsightTarget {
     bool Hierarchy = false;
     bool Json = false;
     TNumberStyle Style;
+    /// --missing: how a matrix file with missing judgements is completed.
+    TMissingMethod Missing = TMissingMethod::Llsm;
 };
 
 /// Reads the options every decision-support subcommand takes (--format, --decimal-separator,
-/// --hierarchy) and its one path. Returns the usage problem, nullopt when the line is fine.
+/// --missing, --hierarchy) and its one path. Returns the usage problem, nullopt when the line is
+/// fine.
 std::optional<QString> ParseInsightTarget(const char* command, const Arguments& parsed,
                                           InsightTarget& target);
 

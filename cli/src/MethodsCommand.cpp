@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kelm-cli methods: the priority methods and consistency measures side by side.
 #include "InsightCommands.h"
+#include "MissingOption.h"
 #include "Subcommands.h"
 
 #include "kelm/insight/Applicability.h"
@@ -22,43 +23,41 @@ int RunMethods(const QStringList& arguments)
 
     // Everything is computed before anything is printed: an error leaves stdout empty.
     QByteArray out;
-    QString reason;
-    const std::optional<QString> error = RunExplainedCommand(
-        [&] {
-            if (target.Hierarchy) {
-                const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
-                const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
-                if (target.Json)
-                    out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
-                else
-                    out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Style));
-                return;
-            }
-            if (const auto incomplete = LoadIncompleteMatrix(target.Path, target.Style.Separator)) {
-                // Missing judgements: the methods over the LLSM completion, and the three
-                // completions side by side.
-                const TMatrixDocument& document = incomplete->Document;
-                const TMethodsComparison methods = CompareMethods(document.Analysis);
-                const TConsistency consistency = MeasureConsistency(document.Analysis);
-                if (target.Json)
-                    out = JsonOutput(
-                        WithMissingJson(MethodsJson(document, methods, consistency), *incomplete));
-                else
-                    out = LinesOutput(MethodsText(document, methods, consistency, target.Style) +
-                                      MissingText(*incomplete, target.Style.Separator));
-                return;
-            }
-            const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
+    const std::optional<CompletingError> error = RunCompletingCommand([&] {
+        if (target.Hierarchy) {
+            const THierarchy hierarchy = LoadPositiveHierarchy(target.Path, target.Style);
+            const THierarchyMethods methods = CompareHierarchyMethods(hierarchy);
+            if (target.Json)
+                out = JsonOutput(HierarchyMethodsJson(hierarchy, methods));
+            else
+                out = LinesOutput(HierarchyMethodsText(hierarchy, methods, target.Style));
+            return;
+        }
+        if (const auto incomplete =
+                LoadIncompleteMatrix(target.Path, target.Style.Separator, target.Missing)) {
+            // Missing judgements: the methods over the completion asked for (LLSM by
+            // default), and the three completions side by side.
+            const TMatrixDocument& document = incomplete->Document;
             const TMethodsComparison methods = CompareMethods(document.Analysis);
             const TConsistency consistency = MeasureConsistency(document.Analysis);
             if (target.Json)
-                out = JsonOutput(MethodsJson(document, methods, consistency));
+                out = JsonOutput(
+                    WithMissingJson(MethodsJson(document, methods, consistency), *incomplete));
             else
-                out = LinesOutput(MethodsText(document, methods, consistency, target.Style));
-        },
-        &reason);
+                out = LinesOutput(MethodsText(document, methods, consistency, target.Style) +
+                                  MissingText(*incomplete, target.Style.Separator));
+            return;
+        }
+        const TMatrixDocument document = LoadPositiveMatrix(target.Path, target.Style);
+        const TMethodsComparison methods = CompareMethods(document.Analysis);
+        const TConsistency consistency = MeasureConsistency(document.Analysis);
+        if (target.Json)
+            out = JsonOutput(MethodsJson(document, methods, consistency));
+        else
+            out = LinesOutput(MethodsText(document, methods, consistency, target.Style));
+    });
     Write(stdout, out);
-    return error ? CommandError(*error, reason) : 0;
+    return error ? error->Print(target.Json) : 0;
 }
 
 } // namespace kelm::cli

@@ -22,7 +22,9 @@ namespace
 #define KELM_INSIGHT_OPTIONS                                                                       \
     "  --format=json          print one JSON object instead of the Russian text report\n"          \
     "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"   \
-    "  --hierarchy            PATH is a file of a hierarchy folder (a folder always is one)\n"
+    "  --hierarchy            PATH is a file of a hierarchy folder (a folder always is one)\n"     \
+    "  --missing=METHOD       complete a matrix file's missing judgements (\"?\") by llsm\n"       \
+    "                         (default), harker or optimal for its figures\n"
 
 const Subcommand BuiltIn[] = {
     {"matrix", 10, "analyse one matrix file and print the report of Matrix > Summary",
@@ -70,7 +72,8 @@ const Subcommand BuiltIn[] = {
      "most critical judgement.\n",
      RunSensitivity},
     {"methods", 40, "priority methods and consistency measures of a matrix or a hierarchy",
-     "  kelm-cli methods  [--format=text|json] [--decimal-separator=C] [--hierarchy] PATH\n",
+     "  kelm-cli methods  [--format=text|json] [--decimal-separator=C] [--hierarchy]\n"
+     "                    [--missing=llsm|harker|optimal] PATH\n",
      KELM_INSIGHT_OPTIONS
      "The eigenvector, the row geometric mean and the normalised column sums side by side, with\n"
      "the consistency measures; for a hierarchy every matrix and the overall priorities of\n"
@@ -78,7 +81,7 @@ const Subcommand BuiltIn[] = {
      RunMethods},
     {"diagnose", 50, "every judgement of a matrix by its deviation, with a suggested revision",
      "  kelm-cli diagnose [--top=K] [--all-values] [--format=text|json] [--decimal-separator=C]\n"
-     "                    [--hierarchy] PATH\n",
+     "                    [--hierarchy] [--missing=llsm|harker|optimal] PATH\n",
      KELM_INSIGHT_OPTIONS
      "  --top=K                print only the first K judgements\n"
      "  --all-values           add Harker's value and the value that minimises lambda max\n"

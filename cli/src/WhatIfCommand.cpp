@@ -3,12 +3,11 @@
 // priorities, ranking and crossings that follow, and two objects compared criterion by
 // criterion; the figures of the window's dynamic sensitivity tab.
 #include "CliSupport.h"
+#include "MissingOption.h"
 #include "Subcommands.h"
-#include "TreeOptions.h"
 
 #include "kelm/insight/DynamicSensitivityReport.h"
 #include "kelm/model/NumberFormat.h"
-#include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
 
 namespace kelm::cli
@@ -19,23 +18,18 @@ namespace
 
 const QStringList Formats{QStringLiteral("text"), QStringLiteral("json"), QStringLiteral("csv")};
 const QStringList Valued{QStringLiteral("--weight"), QStringLiteral("--format"),
-                         QStringLiteral("--decimal-separator")};
+                         QStringLiteral("--decimal-separator"), QStringLiteral("--missing")};
 
 /// The problem of PATH: a tree's goal (a folder with sub-folders) or a flat hierarchy, loaded
-/// by the tree or hierarchy command's rules. An error is printed; nullopt then.
+/// by the tree or hierarchy command's rules, "?" judgements completed by missing. An error is
+/// printed (its English form for JSON); nullopt then.
 std::optional<TWeightProblem> LoadProblem(const QString& path, const TNumberStyle& style,
-                                          int& status)
+                                          TMissingMethod missing, bool json, int& status)
 {
     TWeightProblem problem;
-    QString reason;
-    const bool tree = IsTreeFolder(path);
-    if (const std::optional<QString> error = RunExplainedCommand(
-            [&] {
-                problem = tree ? WeightProblemOf(LoadTree(path, style).Get())
-                               : WeightProblemOf(LoadHierarchy(path, style.Separator));
-            },
-            &reason)) {
-        status = CommandError(*error, reason);
+    if (const std::optional<CompletingError> error =
+            RunCompletingCommand([&] { problem = LoadWeightProblem(path, style, missing); })) {
+        status = error->Print(json);
         return std::nullopt;
     }
     if (problem.Weights.empty()) {
@@ -113,10 +107,13 @@ int RunWhatIf(const QStringList& arguments)
         return UsageError(QStringLiteral("what-if takes one folder or file"));
     if (!parsed.Values.contains(QStringLiteral("--weight")))
         return UsageError(QStringLiteral("what-if needs --weight=K=X"));
+    TMissingMethod missing = TMissingMethod::Llsm;
+    if (const auto problem = ParseMissing(parsed, missing))
+        return UsageError(*problem);
     const TNumberStyle style(output.Separator.value_or(UserDecimalSeparator()));
     int status = 0;
-    const std::optional<TWeightProblem> problem =
-        LoadProblem(parsed.Positional.front(), style, status);
+    const std::optional<TWeightProblem> problem = LoadProblem(
+        parsed.Positional.front(), style, missing, output.Format == QLatin1String("json"), status);
     if (!problem)
         return status;
     std::optional<TWeightMove> move;
@@ -148,10 +145,13 @@ int RunHeadToHead(const QStringList& arguments)
         return UsageError(*problem);
     if (parsed.Positional.size() != 3)
         return UsageError(QStringLiteral("head-to-head takes a folder or file and two objects"));
+    TMissingMethod missing = TMissingMethod::Llsm;
+    if (const auto problem = ParseMissing(parsed, missing))
+        return UsageError(*problem);
     const TNumberStyle style(output.Separator.value_or(UserDecimalSeparator()));
     int status = 0;
-    const std::optional<TWeightProblem> problem =
-        LoadProblem(parsed.Positional.front(), style, status);
+    const std::optional<TWeightProblem> problem = LoadProblem(
+        parsed.Positional.front(), style, missing, output.Format == QLatin1String("json"), status);
     if (!problem)
         return status;
     std::optional<TWeightMove> move;
@@ -191,10 +191,13 @@ namespace
 
 const SubcommandRegistration whatIfRegistration{
     {"what-if", 32, "one criterion's weight set by hand: the overall priorities that follow",
-     "  kelm-cli what-if --weight=K=X [--format=text|json|csv] [--decimal-separator=C] PATH\n",
+     "  kelm-cli what-if --weight=K=X [--missing=llsm|harker|optimal] [--format=text|json|csv]\n"
+     "                  [--decimal-separator=C] PATH\n",
      "  --weight=K=X           set criterion K (its number from 1, or its name) to the weight\n"
      "                         X from 0 to 1 (\".\" or \",\"); the other criteria share 1 - X\n"
      "                         in their proportions (equally where their weights were 0)\n"
+     "  --missing=METHOD       complete missing judgements (\"?\") by llsm (default), harker,\n"
+     "                         optimal\n"
      "  --format=json|csv      one JSON object, or CSV rows (one per object), instead of the\n"
      "                         text report\n"
      "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"
@@ -205,9 +208,10 @@ const SubcommandRegistration whatIfRegistration{
 
 const SubcommandRegistration headToHeadRegistration{
     {"head-to-head", 34, "two objects compared: which criteria favour which, by how much",
-     "  kelm-cli head-to-head [--weight=K=X] [--format=text|json|csv] [--decimal-separator=C]\n"
-     "                        PATH A B\n",
+     "  kelm-cli head-to-head [--weight=K=X] [--missing=llsm|harker|optimal]\n"
+     "                        [--format=text|json|csv] [--decimal-separator=C] PATH A B\n",
      "  --weight=K=X           compare under criterion K set to X, as what-if sets it\n"
+     "  --missing=METHOD       complete missing judgements (\"?\") as what-if does\n"
      "  --format=json|csv      one JSON object, or CSV rows (one per criterion), instead of\n"
      "                         the text report\n"
      "  --decimal-separator=C  read and write numbers with C instead of the locale's separator\n"

@@ -4,6 +4,7 @@
 #include "kelm/analysis/Arithmetic.h"
 #include "kelm/insight/TreeAnalysis.h"
 #include "kelm/insight/TreeSensitivity.h"
+#include "kelm/model/TreeLoading.h"
 
 namespace kelm
 {
@@ -54,6 +55,24 @@ TWeightProblem WeightProblemOf(const TDecisionTree& tree)
             problem.Local[i][k] = scores[i];
     }
     return problem;
+}
+
+bool IsTreePath(const QString& path)
+{
+    try {
+        return HoldsSubfolder(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TWeightProblem LoadWeightProblem(const QString& path, const TNumberStyle& style,
+                                 TMissingJudgements missing)
+{
+    if (IsTreePath(path))
+        return WeightProblemOf(LoadTree(path, style, AlglibEigenSolver, missing).Get());
+    return WeightProblemOf(
+        HierarchyOf(LoadHierarchy(path, style, AlglibEigenSolver, missing).Get()));
 }
 
 std::vector<long double> MovedWeights(const std::vector<long double>& weights, int criterion,

@@ -18,6 +18,15 @@ namespace kelm
 namespace
 {
 
+/// One step of the computation: stops it where it was asked to, counts it otherwise.
+void Step(const TGroupOptions& options)
+{
+    if (options.Cancel && options.Cancel->load())
+        throw GroupCancelled();
+    if (options.Done)
+        ++*options.Done;
+}
+
 [[noreturn]] void Fail(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
@@ -148,6 +157,7 @@ TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroup
     std::vector<bool> included(memberCount, true);
     group.Members.resize(memberCount);
     for (std::size_t k = 0; k < memberCount; ++k) {
+        Step(options);
         TMemberResult& member = group.Members[k];
         member.Path = members[k].Path;
         member.Weight = weights[k];
@@ -313,8 +323,10 @@ TGroupResult LoadGroup(const QStringList& paths, const TNumberStyle& style,
 {
     std::vector<TGroupMember> members;
     members.reserve(std::size_t(paths.size()));
-    for (const QString& path : paths)
+    for (const QString& path : paths) {
+        Step(options);
         members.push_back(LoadGroupMember(path, style));
+    }
     return AnalyseGroup(members, options);
 }
 

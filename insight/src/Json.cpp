@@ -26,15 +26,6 @@ void AppendShortest(std::string& text, double value)
     text.append(buffer, json::WriteShortest(buffer, value));
 }
 
-double Checked(long double value)
-{
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    return ToDouble(value);
-}
-
 /// Whether a JSON string may hold the byte as it is.
 bool Plain(unsigned char byte)
 {
@@ -45,20 +36,6 @@ bool Plain(unsigned char byte)
 
 namespace json
 {
-
-double Finite(double value)
-{
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    return value;
-}
-
-double Finite(long double value)
-{
-    return Checked(value);
-}
 
 // The values last written are remembered by the thread (a judgement's reciprocal, a priority
 // written twice, the same figures line after line): to_chars is most of a JSON line's cost.
@@ -187,7 +164,7 @@ std::string ShortestNumber(double value)
 
 std::string ShortestNumber(long double value)
 {
-    return ShortestNumber(Checked(value));
+    return ShortestNumber(json::Finite(value));
 }
 
 std::string WithMembers(const std::string& object, const std::string& members)
@@ -280,7 +257,7 @@ JsonWriter& JsonWriter::Number(double value)
 
 JsonWriter& JsonWriter::Number(long double value)
 {
-    return Number(Checked(value));
+    return Number(json::Finite(value));
 }
 
 JsonWriter& JsonWriter::Int(long long value)

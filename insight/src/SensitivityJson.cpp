@@ -4,6 +4,8 @@
 
 #include "ResultLabels.h"
 
+#include <type_traits>
+
 namespace kelm
 {
 
@@ -56,39 +58,35 @@ void WriteCriterion(JsonWriter& json, const TCriterionSensitivity& criterion)
     json.EndArray().EndObject();
 }
 
-void WriteReversal(JsonWriter& json, const TReversal& row)
+/// A reversal record: a row of the reversal table (TReversal), or a critical criterion's
+/// (TCriticalReversal, a feasible row without its feasibility, percent change of the weight
+/// and top pair).
+template <typename TRecord> void WriteReversal(JsonWriter& json, const TRecord& row)
 {
+    constexpr bool tableRow = std::is_same_v<TRecord, TReversal>;
     json.BeginObject()
         .Member("criterion", row.Criterion)
         .Member("i", row.I)
         .Member("j", row.J)
         .Member("delta", row.Delta)
-        .Member("delta_percent", row.DeltaPercent)
-        .Member("feasible", row.Feasible)
-        .Member("new_weight", row.NewWeight)
-        .Member("weight_change", row.WeightChange)
-        .Member("weight_change_percent", row.WeightChangePercent)
-        .Member("top_pair", row.TopPair)
-        .EndObject();
+        .Member("delta_percent", row.DeltaPercent);
+    if constexpr (tableRow)
+        json.Member("feasible", row.Feasible);
+    json.Member("new_weight", row.NewWeight).Member("weight_change", row.WeightChange);
+    if constexpr (tableRow)
+        json.Member("weight_change_percent", row.WeightChangePercent)
+            .Member("top_pair", row.TopPair);
+    json.EndObject();
 }
 
 void WriteCritical(JsonWriter& json, const char* key,
                    const std::optional<TCriticalReversal>& critical)
 {
     json.Key(key);
-    if (!critical) {
+    if (critical)
+        WriteReversal(json, *critical);
+    else
         json.Null();
-        return;
-    }
-    json.BeginObject()
-        .Member("criterion", critical->Criterion)
-        .Member("i", critical->I)
-        .Member("j", critical->J)
-        .Member("delta", critical->Delta)
-        .Member("delta_percent", critical->DeltaPercent)
-        .Member("new_weight", critical->NewWeight)
-        .Member("weight_change", critical->WeightChange)
-        .EndObject();
 }
 
 /// The text written so far goes to the sink (if any) once it is this long.
@@ -109,6 +107,19 @@ void WriteCurve(JsonWriter& json, const THierarchy& hierarchy, const TSensitivit
             (*sink)(json.TakeText());
     });
     json.EndArray().EndObject();
+}
+
+/// The curves of the criteria shown, when they were computed.
+void WriteCurves(JsonWriter& json, const THierarchy& hierarchy, const TSensitivity& sensitivity,
+                 const TSensitivityView& view, const TTextSink* sink)
+{
+    if (!sensitivity.Curves)
+        return;
+    json.Key("curves").BeginArray();
+    for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
+        if (view.Shows(criterion.Criterion))
+            WriteCurve(json, hierarchy, sensitivity, criterion, sink);
+    json.EndArray();
 }
 
 /// The line's end: the rest of the text with "\n", through the sink where there is one.
@@ -162,13 +173,7 @@ std::string Json(const THierarchy& hierarchy, const TSensitivity& sensitivity,
             WriteCriterion(json, criterion);
     json.EndArray();
     if (view.PerCriterionOnly) {
-        if (sensitivity.Curves) {
-            json.Key("curves").BeginArray();
-            for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
-                if (view.Shows(criterion.Criterion))
-                    WriteCurve(json, hierarchy, sensitivity, criterion, sink);
-            json.EndArray();
-        }
+        WriteCurves(json, hierarchy, sensitivity, view, sink);
         json.EndObject();
         return Finish(json, sink);
     }
@@ -212,14 +217,7 @@ std::string Json(const THierarchy& hierarchy, const TSensitivity& sensitivity,
             .EndObject();
     else
         json.Null();
-
-    if (sensitivity.Curves) {
-        json.Key("curves").BeginArray();
-        for (const TCriterionSensitivity& criterion : sensitivity.Criteria)
-            if (view.Shows(criterion.Criterion))
-                WriteCurve(json, hierarchy, sensitivity, criterion, sink);
-        json.EndArray();
-    }
+    WriteCurves(json, hierarchy, sensitivity, view, sink);
     json.EndObject();
     return Finish(json, sink);
 }

@@ -20,8 +20,14 @@ QString BoxMessage(const QString& message)
     return message + QLatin1Char('.');
 }
 
-std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason,
-                                  QChar* fieldSeparator)
+namespace
+{
+
+/// The one error boundary: runs command and words its error for the error box, with the
+/// file error's reason and the field's other separator where asked for. explain: figures
+/// that cannot be say which judgements caused them.
+std::optional<QString> Worded(const std::function<void()>& command, bool explain, QString* reason,
+                              QChar* fieldSeparator)
 {
     if (reason)
         reason->clear();
@@ -30,6 +36,11 @@ std::optional<QString> RunCommand(const std::function<void()>& command, QString*
     try {
         command();
         return std::nullopt;
+    } catch (const ImplausibleFigures& e) {
+        QString message = QString::fromUtf8(e.what());
+        if (explain)
+            message += QStringLiteral(": ") + QString::fromStdString(e.Explanation());
+        return BoxMessage(message);
     } catch (const TFileError& e) {
         // The file it is about, where the error names it, before the system's reason.
         if (reason)
@@ -48,23 +59,18 @@ std::optional<QString> RunCommand(const std::function<void()>& command, QString*
     }
 }
 
+} // namespace
+
+std::optional<QString> RunCommand(const std::function<void()>& command, QString* reason,
+                                  QChar* fieldSeparator)
+{
+    return Worded(command, false, reason, fieldSeparator);
+}
+
 std::optional<QString> RunExplainedCommand(const std::function<void()>& command, QString* reason,
                                            QChar* fieldSeparator)
 {
-    if (reason)
-        reason->clear();
-    if (fieldSeparator)
-        *fieldSeparator = QChar();
-    try {
-        command();
-        return std::nullopt;
-    } catch (const ImplausibleFigures& e) {
-        return BoxMessage(QString::fromUtf8(e.what()) + QStringLiteral(": ") +
-                          QString::fromStdString(e.Explanation()));
-    } catch (...) {
-        // Every other error as RunCommand words it (rethrown while still being handled).
-        return RunCommand([] { throw; }, reason, fieldSeparator);
-    }
+    return Worded(command, true, reason, fieldSeparator);
 }
 
 } // namespace kelm

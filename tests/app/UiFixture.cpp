@@ -163,7 +163,7 @@ void ModalGuard::Expect(std::function<void(QWidget*)> handler)
 void ModalGuard::Poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || handling_.contains(modal))
+    if (!modal || !modal->isVisible() || handling_.contains(modal) || allowed_.contains(modal))
         return;
     if (!handlers_.isEmpty()) {
         // The handler runs from the event queue, not from this timer, so that the timer

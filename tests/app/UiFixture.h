@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,9 @@ public:
     ModalGuard();
 
     void Expect(std::function<void(QWidget* dialog)> handler);
+    /// A modal window that the test drives itself (a window-modal dialog it clicks through):
+    /// never handed to a handler nor closed.
+    void Allow(QWidget* window) { allowed_.append(window); }
     /// Expected dialogs that have not appeared.
     qsizetype Pending() const { return handlers_.size(); }
     /// Descriptions of the dialogs that appeared unexpected.
@@ -47,6 +51,7 @@ private:
     QTimer timer_;
     QList<std::function<void(QWidget*)>> handlers_;
     QList<QWidget*> handling_;
+    QList<QPointer<QWidget>> allowed_;
 };
 
 /// Shows a new main window in form and waits until it is on screen. With about, the window

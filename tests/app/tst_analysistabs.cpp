@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -306,12 +307,15 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, file);
         Run(command.toLatin1().constData(), dir.filePath(file));
-        for (const char* item : {"mmDiagnosis", "mmMethods", "mmSensitivity"}) {
-            if (!Action(item)->isEnabled())
+        Action("mmDiagnosis")->trigger();
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* tabs = window->findChild<QTabWidget*>("AnalysisTabs");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            if (!tabs->isTabEnabled(tab))
                 continue;
-            Action(item)->trigger();
-            QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
-            QVERIFY(window);
+            tabs->setCurrentIndex(tab);
+            QVERIFY(kelm::test::SettledAnalysisWindow(form.get()));
             const QString problem = kelm::test::CopyProblem(*window);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
@@ -424,6 +428,32 @@ private slots:
                 QCOMPARE(top->upperSeries()->at(1).x(), double(criterion.TopStays->Hi));
             }
         }
+    }
+
+    void sensitivityTakesMissingJudgements()
+    {
+        // Цена without a13: the tab shows the figures of its LLSM completion.
+        const QString folder = dir.filePath("CarMissing");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* entry : {"0 Критерии.cry", "2 Надёжность.cry", "3 Комфорт.cry"})
+            QVERIFY(QFile::copy(dir.filePath("Car/") + QString::fromUtf8(entry),
+                                folder + "/" + QString::fromUtf8(entry)));
+        kelm::test::WriteMatrixFile(
+            folder + "/1 Цена.cry",
+            kelm::test::Lines({"4", "    1    3    ?    2", "    0    1    2  0.2",
+                               "    0    0    1  0.3", "    0    0    0    1", "Цена", "Лада Веста",
+                               "Киа Рио", "Шкода Рапид", "Рено Логан"}));
+        // (The Hierarchy command refuses the "?", so the item asks for the folder itself.)
+        Run("mmSensitivity", folder + "/1 Цена.cry");
+        QWidget* tab = Tab("SensitivityTab");
+        QVERIFY(tab && tab->isVisible());
+        const kelm::THierarchy car =
+            kelm::LoadHierarchy(folder, '.', kelm::AlglibEigenSolver, kelm::TMissingMethod::Llsm);
+        kelm::TSensitivityOptions options;
+        options.Curves = true;
+        const kelm::TSensitivity expected = kelm::AnalyseSensitivity(car, options);
+        QCOMPARE(Model(tab, "ReversalTable")->rowCount(), int(kelm::AllReversals(expected).size()));
+        QCOMPARE(Model(tab, "CriticalityTable")->rowCount(), expected.CriteriaCount);
     }
 
     void picturesOfTheChart()

@@ -7,6 +7,8 @@
 
 #include <QAbstractAxis>
 #include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -42,13 +44,11 @@ private:
 
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
 
-    /// The analysis window on the Car sample's sensitivity tab, with the separator chosen
-    /// and at the size it opens at on screen, once its chart is laid out.
-    QChartView* OpenChart(QChar separator, const QRect& screen)
+    /// The analysis window on the sensitivity tab of the hierarchy of file, with the
+    /// separator chosen and at the size it opens at on screen, once its chart is laid out.
+    QChartView* OpenChart(const QString& file, QChar separator, const QRect& screen)
     {
-        const bool comma = separator == QLatin1Char(',');
-        Action(comma ? "mmSeparatorComma" : "mmSeparatorPoint")->trigger();
-        const QString file = dir.filePath(comma ? "CarComma/1 Цена.cry" : "Car/1 Цена.cry");
+        Action(separator == ',' ? "mmSeparatorComma" : "mmSeparatorPoint")->trigger();
         form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
         Action("OpenAnalysis1")->trigger();
         form->DialogAnswer = [](QFileDialog&) -> std::optional<QString> { return std::nullopt; };
@@ -61,13 +61,25 @@ private:
         auto* view = window->findChild<QChartView*>("SensitivityChart");
         if (!view || !QTest::qWaitForWindowExposed(window))
             return nullptr;
-        // The chart lays itself out (and chooses its ticks) over a few turns of the loop.
+        Settle(view);
+        return view;
+    }
+
+    /// Waits while the chart lays itself out (and chooses its ticks) over a few turns of the
+    /// loop.
+    static void Settle(QChartView* view)
+    {
         QRectF plot;
         for (int turn = 0; turn < 100 && plot != view->chart()->plotArea(); ++turn) {
             plot = view->chart()->plotArea();
             QTest::qWait(20);
         }
-        return view;
+    }
+    /// The Car sample's chart, from its files with the separator.
+    QChartView* OpenCar(QChar separator, const QRect& screen)
+    {
+        return OpenChart(dir.filePath(separator == ',' ? "CarComma/1 Цена.cry" : "Car/1 Цена.cry"),
+                         separator, screen);
     }
 
     /// The texts the chart's scene draws, with their places.
@@ -80,29 +92,65 @@ private:
         return texts;
     }
 
-    /// The labels under the plot area: the weight axis.
-    static QList<QGraphicsTextItem*> WeightLabels(QChartView* view)
+    /// The labels of an axis, in their order along it: under the plot area (the weight) or
+    /// left of it (the priority), its title left out.
+    static QList<QGraphicsTextItem*> AxisLabels(QChartView* view, Qt::Orientation orientation)
     {
         const QRectF plot = view->chart()->plotArea();
+        const QString title = view->chart()->axes(orientation).first()->titleText();
         QList<QGraphicsTextItem*> labels;
         for (QGraphicsTextItem* text : Texts(view)) {
             const QRectF box = text->sceneBoundingRect();
-            if (box.top() >= plot.bottom() - 1 && box.top() < plot.bottom() + 3 * box.height() &&
-                text->toPlainText() != view->chart()->axes(Qt::Horizontal).first()->titleText())
+            const bool near =
+                orientation == Qt::Horizontal
+                    ? box.top() >= plot.bottom() - 1 && box.top() < plot.bottom() + box.height()
+                    : box.right() <= plot.left() + 1 &&
+                          box.right() > plot.left() - 2 * box.width() &&
+                          box.center().y() >= plot.top() - 1 &&
+                          box.center().y() <= plot.bottom() + 1;
+            if (near && text->toPlainText() != title)
                 labels << text;
         }
-        std::sort(labels.begin(), labels.end(), [](QGraphicsTextItem* a, QGraphicsTextItem* b) {
-            return a->sceneBoundingRect().left() < b->sceneBoundingRect().left();
-        });
+        std::sort(labels.begin(), labels.end(),
+                  [orientation](QGraphicsTextItem* a, QGraphicsTextItem* b) {
+                      return orientation == Qt::Horizontal
+                                 ? a->sceneBoundingRect().left() < b->sceneBoundingRect().left()
+                                 : a->sceneBoundingRect().bottom() >
+                                       b->sceneBoundingRect().bottom();
+                  });
         return labels;
     }
 
-    static QStringList ObjectNames()
+    /// Checks that the labels of an axis are at least least numbers from 0 with the separator
+    /// (the weight's ending at 1), each clear of the next.
+    static void CheckAxis(QChartView* view, Qt::Orientation orientation, QChar separator,
+                          int least = 5)
     {
-        return {"Лада Веста", "Киа Рио", "Шкода Рапид", "Рено Логан"};
+        const QList<QGraphicsTextItem*> labels = AxisLabels(view, orientation);
+        QStringList numbers;
+        for (QGraphicsTextItem* label : labels)
+            numbers << label->toPlainText();
+        const QString all = numbers.join(" ");
+        QVERIFY2(labels.size() >= least, qPrintable(all));
+        const QRegularExpression number(QStringLiteral("^\\d+(\\%1\\d+)?$").arg(separator));
+        for (const QString& text : numbers)
+            QVERIFY2(number.match(text).hasMatch(), qPrintable(all));
+        QVERIFY2(QString(numbers.first()).remove(QRegularExpression("[0,.]")).isEmpty(),
+                 qPrintable(all));
+        if (orientation == Qt::Horizontal)
+            QVERIFY2(numbers.last().startsWith('1'), qPrintable(all));
+        for (qsizetype i = 1; i < labels.size(); ++i) {
+            const QRectF before = labels[i - 1]->sceneBoundingRect();
+            const QRectF after = labels[i]->sceneBoundingRect();
+            QVERIFY2(orientation == Qt::Horizontal ? before.right() < after.left()
+                                                   : after.bottom() < before.top(),
+                     qPrintable(all));
+        }
     }
 
-    void CheckReadable(QChartView* view, QChar separator)
+    static QStringList CarNames() { return {"Лада Веста", "Киа Рио", "Шкода Рапид", "Рено Логан"}; }
+
+    static void CheckReadable(QChartView* view, QChar separator, const QStringList& names)
     {
         const QRectF plot = view->chart()->plotArea();
         QVERIFY2(plot.width() >= 400 && plot.height() >= 250,
@@ -115,28 +163,61 @@ private:
         for (const QString& text : texts)
             QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(texts.join(" | ")));
 
-        // The weight axis: several whole numbers with the separator chosen, from 0 to 1, that
-        // do not touch one another.
-        const QList<QGraphicsTextItem*> labels = WeightLabels(view);
-        QStringList numbers;
-        for (QGraphicsTextItem* label : labels)
-            numbers << label->toPlainText();
-        QVERIFY2(labels.size() >= 5, qPrintable(numbers.join(" ")));
-        const QRegularExpression number(QStringLiteral("^[01](\\%1\\d+)?$").arg(separator));
-        for (const QString& text : numbers)
-            QVERIFY2(number.match(text).hasMatch(), qPrintable(numbers.join(" ")));
-        QCOMPARE(numbers.first().toDouble(), 0.0);
-        QCOMPARE(numbers.last().front(), QLatin1Char('1'));
-        for (qsizetype i = 1; i < labels.size(); ++i)
-            QVERIFY2(labels[i - 1]->sceneBoundingRect().right() <
-                         labels[i]->sceneBoundingRect().left(),
-                     qPrintable(numbers.join(" ")));
+        CheckAxis(view, Qt::Horizontal, separator);
+        CheckAxis(view, Qt::Vertical, separator);
 
-        // The legend names each object by its label and name, whole.
-        for (int i = 0; i < 4; ++i) {
-            const QString entry = QStringLiteral("O.%1 %2").arg(i + 1).arg(ObjectNames()[i]);
-            QVERIFY2(texts.contains(entry), qPrintable(texts.join(" | ")));
+        // The legend names each object by its label and name, whole and inside the legend.
+        const QRectF legend = view->chart()->legend()->sceneBoundingRect();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString entry = QStringLiteral("O.%1 %2").arg(i + 1).arg(names[i]);
+            const auto found = std::find_if(texts.begin(), texts.end(),
+                                            [&](const QString& text) { return text == entry; });
+            QVERIFY2(found != texts.end(), qPrintable(texts.join(" | ")));
+            const QRectF box = Texts(view)[found - texts.begin()]->sceneBoundingRect();
+            QVERIFY2(legend.adjusted(-1, -1, 1, 1).contains(box), qPrintable(entry));
         }
+    }
+
+    /// A hierarchy of three criteria over objects of these names, its judgements drawn
+    /// from Saaty's scale by a fixed rule.
+    void WriteHierarchy(const QString& folder, const QStringList& names)
+    {
+        const int n = int(names.size());
+        for (int k = 0; k <= 3; ++k) {
+            const int order = k == 0 ? 3 : n;
+            QStringList lines{QString::number(order)};
+            for (int r = 0; r < order; ++r) {
+                QString row;
+                for (int column = 0; column < order; ++column) {
+                    const int value = 1 + (r * 7 + column * 3 + k) % 9;
+                    const QString cell = column < r             ? QStringLiteral("0")
+                                         : column == r          ? QStringLiteral("1")
+                                         : (r + column + k) % 2 ? QString::number(value)
+                                                                : QStringLiteral("0.%1").arg(value);
+                    row += cell.rightJustified(5);
+                }
+                lines << row;
+            }
+            lines << (k == 0 ? QStringLiteral("Цель") : QStringLiteral("Критерий %1").arg(k));
+            lines << (k == 0 ? QStringList{"Первый", "Второй", "Третий"} : names);
+            kelm::test::WriteMatrixFile(folder + QStringLiteral("/%1.cry").arg(k),
+                                        lines.join('\n') + '\n');
+        }
+    }
+
+    static QStringList ManyNames()
+    {
+        QStringList names;
+        for (int i = 1; i <= 12; ++i)
+            names << QStringLiteral("Вариант поставки номер %1").arg(i);
+        return names;
+    }
+
+    /// Under the scale-2 run the window is drawn at twice the pixels, as asked.
+    static qreal Ratio()
+    {
+        const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+        return scale.isEmpty() ? 1.0 : scale.toDouble();
     }
 
 private slots:
@@ -154,34 +235,150 @@ private slots:
             encoded.replace(QLatin1String(".txt"), QLatin1String(".cry"));
             kelm::test::WriteMatrixFile(dir.filePath("CarComma/" + encoded), text);
         }
+        WriteHierarchy(dir.filePath("Many"), ManyNames());
     }
 
     void init() { kelm::test::OpenMainWindow(form); }
 
-    void cleanup() { kelm::test::CloseMainWindow(guard, form); }
+    void cleanup()
+    {
+        kelm::test::CloseMainWindow(guard, form);
+        QLocale::setDefault(QLocale::c());
+    }
 
     void readableAtEachSize_data()
     {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("names");
         QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QChar>("separator");
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
         // The window's own size (on a screen of room enough), and the size it opens at on a
-        // 1024 x 700 screen.
-        for (const auto& [name, screen] : {std::pair{"980x720", QRect(0, 0, 1600, 1000)},
+        // 1024 x 700 screen; C with the point, ru_RU with the comma.
+        for (const auto& [size, screen] : {std::pair{"980x720", QRect(0, 0, 1600, 1000)},
                                            std::pair{"1024x700", QRect(0, 0, 1024, 700)}}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, point").arg(name)))
-                << screen << QChar('.');
-            QTest::newRow(qPrintable(QStringLiteral("%1, comma").arg(name)))
-                << screen << QChar(',');
+            QTest::newRow(qPrintable(QStringLiteral("Car, %1, C, point").arg(size)))
+                << "Car" << CarNames() << screen << QLocale::c() << QChar('.');
+            QTest::newRow(qPrintable(QStringLiteral("Car, %1, ru_RU, comma").arg(size)))
+                << "CarComma" << CarNames() << screen << russian << QChar(',');
         }
+        // The axes follow the window's choice, not the locale.
+        QTest::newRow("Car, 980x720, ru_RU, point")
+            << "Car" << CarNames() << QRect(0, 0, 1600, 1000) << russian << QChar('.');
+        // Twelve long names: the legend gives up the intervals' entries for the objects'.
+        QTest::newRow("12 objects, 1024x700, C, point")
+            << "Many" << ManyNames() << QRect(0, 0, 1024, 700) << QLocale::c() << QChar('.');
     }
 
     void readableAtEachSize()
     {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, names);
         QFETCH(QRect, screen);
+        QFETCH(QLocale, locale);
         QFETCH(QChar, separator);
-        QChartView* view = OpenChart(separator, screen);
+        QLocale::setDefault(locale);
+        const QString file =
+            QDir(dir.filePath(folder)).entryInfoList({"*.cry"}).value(1).filePath();
+        QChartView* view = OpenChart(file, separator, screen);
         QVERIFY(view);
-        CheckReadable(view, separator);
+        QCOMPARE(view->devicePixelRatio(), Ratio());
+        QVERIFY(view->window()->width() <= screen.width() - 16 &&
+                view->window()->height() <= screen.height() - 48);
+        CheckReadable(view, separator, names);
+    }
+
+    /// The charts' least sizes leave the tool windows within a 1024 x 700 screen.
+    void toolWindowsFitASmallScreen()
+    {
+        const QString file = dir.filePath("Car/1 Цена.cry");
+        form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
+        Action("mmTree")->trigger();
+        Action("mmGroupDecision")->trigger();
+        Action("OpenAnalysis1")->trigger();
+        Action("mmSensitivity")->trigger();
+        QWidget* analysis = kelm::test::SettledAnalysisWindow(form.get());
+        for (QWidget* window : {form->findChild<QWidget*>("TreeWindow"),
+                                form->findChild<QWidget*>("GroupWindow"), analysis}) {
+            QVERIFY(window);
+            const QSize least = window->minimumSizeHint();
+            QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 700 - 48,
+                     qPrintable(QStringLiteral("%1: %2 x %3")
+                                    .arg(window->objectName())
+                                    .arg(least.width())
+                                    .arg(least.height())));
+        }
+    }
+
+    void tooltipsNameTheObjects_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("point") << QChar('.');
+        QTest::newRow("comma") << QChar(',');
+    }
+
+    /// Hovering a curve or a bar names its object by label and name, with its figures in the
+    /// separator chosen; the methods tab's bar chart has whole legend entries and values
+    /// with the separator too.
+    void tooltipsNameTheObjects()
+    {
+        QFETCH(QChar, separator);
+        QChartView* view = OpenCar(separator, QRect(0, 0, 1600, 1000));
+        QVERIFY(view);
+        const auto number = [separator](double value, int decimals) {
+            return QString::number(value, 'f', decimals).replace('.', separator);
+        };
+        QList<QLineSeries*> curves;
+        for (QAbstractSeries* series : view->chart()->series())
+            if (series->objectName() == "Curve")
+                curves << static_cast<QLineSeries*>(series);
+        QCOMPARE(curves.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            // Each curve runs straight from weight 0 to weight 1.
+            const double y = curves[i]->at(0).y() * 0.7 + curves[i]->at(1).y() * 0.3;
+            emit curves[i]->hovered(QPointF(0.3, y + 0.001), true);
+            QCOMPARE(QToolTip::text(), QStringLiteral("O.%1 %2\nВес критерия %3: итоговый "
+                                                      "приоритет %4")
+                                           .arg(i + 1)
+                                           .arg(CarNames()[i], number(0.3, 2), number(y, 4)));
+            emit curves[i]->hovered(QPointF(0.3, y), false);
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+
+        // The methods tab's bars: the method, the object and its priority.
+        form->findChild<QTabWidget*>("AnalysisTabs")->setCurrentIndex(1);
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* bars = window->findChild<QChartView*>("BarChart");
+        QVERIFY(bars);
+        Settle(bars);
+        auto* series = qobject_cast<QBarSeries*>(bars->chart()->series().value(0));
+        QVERIFY(series && series->count() > 0);
+        for (QGraphicsTextItem* text : Texts(bars))
+            QVERIFY2(!text->toPlainText().contains(QChar(0x2026)), qPrintable(text->toPlainText()));
+        CheckAxis(bars, Qt::Vertical, separator, 3);
+        QBarSet* set = series->barSets().first();
+        emit series->hovered(true, 2, set);
+        QCOMPARE(QToolTip::text(), set->label() + QStringLiteral("\nO.3 ") + CarNames()[2] + ": " +
+                                       number(set->at(2), 4));
+    }
+
+    /// A picture is saved at the screen's pixel ratio, with a density to match.
+    void picturesAtTheScreensRatio()
+    {
+        QChartView* view = OpenCar('.', QRect(0, 0, 1600, 1000));
+        QVERIFY(view);
+        const QString png = dir.filePath("chart.png");
+        form->DialogAnswer = [&](QFileDialog&) -> std::optional<QString> { return png; };
+        view->window()
+            ->findChild<QWidget*>("SensitivityTab")
+            ->findChild<QPushButton*>("SavePictureButton")
+            ->click();
+        const QImage image(png);
+        QCOMPARE(image.size(), view->size() * Ratio());
+        QCOMPARE(image.dotsPerMeterX(), qRound(Ratio() * 96 / 0.0254));
+        QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
     }
 };
 

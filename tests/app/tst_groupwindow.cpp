@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -102,6 +103,40 @@ private slots:
         QVERIFY(Compute(window));
         QVERIFY(individual->item(2, 6)->text().startsWith(QStringLiteral("CR 0.0810475")));
         QVERIFY(individual->item(0, 6)->text().isEmpty());
+    }
+
+    void cancelAndCloseDropTheRun()
+    {
+        QWidget* window = OpenWith(panel);
+        QVERIFY(window);
+        auto* compute = window->findChild<QPushButton*>("GroupCompute");
+        auto* cancel = window->findChild<QPushButton*>("GroupCancel");
+        auto* status = window->findChild<QLabel*>("GroupStatus");
+        auto* result = window->findChild<QTableWidget*>("GroupResult");
+        const auto settled = [&] {
+            return QTest::qWaitFor([&] { return status->text() != QStringLiteral("Вычисляется…"); },
+                                   60000);
+        };
+        // Cancel while it runs: the run's figures are never shown.
+        compute->click();
+        QVERIFY(cancel->isVisible() && !compute->isEnabled());
+        QVERIFY(window->findChild<QProgressBar*>("GroupProgress")->isVisible());
+        cancel->click();
+        QVERIFY(settled());
+        QCOMPARE(status->text(), QStringLiteral("Вычисление отменено."));
+        QCOMPARE(result->rowCount(), 0);
+        QVERIFY(!cancel->isVisible() && compute->isEnabled());
+        QVERIFY(!window->findChild<QProgressBar*>("GroupProgress")->isVisible());
+
+        // Closed while it runs: dropped likewise; shown again, it computes afresh.
+        compute->click();
+        window->close();
+        QVERIFY(settled());
+        QCOMPARE(status->text(), QStringLiteral("Вычисление отменено."));
+        QCOMPARE(result->rowCount(), 0);
+        window->show();
+        QVERIFY(Compute(window));
+        QCOMPARE(result->rowCount(), 3);
     }
 
     void fitsAndRemembersItsSize()

@@ -85,7 +85,7 @@ private slots:
         QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
         QVERIFY(window);
         auto* tabs = window->findChild<QTabWidget*>("AnalysisTabs");
-        for (const int tab : {1, 2}) {
+        for (int tab = 1; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QVERIFY(kelm::test::SettledAnalysisWindow(form.get()));
         }

@@ -116,12 +116,12 @@ private slots:
         for (const QAction* action : tools->actions())
             if (!action->isSeparator())
                 items << QString(action->text()).remove('&');
-        QCOMPARE(items,
-                 (QStringList{"Диагностика суждений…", "Методы и согласованность…",
-                              "Чувствительность…", "Дерево иерархии…", "Групповое решение…",
-                              "Экспорт JSON…", "Экспорт CSV…", "Отчёт…", "Недавние источники",
-                              "Новая матрица…", "Открыть матрицу для правки…", "Новая иерархия…",
-                              "Разделитель дробной части"}));
+        QCOMPARE(items, (QStringList{"Диагностика суждений…", "Методы и согласованность…",
+                                     "Чувствительность…", "Динамическая чувствительность…",
+                                     "Дерево иерархии…", "Групповое решение…", "Экспорт JSON…",
+                                     "Экспорт CSV…", "Отчёт…", "Недавние источники",
+                                     "Новая матрица…", "Открыть матрицу для правки…",
+                                     "Новая иерархия…", "Разделитель дробной части"}));
 
         // Closing the box enables nothing; its OK enables Tools with Matrix and Hierarchy.
         Action("AboutEntry")->trigger();
@@ -176,8 +176,10 @@ private slots:
         QStringList tabs;
         for (int t = 0; t < Tabs()->count(); ++t)
             tabs << Tabs()->tabText(t).remove('&');
-        QCOMPARE(tabs, (QStringList{"Диагностика", "Методы", "Чувствительность"}));
+        QCOMPARE(tabs, (QStringList{"Диагностика", "Методы", "Чувствительность",
+                                    "Динамическая чувствительность"}));
         QCOMPARE(Tabs()->isTabEnabled(2), command == "OpenAnalysis1");
+        QCOMPARE(Tabs()->isTabEnabled(3), command == "OpenAnalysis1");
 
         // The window is reused by every item.
         Action("mmMethods")->trigger();

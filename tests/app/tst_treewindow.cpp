@@ -141,6 +141,24 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
+    void missingJudgementsInTheTree()
+    {
+        // Подвеска without a12: completed (by LLSM), its CR marked approximate.
+        const QString folder = kelm::test::EncodeSampleFolder(dir.filePath("missing"), "CarDeep");
+        kelm::test::WriteMatrixFile(
+            folder + "/3 Комфорт/2 Подвеска.cry",
+            kelm::test::Lines({"4", "    1    ?    2  0.2", "    0    1    3  0.5",
+                               "    0    0    1  0.4", "    0    0    0    1", "Подвеска",
+                               "Лада Веста", "Киа Рио", "Шкода Рапид", "Рено Логан"}));
+        QWidget* window = OpenTree(folder + "/0 Критерии.cry");
+        QVERIFY(window);
+        auto* tree = window->findChild<QTreeWidget*>("TreeView");
+        QTreeWidgetItem* comfort = tree->topLevelItem(0)->child(2);
+        QVERIFY(comfort->child(1)->text(4).startsWith(QStringLiteral("≈0.")));
+        QVERIFY(comfort->child(1)->toolTip(4).contains(QStringLiteral("llsm")));
+        QCOMPARE(comfort->child(0)->text(4), QStringLiteral("0.015"));
+    }
+
     void folderErrorInTheWindow()
     {
         QVERIFY(QDir().mkpath(dir.filePath("bad/0")));

@@ -72,7 +72,13 @@ private:
     QDialog* OpenQuestionnaire()
     {
         editor->OpenQuestionnaire();
-        return Child<QDialog>("QuestionnaireDialog");
+        // The one just opened: one closed before may wait for its deletion.
+        QDialog* dialog = nullptr;
+        for (QDialog* open : editor->findChildren<QDialog*>(QStringLiteral("QuestionnaireDialog")))
+            if (open->isVisible())
+                dialog = open;
+        guard.Allow(dialog);
+        return dialog;
     }
 
 private slots:
@@ -266,6 +272,15 @@ private slots:
         QVERIFY2(cr->text().startsWith(exact), qPrintable(cr->text() + " / " + exact));
         QVERIFY(finish->isEnabled());
         dialog->reject();
+    }
+
+    void questionnaireFitsAndRemembersItsSize()
+    {
+        Open(QChar('.'));
+        editor->SetMatrix(Inconsistent(), QString());
+        const QString problem =
+            kelm::test::SizeProblem([this] { return OpenQuestionnaire(); }, [] {});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     /// The smallest matrices: one pair, or nothing to compare.

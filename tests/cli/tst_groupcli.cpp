@@ -193,6 +193,16 @@ private slots:
         QVERIFY(optimal.value("off_scale").toBool());
         const auto text = RunCli({QStringLiteral("methods"), file});
         QVERIFY(QString::fromUtf8(text.Out).contains(QStringLiteral("вне шкалы 1/9…9")));
+        // --missing picks the completion the figures are of: Harker's has his vector.
+        const QJsonObject harker =
+            JsonOf(RunCli({QStringLiteral("methods"), QStringLiteral("--missing=harker"),
+                           QStringLiteral("--format=json"), file}));
+        QCOMPARE(harker.value("missing").toObject().value("method").toString(),
+                 QStringLiteral("harker"));
+        QVERIFY(Near(harker.value("methods")["eigenvector"]["priorities"],
+                     {0.12672, 0.468871, 0.074656, 0.299785, 0.029967}, 6e-7));
+        QVERIFY(!Near(json.value("methods")["eigenvector"]["priorities"],
+                      {0.12672, 0.468871, 0.074656, 0.299785, 0.029967}, 6e-7));
 
         // diagnose: the 8 known judgements only, the missing ones with their values.
         const auto diagnose =

@@ -175,6 +175,44 @@ private slots:
                  tree.Out.constData());
     }
 
+    /// "?" judgements are completed as sensitivity completes them, and the crossings are its.
+    void missingJudgementsAsSensitivityTakesThem()
+    {
+        using kelm::test::Lines;
+        using kelm::test::WriteMatrixFile;
+        const QString folder = dir_.filePath(QStringLiteral("Missing"));
+        WriteMatrixFile(folder + "/0.cry", Lines({"3", "    1    2    ?", "    0    1    2",
+                                                  "    0    0    1", "Цель", "A", "B", "C"}));
+        WriteMatrixFile(folder + "/1.cry",
+                        Lines({"2", "    1    3", "    0    1", "A", "Альфа", "Бета"}));
+        WriteMatrixFile(folder + "/2.cry",
+                        Lines({"2", "    1  0.4", "    0    1", "B", "Альфа", "Бета"}));
+        WriteMatrixFile(folder + "/3.cry",
+                        Lines({"2", "    1    2", "    0    1", "C", "Альфа", "Бета"}));
+        for (const char* missing : {"llsm", "harker"}) {
+            const QString option = QStringLiteral("--missing=") + missing;
+            const CliResult whatIf =
+                Run(QStringLiteral("what-if"), {"--weight=2=0.5", "--format=json", option, folder});
+            const CliResult sensitivity = Run(QStringLiteral("sensitivity"),
+                                              {"--criterion=2", "--format=json", option, folder});
+            QCOMPARE(whatIf.ExitCode, 0);
+            QCOMPARE(sensitivity.ExitCode, 0);
+            const QJsonObject expected = JsonOf(sensitivity);
+            const QJsonObject got = JsonOf(whatIf);
+            QCOMPARE(got[QLatin1String("weights_before")],
+                     expected[QLatin1String("criteria_weights")]);
+            const QJsonArray crossings = got[QLatin1String("crossings")].toArray();
+            const QJsonArray oneWay =
+                expected[QLatin1String("criteria_sensitivity")][0][QLatin1String("crossings")]
+                    .toArray();
+            QCOMPARE(crossings.size(), oneWay.size());
+            QVERIFY(!crossings.isEmpty());
+            for (qsizetype c = 0; c < crossings.size(); ++c)
+                QVERIFY(Near(crossings[c][QLatin1String("x")].toDouble(),
+                             oneWay[c][QLatin1String("x")].toDouble()));
+        }
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QString>("subcommand");
@@ -186,6 +224,8 @@ private slots:
         QTest::newRow("no such criterion") << "what-if" << QStringList{"--weight=3=0.5"};
         QTest::newRow("unknown criterion name") << "what-if" << QStringList{"--weight=Вес=0.5"};
         QTest::newRow("format") << "what-if" << QStringList{"--weight=1=0.5", "--format=xml"};
+        QTest::newRow("missing method")
+            << "what-if" << QStringList{"--weight=1=0.5", "--missing=mean"};
         QTest::newRow("one object") << "head-to-head" << QStringList{"1"};
         QTest::newRow("no such object") << "head-to-head" << QStringList{"1", "3"};
     }

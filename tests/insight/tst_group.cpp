@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 
 using namespace kelm;
@@ -208,6 +209,22 @@ private slots:
         CompareFigures(group.Schemes[0].Overall,
                        {pair.Schemes[0].Overall.begin(), pair.Schemes[0].Overall.end()}, 1e-15);
         QCOMPARE(group.Furthest, 0);
+    }
+
+    void cancelStopsTheComputation()
+    {
+        // A step as each member is analysed (LoadGroup adds one as each is read); a cancel
+        // asked for stops the computation before the next member, without a result.
+        std::atomic<bool> cancel{false};
+        std::atomic<long long> done{0};
+        TGroupOptions options;
+        options.Cancel = &cancel;
+        options.Done = &done;
+        AnalyseGroup(SupplierPanel(), options);
+        QCOMPARE(done.load(), 3);
+        cancel = true;
+        QVERIFY_THROWS_EXCEPTION(GroupCancelled, AnalyseGroup(SupplierPanel(), options));
+        QCOMPARE(done.load(), 3);
     }
 
     void errors_data()

@@ -19,6 +19,8 @@
 
 #include "kelm/insight/Hierarchy.h"
 #include "kelm/insight/Sensitivity.h"
+#include "kelm/model/Loading.h"
+#include "kelm/model/NumberStyle.h"
 #include "kelm/model/Tree.h"
 
 #include <QString>
@@ -48,6 +50,17 @@ TWeightProblem WeightProblemOf(const THierarchy& hierarchy);
 /// The problem at the goal of an analysed tree of any depth (a flat tree gives the
 /// hierarchy's figures).
 TWeightProblem WeightProblemOf(const TDecisionTree& tree);
+
+/// Loads the problem of path: a tree's goal where the folder that path stands for holds a
+/// sub-folder (by the tree's loading rules and errors), a hierarchy otherwise (by the
+/// Hierarchy command's). A hierarchy left unanalysed gives no weights. missing completes
+/// "?" judgements (see TMissingJudgements; refused without it).
+TWeightProblem LoadWeightProblem(const QString& path, const TNumberStyle& style,
+                                 TMissingJudgements missing = {});
+
+/// Whether path stands for a tree's folder (one with a sub-folder); false where that cannot
+/// be told (loading it as a hierarchy then gives the error).
+bool IsTreePath(const QString& path);
 
 /// The weights with criterion (from 1) moved to x, as above. A criterion out of range, a
 /// single criterion (its weight cannot move from 1) or an x outside [0, 1] raises the range

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -38,6 +39,25 @@ struct TGroupOptions {
     /// How the objects' priorities combine over the leaves (the overall priorities of the
     /// members and of every scheme).
     TSynthesisMode Mode = TSynthesisMode::Distributive;
+    /// Set from another thread to stop the computation: it raises GroupCancelled soon after
+    /// (between two members).
+    const std::atomic<bool>* Cancel = nullptr;
+    /// Counted up as the computation goes, for another thread to watch: one step as each
+    /// member is read and one as each is analysed (GroupSteps in all).
+    std::atomic<long long>* Done = nullptr;
+};
+
+/// The steps of LoadGroup for a panel of members (TGroupOptions::Done).
+inline long long GroupSteps(qsizetype members)
+{
+    return 2 * static_cast<long long>(members);
+}
+
+/// A group computation stopped by TGroupOptions::Cancel: it has no result.
+class GroupCancelled : public std::runtime_error
+{
+public:
+    GroupCancelled() : std::runtime_error("Групповой расчёт прерван") {}
 };
 
 /// An error of one member whose message has an English form too (for JSON readers).
@@ -141,7 +161,7 @@ struct TGroupResult {
 /// X".
 TGroupResult AnalyseGroup(const std::vector<TGroupMember>& members, const TGroupOptions& options);
 
-/// Loads every path (LoadGroupMember) and analyses the group.
+/// Loads every path (LoadGroupMember) and analyses the group, stopping where options ask.
 TGroupResult LoadGroup(const QStringList& paths, const TNumberStyle& style,
                        const TGroupOptions& options);
 

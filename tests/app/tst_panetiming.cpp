@@ -105,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaneTiming)
+KELM_UI_TEST_MAIN(TestPaneTiming)
 #include "tst_panetiming.moc"

@@ -262,9 +262,9 @@ void THierarchyBuilder::BuildWidgets()
                     } else {
                         draft_.RenameObject(first.row(), name);
                     }
-                    Changed((criteria ? QStringLiteral("название критерия %1")
-                                      : QStringLiteral("название объекта %1"))
-                                .arg(first.row() + 1));
+                    Changed((criteria ? QStringLiteral("название критерия «%1»")
+                                      : QStringLiteral("название объекта «%1»"))
+                                .arg(name));
                 });
     };
     renamed(criteriaModel_, true);
@@ -292,7 +292,7 @@ void THierarchyBuilder::BuildWidgets()
             criteriaModel_->setStringList(draft_.Criteria());
             loading_ = false;
         }
-        Changed(QStringLiteral("название критерия %1").arg(item->text(0)));
+        Changed(QStringLiteral("название критерия «%1»").arg(name));
     });
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (entriesList_->currentRow() >= 0)

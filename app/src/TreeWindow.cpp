@@ -110,13 +110,13 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
                                  [] { return QStringLiteral("Общая оценка"); },
                                  QStringLiteral("общая оценка")),
                              0, Qt::AlignRight);
-    tabs_->addTab(overall, QStringLiteral("Общая оценка"));
+    tabs_->addTab(overall, QStringLiteral("О&бщая оценка"));
 
     copyTest_ = new QTableWidget(tabs_);
     copyTest_->setObjectName(QStringLiteral("CopyTestTable"));
     copyTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CopySelectionOnCtrlC(*copyTest_);
-    tabs_->addTab(copyTest_, QStringLiteral("Проверка копией"));
+    tabs_->addTab(copyTest_, QStringLiteral("Проверка &копией"));
 
     auto* sensitivity = new QWidget(tabs_);
     auto* sensitivityLayout = new QVBoxLayout(sensitivity);
@@ -133,7 +133,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
                                      *chart_, saver_, [this] { return chart_->chart()->title(); },
                                      QStringLiteral("чувствительность узла")),
                                  0, Qt::AlignRight);
-    tabs_->addTab(sensitivity, QStringLiteral("Чувствительность"));
+    tabs_->addTab(sensitivity, QStringLiteral("&Чувствительность"));
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);

@@ -295,10 +295,12 @@ private slots:
         const QString file = dir.filePath("Car/1 Цена.cry");
         form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
         Action("mmTree")->trigger();
+        Action("mmGroupDecision")->trigger();
         Action("OpenAnalysis1")->trigger();
         Action("mmSensitivity")->trigger();
         QWidget* analysis = kelm::test::SettledAnalysisWindow(form.get());
-        for (QWidget* window : {form->findChild<QWidget*>("TreeWindow"), analysis}) {
+        for (QWidget* window : {form->findChild<QWidget*>("TreeWindow"),
+                                form->findChild<QWidget*>("GroupWindow"), analysis}) {
             QVERIFY(window);
             const QSize least = window->minimumSizeHint();
             QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 700 - 48,

@@ -356,6 +356,16 @@ private slots:
         guard.Verify();
         order->setValue(3);
         QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
+        // What comes back is what went last, not what went first.
+        Grid()->model()->setData(Grid()->model()->index(0, 2), QStringLiteral("2"), Qt::EditRole);
+        Answer(QMessageBox::Yes);
+        order->setValue(2);
+        guard.Verify();
+        order->setValue(3);
+        QCOMPARE(editor->Matrix().Value(0, 2), 2.0);
+        for (int step = 0; step < 3; ++step)
+            editor->Undo();
+        QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
 
         editor->Undo();
         QCOMPARE(editor->Matrix().Order(), 2);

@@ -7,7 +7,10 @@
 #include "TestFiles.h"
 
 #include "kelm/insight/HtmlReport.h"
+#include "kelm/insight/IncompleteDocument.h"
 #include "kelm/insight/Results.h"
+#include "kelm/insight/TreeReport.h"
+#include "kelm/model/TreeLoading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,6 +165,27 @@ private slots:
             EncodeWithComma(
                 "Car/" + name,
                 dir.filePath("comma/Car/" + QFileInfo(name).completeBaseName() + ".cry"));
+        QVERIFY(!kelm::test::EncodeSampleFolder(dir.path(), "CarDeep").isEmpty());
+        // Two judgements missing of six, one of them under a leaf of the tree.
+        const QString incomplete = kelm::test::Lines(
+            {"4", "    1    3    ?  0.5", "    0    1    2    ?", "    0    0    1    4",
+             "    0    0    0    1", "Выбор", "Альфа", "Бета", "Гамма", "Дельта"});
+        kelm::test::WriteMatrixFile(dir.filePath("Incomplete.cry"), incomplete);
+        QVERIFY(QDir(dir.path()).mkpath("comma"));
+        kelm::test::WriteMatrixFile(dir.filePath("comma/Incomplete.cry"),
+                                    QString(incomplete).replace("0.5", "0,5"));
+        QVERIFY(QDir(dir.path()).mkpath("Missing"));
+        for (const QString& name : QDir(dir.filePath("CarDeep")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(dir.filePath("CarDeep/" + name), dir.filePath("Missing/" + name)));
+        QVERIFY(QDir(dir.path()).mkpath("Missing/3 Комфорт"));
+        for (const QString& name : QDir(dir.filePath("CarDeep/3 Комфорт")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(dir.filePath("CarDeep/3 Комфорт/" + name),
+                                dir.filePath("Missing/3 Комфорт/" + name)));
+        QStringList price =
+            QString::fromUtf8(kelm::test::ReadAll(kelm::test::SamplesDir() + "/CarDeep/1 Цена.txt"))
+                .split('\n');
+        price[1] = price[1].left(price[1].size() - 1) + '?';
+        kelm::test::WriteMatrixFile(dir.filePath("Missing/1 Цена.cry"), price.join('\n'));
     }
 
     /// The checker itself: what a browser would mend silently is an error here.
@@ -195,6 +219,10 @@ private slots:
         QTest::newRow("matrix, comma") << "comma/Supplier.cry" << false << QChar(',');
         QTest::newRow("hierarchy") << "Car" << true << QChar('.');
         QTest::newRow("hierarchy, comma") << "comma/Car" << true << QChar(',');
+        QTest::newRow("tree") << "CarDeep" << true << QChar('.');
+        QTest::newRow("tree, a judgement missing") << "Missing" << true << QChar('.');
+        QTest::newRow("incomplete matrix") << "Incomplete.cry" << false << QChar('.');
+        QTest::newRow("incomplete matrix, comma") << "comma/Incomplete.cry" << false << QChar(',');
     }
     void holdsEveryFigureOfTheJson()
     {
@@ -205,8 +233,26 @@ private slots:
         const TParsed parsed = Parse(kelm::HtmlReportOf(source, hierarchy, separator));
         QVERIFY2(parsed.Error.isEmpty(), qPrintable(parsed.Error));
 
-        const std::string json = hierarchy ? kelm::HierarchyResultJson(source, separator)
-                                           : kelm::MatrixResultJson(source, separator);
+        // The JSON of the same source: the tree command's in every mode for a tree, the
+        // matrix results with the completions for a matrix that misses judgements.
+        std::string json;
+        const bool tree = hierarchy && kelm::HoldsSubfolder(source);
+        const std::optional<kelm::TIncompleteDocument> incomplete =
+            hierarchy ? std::nullopt : kelm::LoadIncompleteMatrix(source, separator);
+        if (tree) {
+            const auto result =
+                kelm::test::RunCli({"tree", "--mode=all", "--format=json",
+                                    QStringLiteral("--decimal-separator=") + separator, source});
+            QVERIFY2(result.ExitCode == 0, result.Err.constData());
+            json = result.Out.toStdString();
+        } else if (incomplete) {
+            json = kelm::WithMissingJson(kelm::MatrixJson(incomplete->Document), *incomplete);
+        } else {
+            json = hierarchy ? kelm::HierarchyResultJson(source, separator)
+                             : kelm::MatrixResultJson(source, separator);
+        }
+        QCOMPARE(tree, path.contains("CarDeep") || path.contains("Missing"));
+        QCOMPARE(bool(incomplete), path.contains("Incomplete"));
         const QJsonObject object =
             QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
         QList<QPair<QString, double>> numbers;
@@ -225,7 +271,7 @@ private slots:
         }
         // The sources named, the shown figures with the user's separator.
         if (hierarchy) {
-            for (const QJsonValue& m : object["matrices"].toArray())
+            for (const QJsonValue& m : object[tree ? "nodes" : "matrices"].toArray())
                 QVERIFY2(parsed.Text.contains(m.toObject()["file"].toString()),
                          qPrintable(m.toObject()["file"].toString()));
             QVERIFY(parsed.Text.contains(QStringLiteral("К.1 Цена")));

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+// What every window beside the main one owes the keyboard and a small screen: each button,
+// check box, tab and labelled field has a mnemonic, and the windows not tested for their
+// size elsewhere (the builder, the analysis window with all of its tabs) fit 1024×700 and
+// come back at the size they were left at.
+#include "TestFiles.h"
+#include "UiFixture.h"
+
+#include "kelm/app/AboutBox.h"
+#include "kelm/app/HierarchyBuilder.h"
+#include "kelm/app/MainWindow.h"
+#include "kelm/app/MatrixEditor.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+bool HasMnemonic(const QString& text)
+{
+    for (qsizetype k = text.indexOf('&'); k >= 0 && k + 1 < text.size();
+         k = text.indexOf('&', k + 2))
+        if (text.at(k + 1) != '&' && !text.at(k + 1).isSpace())
+            return true;
+    return false;
+}
+
+/// The texts in window that the keyboard cannot reach by a mnemonic: buttons and check
+/// boxes with a text, tab titles, labels of a field, and the items of its menu bar.
+QStringList WithoutMnemonic(const QWidget& window)
+{
+    QStringList missing;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty() && !HasMnemonic(button->text()))
+            missing << QStringLiteral("button «%1»").arg(button->text());
+    for (const QTabBar* bar : window.findChildren<QTabBar*>())
+        for (int k = 0; k < bar->count(); ++k)
+            if (!HasMnemonic(bar->tabText(k)))
+                missing << QStringLiteral("tab «%1»").arg(bar->tabText(k));
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() && !HasMnemonic(label->text()))
+            missing << QStringLiteral("label «%1»").arg(label->text());
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+        for (const QAction* menu : bar->actions()) {
+            if (!HasMnemonic(menu->text()))
+                missing << QStringLiteral("menu «%1»").arg(menu->text());
+            if (menu->menu())
+                for (const QAction* item : menu->menu()->actions())
+                    if (!item->isSeparator() && !HasMnemonic(item->text()))
+                        missing << QStringLiteral("item «%1»").arg(item->text());
+        }
+    return missing;
+}
+
+} // namespace
+
+class TestWindowHabits : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<kelm::TForm1> form;
+    std::unique_ptr<kelm::TAboutBox> about;
+    kelm::test::ModalGuard guard;
+    QTemporaryDir dir;
+    QString car, deep, supplier;
+
+    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
+    void Answer(const QString& path)
+    {
+        form->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
+    }
+
+    /// The analysis window of the Car hierarchy, every tab computed.
+    QWidget* OpenAnalysis()
+    {
+        Answer(car + "/0 Критерии.cry");
+        Action("mmOpenAnalysisShot")->trigger();
+        Action("mmDiagnosis")->trigger();
+        return kelm::test::SettledAnalysisWindow(form.get());
+    }
+    /// A window found by its object name, once shown.
+    QWidget* Shown(const char* name) const
+    {
+        auto* window = form->findChild<QWidget*>(QLatin1String(name));
+        return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QStringList failed = kelm::test::EncodeSamples(dir.path());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(", ")));
+        car = dir.filePath("Car");
+        supplier = dir.filePath("Supplier.cry");
+        deep = kelm::test::EncodeSampleFolder(dir.path(), "CarDeep");
+        QVERIFY(!deep.isEmpty());
+    }
+    void init()
+    {
+        kelm::test::OpenMainWindow(form, &about);
+        Action("AboutEntry")->trigger();
+        about->findChild<QAbstractButton*>("OKButton")->click();
+    }
+    void cleanup() { kelm::test::CloseMainWindow(guard, form, &about); }
+
+    void everyFieldHasAMnemonic_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"editor", "questionnaire", "builder", "analysis window",
+                                   "tree window", "group window"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+    void everyFieldHasAMnemonic()
+    {
+        QFETCH(QString, window);
+        QPointer<QWidget> shown;
+        std::unique_ptr<QWidget> owned;
+        if (window == "editor" || window == "questionnaire") {
+            auto* editor = new kelm::TMatrixEditor(QChar('.'));
+            owned.reset(editor);
+            editor->show();
+            shown = editor;
+            if (window == "questionnaire") {
+                editor->OpenQuestionnaire();
+                shown = editor->findChild<QDialog*>("QuestionnaireDialog");
+            }
+        } else if (window == "builder") {
+            owned = std::make_unique<kelm::THierarchyBuilder>(QChar('.'));
+            owned->show();
+            shown = owned.get();
+        } else if (window == "analysis window") {
+            shown = OpenAnalysis();
+        } else if (window == "tree window") {
+            Answer(deep + "/0 Критерии.cry");
+            Action("mmTree")->trigger();
+            shown = Shown("TreeWindow");
+        } else {
+            Action("mmGroupDecision")->trigger();
+            shown = Shown("GroupWindow");
+        }
+        QVERIFY(shown);
+        const QStringList missing = WithoutMnemonic(*shown);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        if (shown && shown->isModal())
+            shown->close();
+    }
+
+    void windowsFitAndRemember_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("builder") << "builder";
+        QTest::newRow("analysis window") << "analysis window";
+    }
+    void windowsFitAndRemember()
+    {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> builder;
+        const auto open = [&]() -> QWidget* {
+            if (window == "builder") {
+                builder = std::make_unique<kelm::THierarchyBuilder>(QChar('.'));
+                builder->setAttribute(Qt::WA_DeleteOnClose, false);
+                builder->show();
+                return QTest::qWaitForWindowExposed(builder.get()) ? builder.get() : nullptr;
+            }
+            return OpenAnalysis();
+        };
+        const QString problem = kelm::test::SizeProblem(open, [] {});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+};
+
+KELM_UI_TEST_MAIN(TestWindowHabits)
+#include "tst_windowhabits.moc"

@@ -61,7 +61,9 @@ char* WriteShortest(char* out, double value)
         entry.Bits = bits;
         entry.Length = static_cast<unsigned char>(result.ptr - entry.Text);
     }
-    std::memcpy(out, entry.Text, entry.Length);
+    // The whole entry, a copy of fixed size (NumberRoom is there), of which Length counts.
+    static_assert(sizeof entry.Text <= NumberRoom);
+    std::memcpy(out, entry.Text, sizeof entry.Text);
     return out + entry.Length;
 }
 

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -213,6 +214,27 @@ private slots:
         QTest::keyClick(criteria, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(!alive || !alive->isVisible());
         delete alive;
+    }
+
+    /// The tree window marks a node over the program's limit in the words of every verdict.
+    void treeVerdictNamesItsRule()
+    {
+        const QString folder =
+            kelm::test::EncodeSampleFolder(dir.filePath("inconsistent"), "CarDeep");
+        QVERIFY(!folder.isEmpty());
+        kelm::test::WriteMatrixFile(
+            folder + "/0 Критерии.cry",
+            kelm::test::Lines({"3", "    1    9  0.9", "    0    1    9", "    0    0    1",
+                               "Выбор автомобиля", "Цена", "Надёжность", "Комфорт"}));
+        Answer(folder + "/0 Критерии.cry");
+        Action("mmTree")->trigger();
+        QWidget* window = Shown("TreeWindow");
+        QVERIFY(window);
+        auto* tree = window->findChild<QTreeWidget*>();
+        QTRY_VERIFY(tree->topLevelItemCount() == 1);
+        QCOMPARE(tree->topLevelItem(0)->toolTip(1),
+                 QStringLiteral("ОС ≤ 0.1 (правило программы): неприемлемо"));
+        QVERIFY(tree->topLevelItem(0)->child(0)->toolTip(1).isEmpty());
     }
 
     void windowsFitAndRemember_data()

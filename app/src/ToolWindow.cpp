@@ -102,6 +102,7 @@ void TToolWindow::Export(bool json)
 void TToolWindow::FitSize(QSize preferred)
 {
     FitAndRemember(*this, objectName() + QStringLiteral("/size"), preferred);
+    LeaveTablesByTab(*this);
 }
 
 void TToolWindow::RunInBackground(TWork work)

@@ -9,6 +9,7 @@
 #include "kelm/app/SaveFolders.h"
 #include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeReport.h"
+#include "kelm/insight/Verdicts.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
@@ -216,12 +217,17 @@ QTreeWidgetItem* TTreeWindow::AddNode(const TTreeNode& node, QTreeWidgetItem* pa
     }
     item->setToolTip(0, node.File);
     if (Inconsistent(node)) {
+        // Worded as every other verdict, with the user's separator.
+        const QString verdict =
+            VerdictText(TVerdict{TVerdict::TRule::Program, node.Matrix.Order,
+                                 a.ConsistencyRatio.value_or(0), ProgramCrLimit, false},
+                        Style());
         QFont bold = item->font(0);
         bold.setBold(true);
         for (int c = 0; c < 5; ++c) {
             item->setForeground(c, QColor(Qt::red));
             item->setFont(c, bold);
-            item->setToolTip(c, QStringLiteral("ОС>0.1 - отношение согласованности неприемлемо"));
+            item->setToolTip(c, verdict);
         }
     }
     return item;

@@ -12,15 +12,21 @@
 #include "kelm/app/MatrixEditor.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace
 {
@@ -59,6 +65,20 @@ QStringList WithoutMnemonic(const QWidget& window)
                         missing << QStringLiteral("item «%1»").arg(item->text());
         }
     return missing;
+}
+
+/// The tables and trees of window that keep Tab to themselves (moving between their cells)
+/// instead of passing it on to the next field.
+QStringList KeepingTab(const QWidget& window)
+{
+    QStringList keeping;
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+        if (view->tabKeyNavigation() && view->focusPolicy() != Qt::NoFocus &&
+            !qobject_cast<const QListView*>(view))
+            keeping << (view->objectName().isEmpty()
+                            ? QString::fromLatin1(view->metaObject()->className())
+                            : view->objectName());
+    return keeping;
 }
 
 } // namespace
@@ -113,14 +133,22 @@ private slots:
     }
     void cleanup() { kelm::test::CloseMainWindow(guard, form, &about); }
 
-    void everyFieldHasAMnemonic_data()
+    void everyFieldHasAMnemonic_data() { windows_data(); }
+    void everyFieldHasAMnemonic() { VisitWindow(&WithoutMnemonic); }
+    /// Tab and Shift+Tab leave every table for the next or previous field.
+    void tabLeavesEveryTable_data() { windows_data(); }
+    void tabLeavesEveryTable() { VisitWindow(&KeepingTab); }
+
+private:
+    void windows_data()
     {
         QTest::addColumn<QString>("window");
         for (const char* window : {"editor", "questionnaire", "builder", "analysis window",
                                    "tree window", "group window"})
             QTest::newRow(window) << QString::fromLatin1(window);
     }
-    void everyFieldHasAMnemonic()
+    /// Opens the window of the current row and fails on what problems finds in it.
+    void VisitWindow(QStringList (*problems)(const QWidget&))
     {
         QFETCH(QString, window);
         QPointer<QWidget> shown;
@@ -149,10 +177,64 @@ private slots:
             shown = Shown("GroupWindow");
         }
         QVERIFY(shown);
-        const QStringList missing = WithoutMnemonic(*shown);
+        const QStringList missing = problems(*shown);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
         if (shown && shown->isModal())
             shown->close();
+    }
+
+private slots:
+    /// The builder by keyboard alone: Tab walks out of its tables, Ctrl+S saves the folder
+    /// it was opened from, Ctrl+W closes it.
+    void builderByKeyboard()
+    {
+        QTemporaryDir copy;
+        for (const QString& name : QDir(car).entryList(QDir::Files))
+            QVERIFY(QFile::copy(car + "/" + name, copy.filePath(name)));
+        auto* builder = new kelm::THierarchyBuilder(QChar('.'));
+        QPointer<QWidget> alive = builder;
+        builder->OpenFolder(copy.path());
+        builder->show();
+        builder->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(builder));
+        auto* criteria = builder->findChild<QTableView*>("CriteriaView");
+        QVERIFY(criteria);
+        criteria->setFocus();
+        QTest::keyClick(criteria, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != criteria);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), criteria);
+
+        QAbstractItemModel* model = criteria->model();
+        QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Стоимость"), Qt::EditRole));
+        QVERIFY(builder->IsModified());
+        QTest::keyClick(criteria, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!builder->IsModified());
+        QVERIFY(QFile::exists(copy.filePath("1 Стоимость.cry")));
+        QTest::keyClick(criteria, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        delete alive;
+    }
+
+    /// The tree window marks a node over the program's limit in the words of every verdict.
+    void treeVerdictNamesItsRule()
+    {
+        const QString folder =
+            kelm::test::EncodeSampleFolder(dir.filePath("inconsistent"), "CarDeep");
+        QVERIFY(!folder.isEmpty());
+        kelm::test::WriteMatrixFile(
+            folder + "/0 Критерии.cry",
+            kelm::test::Lines({"3", "    1    9  0.9", "    0    1    9", "    0    0    1",
+                               "Выбор автомобиля", "Цена", "Надёжность", "Комфорт"}));
+        Answer(folder + "/0 Критерии.cry");
+        Action("mmTree")->trigger();
+        QWidget* window = Shown("TreeWindow");
+        QVERIFY(window);
+        auto* tree = window->findChild<QTreeWidget*>();
+        QTRY_VERIFY(tree->topLevelItemCount() == 1);
+        QCOMPARE(tree->topLevelItem(0)->toolTip(1),
+                 QStringLiteral("ОС ≤ 0.1 (правило программы): неприемлемо"));
+        QVERIFY(tree->topLevelItem(0)->child(0)->toolTip(1).isEmpty());
     }
 
     void windowsFitAndRemember_data()

@@ -107,18 +107,22 @@ char* WriteString(char* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const qsizetype n = text.size();
-    bool simple = true;
-    for (qsizetype k = 0; k < n && simple; ++k)
-        simple = in[k] < 0x80 ? Plain(static_cast<unsigned char>(in[k])) : in[k] < 0xD800;
-    if (!simple) {
+    // In one pass while every character is plain and below the surrogates (names and goals
+    // are); otherwise written again from the start through the UTF-8 bytes, with escapes.
+    char* const start = out;
+    const auto again = [&] {
         const QByteArray utf8 = text.toUtf8();
-        return WriteString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
-    }
+        return WriteString(start, std::string_view(utf8.constData(), size_t(utf8.size())));
+    };
     *out++ = '"';
     for (qsizetype k = 0; k < n; ++k) {
         const char16_t c = in[k];
         if (c < 0x80) {
+            if (!Plain(static_cast<unsigned char>(c)))
+                return again();
             *out++ = char(c);
+        } else if (c >= 0xD800) {
+            return again();
         } else if (c < 0x800) {
             *out++ = char(0xC0 | (c >> 6));
             *out++ = char(0x80 | (c & 0x3F));

@@ -3,7 +3,8 @@
 # the benchmark suite, closing with its table of medians and the ALGLIB/LAPACK ratio per
 # order, then the whole-process figures: kelm-cli matrix on a 9x9 file and the window's
 # start-up to its first frame, timed by hyperfine, with peak memory from /usr/bin/time -v;
-# then the batch benchmark (bench/batch.sh) beside its numpy yardstick, last the group
+# then the per-file pieces and kelm-cli's start-up as ratios (bench/perfile.sh); then the
+# batch benchmark (bench/batch.sh) beside its numpy yardstick, last the group
 # benchmarks (bench/group.sh).
 #
 #   KELM_BENCH_REPETITIONS  repetitions of every benchmark, medians reported (default 5)
@@ -89,17 +90,14 @@ if command -v xvfb-run >/dev/null; then
     rows+=("| window start-up to first frame, X server (Xvfb) | $(cat "$work/xvfb.txt") | $(cat "$work/xvfb.mem") |")
 fi
 
-# Start-up: kelm-cli matrix of a 9x9 file beside a bare QCoreApplication, in one run.
-hyperfine -N --warmup 5 --runs "$runs" --export-json "$work/startup.json" --style none \
-    "$bin/kelm-core-probe" "$bin/kelm-cli matrix $work/m9.cry" >/dev/null
-startup="$(jq -r '"kelm-cli matrix, 9x9: \(.results[1].median * 1000 | . * 10 | round / 10) ms, a bare QCoreApplication \(.results[0].median * 1000 | . * 10 | round / 10) ms: \(.results[1].median / .results[0].median * 100 | round / 100)x (target 1.2)"' "$work/startup.json")"
-
 echo
 echo "| Command | Median | Mean ± σ | Peak memory |"
 echo "|---|---:|---:|---:|"
 printf '%s\n' "${rows[@]}"
+
 echo
-echo "$startup"
+echo "== Per file and start-up"
+bench/perfile.sh "$bin"
 
 echo
 echo "== Batch"

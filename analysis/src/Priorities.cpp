@@ -83,7 +83,8 @@ bool SolveWithAlglib(const TReal2DArray& a, int n, int needed, TReal1DArray& wr,
 
     wr.resize(size);
     wi.resize(size);
-    SizeSquare(vl, size);
+    if (needed == 3)
+        SizeSquare(vl, size);
     SizeSquare(vr, size);
     if (!converged)
         return false;
@@ -159,7 +160,6 @@ TEigenAnalysis AnalyseEigen(const TReal2DArray& matrix, int order, const EigenSo
     analysis.EigenRe.resize(size);
     analysis.EigenIm.resize(size);
     SizeSquare(analysis.EigenVectors, size);
-    SizeSquare(analysis.LeftEigenVectors, size);
 
     TPriorityResult& result = analysis.Result;
     const EigenSolver& solve = solver ? solver : EigenSolver(AlglibEigenSolver);
@@ -218,6 +218,8 @@ TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency)
     state.EigenIm = std::move(analysis.EigenIm);
     state.EigenVectors = std::move(analysis.EigenVectors);
     state.LeftEigenVectors = std::move(analysis.LeftEigenVectors);
+    // The state's arrays are sized whichever vectors the solver gave.
+    SizeSquare(state.LeftEigenVectors, static_cast<std::size_t>(state.MatrixOrder));
     if (analysis.Result.Converged)
         state.RankItems = std::move(analysis.RankItems);
     return std::move(analysis.Result);

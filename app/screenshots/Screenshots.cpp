@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -65,6 +66,13 @@ int main(int argc, char** argv)
         return 1;
     Computed(*window);
     written &= Shoot(*window, out.filePath(QStringLiteral("analysis-sensitivity.png")), 200);
+
+    // The weight of Цена lowered to 0.3: Шкода Рапид passes Лада Веста.
+    Item(form, "mmDynamicSensitivity")->trigger();
+    Computed(*window);
+    if (auto* slider = window->findChild<QSlider*>(QStringLiteral("WeightSlider1")))
+        slider->setValue(3000);
+    written &= Shoot(*window, out.filePath(QStringLiteral("analysis-dynamic.png")), 200);
 
     // The diagnosis of the matrix whose best revision changes the overall ranking.
     Item(form, "mmDiagnosis")->trigger();

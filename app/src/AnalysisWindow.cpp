@@ -95,6 +95,7 @@ TAnalysisWindow::TAnalysisWindow(const TNumberStyle& style, TToolsMenu::TDialogR
     layout->addWidget(sourceLabel_);
     layout->addWidget(tabs_, 1);
     FitAndRemember(*this, QStringLiteral("AnalysisWindow/size"), QSize(980, 720));
+    LeaveTablesByTab(*this);
 }
 
 TAnalysisWindow::~TAnalysisWindow()

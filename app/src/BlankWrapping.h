@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace kelm
 {
@@ -11,6 +12,8 @@ namespace kelm
 /// the next); a zero width joiner after such a place forbids the break. The joiner shows
 /// nothing and adds no cursor position; it is no part of the pane's lines.
 QString WrapOnlyAtBlanks(const QString& text);
+/// The same of lines joined by line feeds, without a copy of them joined first.
+QString WrapOnlyAtBlanks(const QStringList& lines);
 
 /// The pane's text without the joiners that WrapOnlyAtBlanks adds.
 QString WithoutJoiners(QString text);

@@ -49,8 +49,8 @@ public:
         const auto extent = [&](int decimals) {
             if (!horizontal_)
                 return 2 * metrics.height();
-            // The widest label is about as wide as the top's, with a digit to spare.
-            return metrics.horizontalAdvance(ChartNumber(chart_, highest, decimals)) + 3 * digit;
+            // The widest label is about as wide as the top's; two digits part it from the next.
+            return metrics.horizontalAdvance(ChartNumber(chart_, highest, decimals)) + 2 * digit;
         };
         const TAxisTicks ticks = ChooseTicks(highest, pixels, extent);
         const int count = int(std::lround(ticks.Top / ticks.Step)) + 1;

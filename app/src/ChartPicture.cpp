@@ -88,7 +88,7 @@ void TPictureSaver::Save(QWidget& chart, const QString& title, const QString& vi
 QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
                                const std::function<QString()>& title, const QString& view)
 {
-    auto* button = new QPushButton(QStringLiteral("Сохранить рисунок…"));
+    auto* button = new QPushButton(QStringLiteral("Сохранить &рисунок…"));
     button->setObjectName(QStringLiteral("SavePictureButton"));
     QObject::connect(button, &QPushButton::clicked, &chart,
                      [&chart, saver, title, view] { saver.Save(chart, title(), view); });

@@ -55,8 +55,8 @@ void TComputedTab::ShowStatus(TState state, const QString& text)
     text_->setText(text);
     progress_->setVisible(state == TState::Busy);
     progress_->setRange(0, 0);
-    button_->setText(state == TState::Busy ? QStringLiteral("Отменить")
-                                           : QStringLiteral("Вычислить снова"));
+    button_->setText(state == TState::Busy ? QStringLiteral("&Отменить")
+                                           : QStringLiteral("Вычислить &снова"));
     button_->setVisible(state != TState::Error);
     setCurrentWidget(status_);
 }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "CrossingSlider.h"
 
+#include "kelm/insight/DynamicSensitivityReport.h"
+
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -32,10 +36,33 @@ int TCrossingSlider::PositionOf(long double weight)
     return int(std::lround(double(weight) * Steps));
 }
 
-void TCrossingSlider::SetMarks(std::vector<double> weights)
+void TCrossingSlider::SetCrossings(int criterion, std::vector<TCrossing> crossings,
+                                   const TNumberStyle& style)
 {
-    marks_ = std::move(weights);
+    criterion_ = criterion;
+    style_ = style;
+    crossings_ = std::move(crossings);
+    marks_.clear();
+    for (const TCrossing& crossing : crossings_)
+        marks_.push_back(double(crossing.X));
     update();
+}
+
+bool TCrossingSlider::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QSlider::event(event);
+    // Made when asked for: the crossings change with every move of a slider.
+    constexpr size_t Shown = 12;
+    QStringList lines;
+    for (size_t c = 0; c < crossings_.size() && c < Shown; ++c)
+        lines << CrossingSentence(crossings_[c], criterion_, style_);
+    if (crossings_.size() > Shown)
+        lines << QStringLiteral("… и ещё %1").arg(crossings_.size() - Shown);
+    QToolTip::showText(
+        static_cast<QHelpEvent*>(event)->globalPos(),
+        lines.isEmpty() ? QStringLiteral("Пересечений нет") : lines.join(QLatin1Char('\n')), this);
+    return true;
 }
 
 QVariantList TCrossingSlider::MarkList() const

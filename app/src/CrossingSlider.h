@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "kelm/insight/Sensitivity.h"
+#include "kelm/model/NumberStyle.h"
+
 #include <QSlider>
 #include <QVariantList>
 
@@ -22,8 +25,9 @@ public:
 
     explicit TCrossingSlider(QWidget* parent = nullptr);
 
-    /// The weights (in [0, 1]) to mark.
-    void SetMarks(std::vector<double> weights);
+    /// The crossings of the slider's criterion (from 1) to mark; its tooltip says them in
+    /// the style's numbers when it is asked for.
+    void SetCrossings(int criterion, std::vector<TCrossing> crossings, const TNumberStyle& style);
     const std::vector<double>& Marks() const { return marks_; }
     QVariantList MarkList() const;
 
@@ -36,8 +40,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    int criterion_ = 0;
+    TNumberStyle style_;
+    std::vector<TCrossing> crossings_;
     std::vector<double> marks_;
 };
 

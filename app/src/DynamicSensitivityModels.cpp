@@ -2,6 +2,8 @@
 #include "DynamicSensitivityModels.h"
 #include "TabParts.h"
 
+#include "kelm/insight/DynamicSensitivityReport.h"
+
 namespace kelm
 {
 
@@ -48,6 +50,35 @@ void THeadToHeadModel::Set(const TWeightProblem& problem, const THeadToHead& com
     SetTable({QStringLiteral("Критерий"), QStringLiteral("Вес"), LabelOf(comparison.A),
               LabelOf(comparison.B), QStringLiteral("Вклад"), QStringLiteral("В пользу")},
              std::move(rows), total);
+}
+
+TCrossingListModel::TCrossingListModel(const TNumberStyle& style, QObject* parent)
+    : QAbstractListModel(parent), style_(style)
+{
+}
+
+void TCrossingListModel::Set(std::vector<std::pair<int, TCrossing>> crossings)
+{
+    beginResetModel();
+    crossings_ = std::move(crossings);
+    endResetModel();
+}
+
+int TCrossingListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(crossings_.size());
+}
+
+QVariant TCrossingListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(crossings_.size()))
+        return {};
+    const auto& [criterion, crossing] = crossings_[size_t(index.row())];
+    if (role == Qt::DisplayRole)
+        return CrossingSentence(crossing, criterion, style_);
+    if (role == Qt::UserRole)
+        return double(crossing.X);
+    return {};
 }
 
 } // namespace kelm

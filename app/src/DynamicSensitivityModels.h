@@ -6,6 +6,11 @@
 #include "kelm/insight/DynamicSensitivity.h"
 #include "kelm/insight/HeadToHead.h"
 
+#include <QAbstractListModel>
+
+#include <utility>
+#include <vector>
+
 namespace kelm
 {
 
@@ -28,6 +33,26 @@ class THeadToHeadModel : public TResultTableModel
 public:
     using TResultTableModel::TResultTableModel;
     void Set(const TWeightProblem& problem, const THeadToHead& comparison);
+};
+
+/// The crossings of every criterion as sentences («при весе К.1 = 0,4134 O.1 и O.3 меняются
+/// местами»), each made when it is shown: a hierarchy of many objects has thousands, and
+/// they change with every move of a slider.
+class TCrossingListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    TCrossingListModel(const TNumberStyle& style, QObject* parent = nullptr);
+
+    /// The criterion (from 1) of each crossing, with the crossing.
+    void Set(std::vector<std::pair<int, TCrossing>> crossings);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    TNumberStyle style_;
+    std::vector<std::pair<int, TCrossing>> crossings_;
 };
 
 } // namespace kelm

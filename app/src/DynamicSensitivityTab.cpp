@@ -20,7 +20,6 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace kelm
@@ -94,7 +93,9 @@ TDynamicSensitivityTab::TDynamicSensitivityTab(const TNumberStyle& style, QWidge
     crossings_ = new QListView(crossingsBox);
     crossings_->setObjectName(QStringLiteral("CrossingList"));
     crossings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    crossingModel_ = new QStringListModel(this);
+    // Thousands of rows, laid out without measuring each.
+    crossings_->setUniformItemSizes(true);
+    crossingModel_ = new TCrossingListModel(style, this);
     crossings_->setModel(crossingModel_);
     crossingsLayout->addWidget(crossings_);
 
@@ -226,7 +227,7 @@ void TDynamicSensitivityTab::Reset()
 void TDynamicSensitivityTab::ShowWeights()
 {
     const TWeightOutcome now = OutcomeUnder(weights_, problem_.Local);
-    QStringList sentences;
+    std::vector<std::pair<int, TCrossing>> all;
     for (size_t k = 0; k < sliders_.size(); ++k) {
         const int criterion = int(k + 1);
         TCrossingSlider* slider = sliders_[k];
@@ -237,20 +238,12 @@ void TDynamicSensitivityTab::ShowWeights()
         values_[k]->setText(style_.Fixed(weights_[k], 0, 4));
         // The lines of a criterion hold its weight's crossings for the others' present
         // proportions.
-        const std::vector<TCrossing> crossings =
-            WeightCrossings(weights_, problem_.Local, criterion);
-        std::vector<double> marks;
-        QStringList own;
-        for (const TCrossing& crossing : crossings) {
-            marks.push_back(double(crossing.X));
-            own << CrossingSentence(crossing, criterion, style_);
-        }
-        slider->SetMarks(std::move(marks));
-        slider->setToolTip(own.isEmpty() ? QStringLiteral("Пересечений нет")
-                                         : own.join(QLatin1Char('\n')));
-        sentences << own;
+        std::vector<TCrossing> crossings = WeightCrossings(weights_, problem_.Local, criterion);
+        for (const TCrossing& crossing : crossings)
+            all.emplace_back(criterion, crossing);
+        slider->SetCrossings(criterion, std::move(crossings), style_);
     }
-    crossingModel_->setStringList(sentences);
+    crossingModel_->Set(std::move(all));
 
     objectModel_->Set(problem_, original_, now);
     QStringList labels;

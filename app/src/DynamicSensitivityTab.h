@@ -16,12 +16,12 @@ class QGridLayout;
 class QLabel;
 class QListView;
 class QPushButton;
-class QStringListModel;
 
 namespace kelm
 {
 
 class TCopyableTableView;
+class TCrossingListModel;
 class TCrossingSlider;
 class THeadToHeadModel;
 class TValueBars;
@@ -73,7 +73,7 @@ private:
     TWhatIfModel* objectModel_ = nullptr;
     TValueBars* priorityBars_ = nullptr;
     QListView* crossings_ = nullptr;
-    QStringListModel* crossingModel_ = nullptr;
+    TCrossingListModel* crossingModel_ = nullptr;
     QComboBox* first_ = nullptr;
     QComboBox* second_ = nullptr;
     TCopyableTableView* comparison_ = nullptr;

@@ -66,10 +66,10 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     members_->setObjectName(QStringLiteral("GroupMembers"));
     members_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* memberButtons = new QHBoxLayout;
-    auto* addFiles = new QPushButton(QStringLiteral("Добавить файлы…"), this);
+    auto* addFiles = new QPushButton(QStringLiteral("Добавить &файлы…"), this);
     addFiles->setObjectName(QStringLiteral("GroupAddFiles"));
-    auto* addFolder = new QPushButton(QStringLiteral("Добавить папку…"), this);
-    auto* remove = new QPushButton(QStringLiteral("Убрать"), this);
+    auto* addFolder = new QPushButton(QStringLiteral("Добавить &папку…"), this);
+    auto* remove = new QPushButton(QStringLiteral("&Убрать"), this);
     memberButtons->addWidget(addFiles);
     memberButtons->addWidget(addFolder);
     memberButtons->addWidget(remove);
@@ -84,14 +84,14 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     missing_ = new QComboBox(this);
     for (const char* name : {"llsm", "harker", "optimal"})
         missing_->addItem(QString::fromLatin1(name));
-    cut_ = new QCheckBox(QStringLiteral("Исключать CR выше"), this);
+    cut_ = new QCheckBox(QStringLiteral("&Исключать CR выше"), this);
     maxCr_ = new QDoubleSpinBox(this);
     maxCr_->setRange(0, 10);
     maxCr_->setDecimals(3);
     maxCr_->setSingleStep(0.01);
     maxCr_->setValue(0.1);
     maxCr_->setLocale(QLocale::c());
-    compute_ = new QPushButton(QStringLiteral("Рассчитать"), this);
+    compute_ = new QPushButton(QStringLiteral("&Рассчитать"), this);
     compute_->setObjectName(QStringLiteral("GroupCompute"));
     options->addWidget(new QLabel(QStringLiteral("Агрегирование:"), this));
     options->addWidget(scheme_);
@@ -121,6 +121,11 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     lower->addWidget(group_);
     lower->addWidget(chart_);
     splitter->addWidget(lower);
+    // The chart gets the room beside the few columns of the group's result, and the lower
+    // part the more height (sizes given before showing are proportions).
+    lower->setStretchFactor(1, 1);
+    lower->setSizes({300, 600});
+    splitter->setSizes({200, 300});
 
     layout->addWidget(members_, 1);
     layout->addLayout(memberButtons);

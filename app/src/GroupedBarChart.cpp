@@ -26,6 +26,8 @@ TGroupedBarChart::TGroupedBarChart(QChar separator, QWidget* parent)
 {
     setObjectName(QStringLiteral("BarChart"));
     setRenderHint(QPainter::Antialiasing);
+    // Room for a plot, its axes and a row of legend, however the window divides its space.
+    setMinimumSize(320, 200);
     QChart* chart = this->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     SetChartNumbers(*chart, separator);

@@ -8,10 +8,12 @@
 
 #include "FileDialogs.h"
 #include "RuleQuestion.h"
+#include "UndoButtons.h"
 #include "kelm/app/WindowHabits.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +94,15 @@ std::vector<int> ItemPath(const QTreeWidgetItem* item)
 }
 
 } // namespace
+
+std::vector<std::pair<qsizetype, int>> THierarchyBuilder::Shape(const THierarchyDraft& draft)
+{
+    std::vector<std::pair<qsizetype, int>> shape;
+    for (int entry = 0; entry < draft.EntryCount(); ++entry)
+        shape.emplace_back(draft.EntryName(entry).count(QLatin1Char('/')),
+                           draft.EntryMatrix(entry).Order());
+    return shape;
+}
 
 THierarchyBuilder::THierarchyBuilder(const TNumberStyle& style, QWidget* parent)
     : QWidget(parent, Qt::Window), style_(style)
@@ -180,7 +192,11 @@ void THierarchyBuilder::BuildWidgets()
     auto* closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
 
+    undoButtons_ = new TUndoButtons(
+        *this, [this] { Undo(); }, [this] { Redo(); });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(undoButtons_->UndoButton());
+    buttons->addWidget(undoButtons_->RedoButton());
     for (QWidget* button :
          {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton),
           static_cast<QWidget*>(saveAsButton), static_cast<QWidget*>(analyseButton)})
@@ -207,7 +223,8 @@ void THierarchyBuilder::BuildWidgets()
 
     connect(goalEdit_, &QLineEdit::textEdited, this, [this](const QString& goal) {
         draft_.SetGoal(goal);
-        Changed();
+        // Typing the goal letter by letter is one edit.
+        Changed(QStringLiteral("цель"), 1);
     });
     const auto counted = [this](QSpinBox* spin, bool criteria) {
         connect(spin, &QSpinBox::valueChanged, this, [this, spin, criteria](int count) {
@@ -216,22 +233,16 @@ void THierarchyBuilder::BuildWidgets()
             const int old = criteria ? draft_.CriteriaCount() : draft_.ObjectCount();
             if (count == old)
                 return;
-            // Open editors hold matrices of the old shape; a lower count asks first.
-            if ((count < old && !ConfirmLowerCount(criteria, count)) || !CloseEditors()) {
+            if (!ChangeCount(criteria, count)) {
                 loading_ = true;
                 spin->setValue(old);
                 loading_ = false;
                 return;
             }
-            if (criteria) {
-                draft_.SetCriteriaCount(count);
-                criteriaModel_->setStringList(draft_.Criteria());
-                ShowCriteriaTree();
-            } else {
-                draft_.SetObjectCount(count);
-                objectsModel_->setStringList(draft_.Objects());
-            }
-            Changed();
+            Changed((criteria ? QStringLiteral("число критериев %1 → %2")
+                              : QStringLiteral("число объектов %1 → %2"))
+                        .arg(old)
+                        .arg(count));
         });
     };
     counted(criteriaSpin_, true);
@@ -251,18 +262,22 @@ void THierarchyBuilder::BuildWidgets()
                     } else {
                         draft_.RenameObject(first.row(), name);
                     }
-                    Changed();
+                    Changed((criteria ? QStringLiteral("название критерия «%1»")
+                                      : QStringLiteral("название объекта «%1»"))
+                                .arg(name));
                 });
     };
     renamed(criteriaModel_, true);
     renamed(objectsModel_, false);
     connect(addSub, &QPushButton::clicked, this, [this] {
         if (QTreeWidgetItem* item = criteriaTree_->currentItem())
-            ChangeTree([&] { draft_.AddSubCriterion(ItemPath(item)); });
+            ChangeTree(QStringLiteral("новый подкритерий"),
+                       [&] { draft_.AddSubCriterion(ItemPath(item)); });
     });
     connect(removeCriterion, &QPushButton::clicked, this, [this] {
         if (QTreeWidgetItem* item = criteriaTree_->currentItem())
-            ChangeTree([&] { draft_.RemoveCriterion(ItemPath(item)); });
+            ChangeTree(QStringLiteral("удаление критерия"),
+                       [&] { draft_.RemoveCriterion(ItemPath(item)); });
     });
     connect(criteriaTree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (loading_)
@@ -277,7 +292,7 @@ void THierarchyBuilder::BuildWidgets()
             criteriaModel_->setStringList(draft_.Criteria());
             loading_ = false;
         }
-        Changed();
+        Changed(QStringLiteral("название критерия «%1»").arg(name));
     });
     connect(editButton, &QPushButton::clicked, this, [this] {
         if (entriesList_->currentRow() >= 0)
@@ -306,6 +321,11 @@ void THierarchyBuilder::Load(const THierarchyDraft& draft, const QString& folder
     criteriaModel_->setStringList(draft_.Criteria());
     objectsModel_->setStringList(draft_.Objects());
     loading_ = false;
+    removedCriteria_.reset();
+    removedObjects_.reset();
+    history_.Reset(State());
+    writtenShape_ = Shape(draft_);
+    ShowUndo();
     ShowCriteriaTree();
     ShowEntries();
     UpdateCaption();
@@ -341,18 +361,21 @@ void THierarchyBuilder::ShowCriteriaTree()
     loading_ = wasLoading;
 }
 
-void THierarchyBuilder::ChangeTree(const std::function<void()>& change)
+void THierarchyBuilder::ChangeTree(const QString& what, const std::function<void()>& change)
 {
     // Open editors hold the entries' numbers, which the change moves.
     if (!CloseEditors())
         return;
     change();
+    // Criteria dropped by a count were at places the change may have moved.
+    removedCriteria_.reset();
+    removedObjects_.reset();
     loading_ = true;
     criteriaSpin_->setValue(draft_.CriteriaCount());
     criteriaModel_->setStringList(draft_.Criteria());
     loading_ = false;
     ShowCriteriaTree();
-    Changed();
+    Changed(what);
 }
 
 void THierarchyBuilder::OpenFolder(const QString& path)
@@ -400,7 +423,8 @@ bool THierarchyBuilder::ConfirmLowerCount(bool criteria, int count)
     QMessageBox box(QMessageBox::Question,
                     criteria ? QStringLiteral("Число критериев") : QStringLiteral("Число объектов"),
                     QStringLiteral("Уменьшить число %1 до %2? Уйдут %3 и их суждения; при "
-                                   "записи в папку их файлы удаляются.")
+                                   "записи в папку их файлы удаляются. Пока иерархия не "
+                                   "записана, они вернутся, если число снова увеличить.")
                         .arg(criteria ? QStringLiteral("критериев") : QStringLiteral("объектов"))
                         .arg(count)
                         .arg(going.join(QStringLiteral(", "))),
@@ -411,14 +435,116 @@ bool THierarchyBuilder::ConfirmLowerCount(bool criteria, int count)
     return box.exec() == QMessageBox::Yes;
 }
 
-void THierarchyBuilder::Changed()
+bool THierarchyBuilder::ChangeCount(bool criteria, int count)
+{
+    const int old = criteria ? draft_.CriteriaCount() : draft_.ObjectCount();
+    // Open editors hold matrices of the old shape; a lower count asks first.
+    if ((count < old && !ConfirmLowerCount(criteria, count)) || !CloseEditors())
+        return false;
+    std::optional<THierarchyDraft>& removed = criteria ? removedCriteria_ : removedObjects_;
+    const auto countOf = [criteria](const THierarchyDraft& draft) {
+        return criteria ? draft.CriteriaCount() : draft.ObjectCount();
+    };
+    const auto restore = [criteria](THierarchyDraft& draft, int to,
+                                    const THierarchyDraft& earlier) {
+        if (criteria)
+            draft.RestoreCriteria(to, earlier);
+        else
+            draft.RestoreObjects(to, earlier);
+    };
+    if (count < old) {
+        // Kept: the draft as it is, with what went by earlier lowerings beyond it.
+        THierarchyDraft kept = draft_;
+        if (removed && countOf(*removed) > old)
+            restore(kept, countOf(*removed), *removed);
+        removed = std::move(kept);
+        if (criteria)
+            draft_.SetCriteriaCount(count);
+        else
+            draft_.SetObjectCount(count);
+    } else if (removed) {
+        restore(draft_, count, *removed);
+    } else if (criteria) {
+        draft_.SetCriteriaCount(count);
+    } else {
+        draft_.SetObjectCount(count);
+    }
+    loading_ = true;
+    if (criteria) {
+        criteriaModel_->setStringList(draft_.Criteria());
+    } else {
+        objectsModel_->setStringList(draft_.Objects());
+    }
+    loading_ = false;
+    if (criteria)
+        ShowCriteriaTree();
+    return true;
+}
+
+void THierarchyBuilder::Changed(const QString& what, int mergeKey)
 {
     if (loading_)
         return;
-    modified_ = true;
+    history_.Record(what, State(), mergeKey);
+    modified_ = !history_.IsSaved();
+    ShowUndo();
     ShowEntries();
     UpdateCaption();
     UpdateEditors();
+}
+
+void THierarchyBuilder::ShowUndo()
+{
+    undoButtons_->Show(history_.UndoText(), history_.RedoText());
+}
+
+void THierarchyBuilder::Undo()
+{
+    if (!history_.CanUndo())
+        return;
+    const QStringList entries = draft_.EntryNames();
+    history_.Undo();
+    if (!ShowState(entries))
+        history_.Redo();
+}
+
+void THierarchyBuilder::Redo()
+{
+    if (!history_.CanRedo())
+        return;
+    const QStringList entries = draft_.EntryNames();
+    history_.Redo();
+    if (!ShowState(entries))
+        history_.Undo();
+}
+
+bool THierarchyBuilder::ShowState(const QStringList& entriesBefore)
+{
+    const TState& state = history_.Current();
+    // Open editors hold entries by number and shape: they stay only while both stay.
+    bool sameShape = state.Draft.EntryNames().size() == entriesBefore.size() &&
+                     state.Draft.ObjectCount() == draft_.ObjectCount();
+    for (int entry = 0; sameShape && entry < draft_.EntryCount(); ++entry)
+        sameShape = state.Draft.EntryMatrix(entry).Order() == draft_.EntryMatrix(entry).Order();
+    if (!sameShape && !CloseEditors())
+        return false;
+    loading_ = true;
+    draft_ = state.Draft;
+    removedCriteria_ = state.RemovedCriteria;
+    removedObjects_ = state.RemovedObjects;
+    goalEdit_->setText(draft_.Goal());
+    criteriaSpin_->setValue(draft_.CriteriaCount());
+    objectsSpin_->setValue(draft_.ObjectCount());
+    criteriaModel_->setStringList(draft_.Criteria());
+    objectsModel_->setStringList(draft_.Objects());
+    loading_ = false;
+    modified_ = !history_.IsSaved();
+    ShowCriteriaTree();
+    ShowEntries();
+    ShowUndo();
+    UpdateCaption();
+    UpdateEditors();
+    return true;
 }
 
 void THierarchyBuilder::ShowEntries()
@@ -426,8 +552,16 @@ void THierarchyBuilder::ShowEntries()
     const int current = entriesList_->currentRow();
     entriesList_->clear();
     for (int entry = 0; entry < draft_.EntryCount(); ++entry) {
-        entriesList_->addItem(draft_.EntryName(entry) + QStringLiteral(": ") +
-                              draft_.EntryRole(entry));
+        auto* item = new QListWidgetItem(draft_.EntryName(entry) + QStringLiteral(": ") +
+                                         draft_.EntryRole(entry));
+        // A matrix judged equal throughout is most likely one nobody has filled in yet.
+        if (draft_.EntryUntouched(entry)) {
+            item->setText(item->text() + QStringLiteral(" (не заполнена)"));
+            item->setToolTip(QStringLiteral("Все суждения этой матрицы пока равны 1: её ещё "
+                                            "не заполняли."));
+            item->setForeground(QColor(140, 90, 0));
+        }
+        entriesList_->addItem(item);
     }
     entriesList_->setCurrentRow(std::clamp(current, 0, draft_.EntryCount() - 1));
 }
@@ -493,14 +627,68 @@ bool THierarchyBuilder::SaveAs()
                 return name.startsWith(entry + QLatin1Char('/'));
             });
         if (!(same && ours)) {
-            ShowMessage(QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
-                                       "папки, поэтому иерархии нужна своя папка: выберите "
-                                       "пустую или создайте новую.")
-                            .arg(DisplayPath(folder)));
-            return false;
+            const std::optional<QString> created = AskNewFolder(folder);
+            return created && WriteTo(*created);
         }
     }
     return WriteTo(folder);
+}
+
+std::optional<QString> THierarchyBuilder::AskNewFolder(const QString& parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Иерархия не записана"),
+                    QStringLiteral("Папка %1 не пуста. Команда Hierarchy читает все файлы "
+                                   "папки, поэтому иерархии нужна своя папка: выберите "
+                                   "пустую или создайте новую.")
+                        .arg(DisplayPath(parent)),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("BuilderMessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* create =
+        box.addButton(QStringLiteral("&Создать в ней папку…"), QMessageBox::AcceptRole);
+    create->setObjectName(QStringLiteral("CreateFolderButton"));
+    box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() != create)
+        return std::nullopt;
+
+    // The name proposed is the goal's, as a file name can hold it.
+    QString proposed = draft_.Goal();
+    proposed.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    proposed = proposed.trimmed().left(100);
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("NewFolderDialog"));
+    ask.setWindowTitle(QStringLiteral("Новая папка для иерархии"));
+    ask.setLabelText(QStringLiteral("Имя новой папки в %1:").arg(DisplayPath(parent)));
+    ask.setTextValue(proposed.isEmpty() ? QStringLiteral("Иерархия") : proposed);
+    ask.setOkButtonText(QStringLiteral("Создать"));
+    ask.setCancelButtonText(QStringLiteral("Отмена"));
+    if (ask.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString name = ask.textValue().trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/'))) {
+        ShowMessage(QStringLiteral("«%1» - не имя папки: в нём не может быть «/», и оно не может "
+                                   "быть пустым, «.» или «..».")
+                        .arg(name));
+        return std::nullopt;
+    }
+    const QString folder = EntryPath(parent, name);
+    // An empty folder of that name will do; anything else there is not the builder's.
+    bool empty = KindOf(folder) == PathKind::Missing;
+    if (KindOf(folder) == PathKind::Folder) {
+        QStringList present;
+        if (!Guarded([&] { present = ListFolder(folder); }))
+            return std::nullopt;
+        empty = present.isEmpty();
+    }
+    if (!empty) {
+        ShowMessage(QStringLiteral("%1 уже есть, и это не пустая папка: выберите другое имя.")
+                        .arg(DisplayPath(folder)));
+        return std::nullopt;
+    }
+    return folder;
 }
 
 bool THierarchyBuilder::WriteTo(const QString& folder)
@@ -518,12 +706,32 @@ bool THierarchyBuilder::WriteTo(const QString& folder)
                                draft_.CanWriteAsInFiles());
         if (answer == TRuleAnswer::Cancel)
             return false;
-        if (answer == TRuleAnswer::Normalise)
+        if (answer == TRuleAnswer::Normalise) {
             draft_.Normalise();
+            Changed(QStringLiteral("приведение к обратно-симметричной форме"));
+        }
     }
+    // The save deletes the files it wrote or read that are no entries any more, and replaces
+    // the entries' files; it asks first where that is more than its own files anew, and
+    // touches no file it did not name.
     const QStringList previous = SameFolder(folder, folder_) ? written_ : QStringList();
+    const QStringList entries = draft_.EntryNames();
+    QStringList going;
+    QStringList replaced;
+    for (const QString& name : previous)
+        if (!entries.contains(name) && KindOf(EntryPath(folder, name)) != PathKind::Missing)
+            going << name;
+    // Entries of the same places and sizes as those written are the same matrices renamed:
+    // their files move, and nothing is lost.
+    const bool renamedOnly =
+        Shape(draft_) == writtenShape_ && !previous.isEmpty() && previous.size() == entries.size();
+    for (const QString& name : entries)
+        if (!previous.contains(name) && KindOf(EntryPath(folder, name)) != PathKind::Missing)
+            replaced << name;
+    if (!ConfirmDeletions(folder, renamedOnly ? QStringList() : going, replaced))
+        return false;
     std::optional<TSaveRefusal> refusal;
-    if (!Guarded([&] { refusal = draft_.WriteFolder(folder, style_, previous); }))
+    if (!Guarded([&] { refusal = draft_.WriteFolder(folder, style_, going); }))
         return false;
     if (refusal) {
         ShowMessage(refusal->Message);
@@ -531,7 +739,17 @@ bool THierarchyBuilder::WriteTo(const QString& folder)
     }
     folder_ = folder;
     written_ = draft_.EntryNames();
+    writtenShape_ = Shape(draft_);
     modified_ = false;
+    // What lower counts dropped is gone with the save, in every state an undo may bring.
+    removedCriteria_.reset();
+    removedObjects_.reset();
+    history_.ForEachState([](TState& state) {
+        state.RemovedCriteria.reset();
+        state.RemovedObjects.reset();
+    });
+    history_.MarkSaved();
+    ShowUndo();
     RememberSaved(TSaveKind::Hierarchy, folder_);
     UpdateCaption();
     // Renamed entries moved with their criteria.
@@ -540,6 +758,36 @@ bool THierarchyBuilder::WriteTo(const QString& folder)
             it.value()->SetFilePath(EntryPath(folder_, draft_.EntryName(it.key())));
     }
     return true;
+}
+
+bool THierarchyBuilder::ConfirmDeletions(const QString& folder, const QStringList& going,
+                                         const QStringList& replaced)
+{
+    if (going.isEmpty() && replaced.isEmpty())
+        return true;
+    QString text = QStringLiteral("Записать иерархию в папку %1?").arg(DisplayPath(folder));
+    const auto list = [](const QStringList& names) {
+        QString lines;
+        for (const QString& name : names)
+            lines += QStringLiteral("\n    ") + DisplayPath(name);
+        return lines;
+    };
+    if (!going.isEmpty())
+        text +=
+            QStringLiteral("\n\nБудут удалены файлы, которых в иерархии больше нет:") + list(going);
+    if (!replaced.isEmpty())
+        text += QStringLiteral("\n\nБудут заменены файлы, которые построитель не записывал и "
+                               "не открывал:") +
+                list(replaced);
+    text += QStringLiteral("\n\nДругие файлы папки останутся как есть.");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Запись иерархии"), text,
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("SaveDeletesBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Записать"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
 }
 
 TMatrixEditor* THierarchyBuilder::EditEntry(int entry)
@@ -557,8 +805,16 @@ TMatrixEditor* THierarchyBuilder::EditEntry(int entry)
     TMatrixEditor* editor = CreateEditor();
     editor->LockStructure(true);
     editor->SetMatrix(draft_.EntryMatrix(entry), EntryPath(folder_, draft_.EntryName(entry)));
-    connect(editor, &TMatrixEditor::Saved, this,
-            [this, entry, editor] { draft_.SetJudgements(entry, editor->Matrix()); });
+    connect(editor, &TMatrixEditor::Saved, this, [this, entry, editor] {
+        // The file holds these judgements now: no undo of the builder brings the old back.
+        const QString name = draft_.EntryName(entry);
+        draft_.SetJudgements(entry, editor->Matrix());
+        history_.ForEachState([&](TState& state) {
+            if (entry < state.Draft.EntryCount() && state.Draft.EntryName(entry) == name &&
+                state.Draft.EntryMatrix(entry).Order() == editor->Matrix().Order())
+                state.Draft.SetJudgements(entry, editor->Matrix());
+        });
+    });
     editors_.insert(entry, editor);
     editor->show();
     return editor;

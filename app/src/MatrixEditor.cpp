@@ -271,8 +271,12 @@ void TMatrixEditor::BuildWidgets()
             [this](const QString& text) { ShowEntryMessage(text, true); });
     connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMatrixEditor::ShowCellOnPicker);
-    connect(verbalEntry_, &TVerbalEntry::Chosen, this,
-            [this](double value) { SetCurrentCell(JudgementText(value, style_)); });
+    connect(verbalEntry_, &TVerbalEntry::Chosen, this, [this](double value) {
+        const QModelIndex cell = gridView_->currentIndex();
+        if (const std::optional<QString> problem =
+                cell.isValid() ? SetJudgement(cell.row(), cell.column(), value) : std::nullopt)
+            ShowEntryMessage(*problem, true);
+    });
     connect(questionnaireButton_, &QPushButton::clicked, this, &TMatrixEditor::OpenQuestionnaire);
     connect(scalePicker_, &QComboBox::activated, this,
             [this](int item) { SetCurrentCell(scalePicker_->itemText(item)); });
@@ -559,9 +563,11 @@ bool TMatrixEditor::ChangeOrder(int order)
             if (box.exec() != QMessageBox::Yes)
                 return false;
         }
-        // The largest matrix since the last save keeps what a lower order drops.
-        if (!removed_ || removed_->Order() < old)
-            removed_ = matrix_;
+        // Kept: the matrix as it is, with what earlier lowerings dropped beyond it.
+        TJudgementMatrix kept = matrix_;
+        if (removed_ && removed_->Order() > old)
+            kept.RestoreOrder(removed_->Order(), *removed_);
+        removed_ = std::move(kept);
         matrix_.SetOrder(order);
         return true;
     }
@@ -641,8 +647,9 @@ void TMatrixEditor::WriteAnswers(const TQuestionnaire& questionnaire)
         if (!matrix_.IsMissing(row, column) &&
             matrix_.Value(row, column) == questionnaire.Answer(k))
             continue;
-        gridView_->setCurrentIndex(gridModel_->index(row, column));
-        SetCurrentCell(JudgementText(questionnaire.Answer(k), style_));
+        if (const std::optional<QString> problem =
+                SetJudgement(row, column, questionnaire.Answer(k)))
+            ShowEntryMessage(*problem, true);
     }
     grouping_ = false;
     Changed(QStringLiteral("ответы опроса"));

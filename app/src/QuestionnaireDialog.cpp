@@ -52,7 +52,7 @@ TQuestionnaireDialog::TQuestionnaireDialog(const TJudgementMatrix& matrix,
     nextButton_->setObjectName(QStringLiteral("QuestionnaireNext"));
     finishButton_ = new QPushButton(QStringLiteral("&Готово"), this);
     finishButton_->setObjectName(QStringLiteral("QuestionnaireFinish"));
-    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Отмена"), this);
     cancelButton->setObjectName(QStringLiteral("QuestionnaireCancel"));
 
     auto* suggestion = new QHBoxLayout;

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <utility>
+
 namespace kelm
 {
 
@@ -84,9 +86,8 @@ void TResultsPane::Flush()
     flushQueued_ = false;
     if (pendingLines_.isEmpty())
         return;
-    const QString text = pendingLines_.join(QLatin1Char('\n'));
-    pendingLines_.clear();
-    InsertLines(text);
+    const QStringList lines = std::exchange(pendingLines_, {});
+    InsertLines(lines);
 }
 
 void TResultsPane::BeginUpdate()
@@ -104,7 +105,7 @@ void TResultsPane::EndUpdate()
     viewport()->update();
 }
 
-void TResultsPane::InsertLines(const QString& text)
+void TResultsPane::InsertLines(const QStringList& lines)
 {
     QTextDocument* doc = document();
     inserting_ = true;
@@ -116,7 +117,7 @@ void TResultsPane::InsertLines(const QString& text)
     cursor.movePosition(QTextCursor::End);
     if (hasLines_ || !doc->isEmpty())
         cursor.insertBlock();
-    cursor.insertText(WrapOnlyAtBlanks(text));
+    cursor.insertText(WrapOnlyAtBlanks(lines));
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(true);
     inserting_ = false;

@@ -38,8 +38,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    /// Appends text (lines joined by "\n") as new lines at the end of the document.
-    void InsertLines(const QString& text);
+    /// Appends lines as new lines at the end of the document.
+    void InsertLines(const QStringList& lines);
     void OnContentsChanged();
 
     int updateDepth_ = 0;

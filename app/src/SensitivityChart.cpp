@@ -60,12 +60,20 @@ void TSensitivityChart::FitLegend()
     if (curves_.empty())
         return;
     QLegend* legend = chart()->legend();
-    // An entry is a line of the legend's font with a little space around it.
-    const int entry = QFontMetrics(legend->font()).height() + 6;
+    const QFontMetrics metrics(legend->font());
+    // An entry is a line of the legend's font with a little space around it, its marker
+    // before its label.
+    const int entry = metrics.height() + 6;
     const int room = height() - QFontMetrics(chart()->titleFont()).height() - 24;
-    const bool all = int(curves_.size() + 4) * entry <= room;
-    for (QAbstractSeries* series :
-         std::initializer_list<QAbstractSeries*>{rankingStays_, topStays_, marker_, crossings_})
+    const std::initializer_list<QAbstractSeries*> extras{rankingStays_, topStays_, marker_,
+                                                         crossings_};
+    int widest = 0;
+    for (const QAbstractSeries* series : extras)
+        widest = std::max(widest, metrics.horizontalAdvance(series->name()) + 2 * entry);
+    // The chart gives a legend beside the plot at most 0.4 of its width.
+    const bool all =
+        int(curves_.size() + extras.size()) * entry <= room && widest <= width() * 0.4 - 8;
+    for (QAbstractSeries* series : extras)
         for (QLegendMarker* marker : legend->markers(series))
             marker->setVisible(all && series->isVisible());
 }

@@ -64,8 +64,8 @@ protected:
 
 private:
     /// Lists the intervals, the marker and the crossings in the legend while its height
-    /// leaves room for them beside every object; else the objects alone (the legend scrolls
-    /// when even they do not fit).
+    /// leaves room for them beside every object and its width for their names; else the
+    /// objects alone (the legend scrolls when even they do not fit).
     void FitLegend();
     /// Makes the series for the objects named.
     void Build(const QStringList& names);

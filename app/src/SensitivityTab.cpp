@@ -50,9 +50,9 @@ TSensitivityTab::TSensitivityTab(const TNumberStyle& style, const TPictureSaver&
         AddTable(*criticalBox, "CriticalTable", criticalModel_ = new TCriticalModel(style, this));
     degrees_ = AddTable(*criticalBox, "CriticalityTable",
                         degreeModel_ = new TCriticalityModel(style, this));
-    tables->addTab(crossings_, QStringLiteral("Пересечения"));
-    tables->addTab(reversals_, QStringLiteral("Обращения рангов"));
-    tables->addTab(criticalBox, QStringLiteral("Критические критерии"));
+    tables->addTab(crossings_, QStringLiteral("П&ересечения"));
+    tables->addTab(reversals_, QStringLiteral("О&бращения рангов"));
+    tables->addTab(criticalBox, QStringLiteral("&Критические критерии"));
     splitter->addWidget(tables);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);

@@ -55,7 +55,7 @@ void TToolWindow::AddStatusRow(QBoxLayout& layout, const char* statusName, const
     status_->setWordWrap(true);
     row->addWidget(status_, 1);
     if (cancelName) {
-        cancel_ = new QPushButton(QStringLiteral("Отменить"), this);
+        cancel_ = new QPushButton(QStringLiteral("&Отменить"), this);
         cancel_->setObjectName(QLatin1String(cancelName));
         cancel_->hide();
         row->addWidget(cancel_);
@@ -72,9 +72,9 @@ QHBoxLayout* TToolWindow::AddExportRow(QBoxLayout& layout, const char* prefix)
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     const QString name = QLatin1String(prefix);
-    exportJson_ = new QPushButton(QStringLiteral("Экспорт JSON…"), this);
+    exportJson_ = new QPushButton(QStringLiteral("Экспорт &JSON…"), this);
     exportJson_->setObjectName(name + QStringLiteral("ExportJson"));
-    exportCsv_ = new QPushButton(QStringLiteral("Экспорт CSV…"), this);
+    exportCsv_ = new QPushButton(QStringLiteral("Экспорт &CSV…"), this);
     exportCsv_->setObjectName(name + QStringLiteral("ExportCsv"));
     row->addWidget(exportJson_);
     row->addWidget(exportCsv_);
@@ -102,6 +102,7 @@ void TToolWindow::Export(bool json)
 void TToolWindow::FitSize(QSize preferred)
 {
     FitAndRemember(*this, objectName() + QStringLiteral("/size"), preferred);
+    LeaveTablesByTab(*this);
 }
 
 void TToolWindow::RunInBackground(TWork work)

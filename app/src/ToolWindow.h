@@ -75,8 +75,8 @@ protected:
     /// The text of the JSON (or CSV) export of what is shown; nullopt while nothing is.
     virtual std::optional<TExportText> ExportText(bool json) const = 0;
 
-    /// Opens at preferred size unless another was remembered, within the screen; call once
-    /// the window's layout is complete.
+    /// Opens at preferred size unless another was remembered, within the screen, and lets
+    /// Tab leave the window's tables; call once the window's layout is complete.
     void FitSize(QSize preferred);
 
     /// Starts work off the GUI thread after stopping the one running; tells "Вычисляется…"

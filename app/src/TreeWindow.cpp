@@ -9,6 +9,7 @@
 #include "kelm/app/SaveFolders.h"
 #include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/TreeReport.h"
+#include "kelm/insight/Verdicts.h"
 #include "kelm/model/NumberFormat.h"
 #include "kelm/model/TreeLoading.h"
 #include "kelm/reports/Commands.h"
@@ -110,13 +111,13 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
                                  [] { return QStringLiteral("Общая оценка"); },
                                  QStringLiteral("общая оценка")),
                              0, Qt::AlignRight);
-    tabs_->addTab(overall, QStringLiteral("Общая оценка"));
+    tabs_->addTab(overall, QStringLiteral("О&бщая оценка"));
 
     copyTest_ = new QTableWidget(tabs_);
     copyTest_->setObjectName(QStringLiteral("CopyTestTable"));
     copyTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CopySelectionOnCtrlC(*copyTest_);
-    tabs_->addTab(copyTest_, QStringLiteral("Проверка копией"));
+    tabs_->addTab(copyTest_, QStringLiteral("Проверка &копией"));
 
     auto* sensitivity = new QWidget(tabs_);
     auto* sensitivityLayout = new QVBoxLayout(sensitivity);
@@ -133,7 +134,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
                                      *chart_, saver_, [this] { return chart_->chart()->title(); },
                                      QStringLiteral("чувствительность узла")),
                                  0, Qt::AlignRight);
-    tabs_->addTab(sensitivity, QStringLiteral("Чувствительность"));
+    tabs_->addTab(sensitivity, QStringLiteral("&Чувствительность"));
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
@@ -216,12 +217,17 @@ QTreeWidgetItem* TTreeWindow::AddNode(const TTreeNode& node, QTreeWidgetItem* pa
     }
     item->setToolTip(0, node.File);
     if (Inconsistent(node)) {
+        // Worded as every other verdict, with the user's separator.
+        const QString verdict =
+            VerdictText(TVerdict{TVerdict::TRule::Program, node.Matrix.Order,
+                                 a.ConsistencyRatio.value_or(0), ProgramCrLimit, false},
+                        Style());
         QFont bold = item->font(0);
         bold.setBold(true);
         for (int c = 0; c < 5; ++c) {
             item->setForeground(c, QColor(Qt::red));
             item->setFont(c, bold);
-            item->setToolTip(c, QStringLiteral("ОС>0.1 - отношение согласованности неприемлемо"));
+            item->setToolTip(c, verdict);
         }
     }
     return item;

@@ -98,6 +98,13 @@ void LeaveTablesByTab(QWidget& window)
 {
     for (QTableView* table : window.findChildren<QTableView*>())
         table->setTabKeyNavigation(false);
+    // A table made later (a tab's page built on demand) gives Tab up as it takes the focus,
+    // before any key reaches it.
+    QWidget* target = &window;
+    QObject::connect(qApp, &QApplication::focusChanged, &window, [target](QWidget*, QWidget* now) {
+        if (auto* table = qobject_cast<QTableView*>(now); table && target->isAncestorOf(table))
+            table->setTabKeyNavigation(false);
+    });
 }
 
 void AddFileShortcuts(QWidget& window, const std::function<void()>& save,

@@ -78,6 +78,49 @@ void THierarchyDraft::SetObjectCount(int count)
             draft.SetObjectCount(count);
 }
 
+void THierarchyDraft::RestoreCriteria(int count, const THierarchyDraft& earlier)
+{
+    const int old = CriteriaCount();
+    criteria_.RestoreOrder(count, earlier.criteria_);
+    objectMatrices_.resize(size_t(count), TJudgementMatrix(ObjectCount()));
+    sub_.resize(size_t(count));
+    for (int k = old; k < std::min(count, earlier.CriteriaCount()); ++k) {
+        objectMatrices_[size_t(k)] = earlier.objectMatrices_[size_t(k)];
+        objectMatrices_[size_t(k)].SetOrder(ObjectCount());
+        sub_[size_t(k)] = earlier.sub_[size_t(k)];
+        for (THierarchyDraft& draft : sub_[size_t(k)]) {
+            draft.SetObjectCount(ObjectCount());
+            for (int object = 0; object < ObjectCount(); ++object)
+                draft.RenameObject(object, objects_[object]);
+        }
+    }
+}
+
+void THierarchyDraft::RestoreObjects(int count, const THierarchyDraft& earlier)
+{
+    const int old = ObjectCount();
+    SetObjectCount(count);
+    RestoreObjectsFrom(old, earlier);
+}
+
+void THierarchyDraft::RestoreObjectsFrom(int old, const THierarchyDraft& earlier)
+{
+    const int count = ObjectCount();
+    for (int object = old; object < std::min(count, earlier.ObjectCount()); ++object)
+        objects_[object] = earlier.objects_[object];
+    // The criteria both drafts have are the same ones: counts drop items from the end.
+    for (size_t k = 0; k < size_t(std::min(CriteriaCount(), earlier.CriteriaCount())); ++k) {
+        if (sub_[k].empty() && earlier.sub_[k].empty()) {
+            objectMatrices_[k].SetOrder(old);
+            objectMatrices_[k].RestoreOrder(count, earlier.objectMatrices_[k]);
+        } else if (!sub_[k].empty() && !earlier.sub_[k].empty()) {
+            sub_[k].front().RestoreObjectsFrom(old, earlier.sub_[k].front());
+        }
+    }
+}
+
+bool THierarchyDraft::operator==(const THierarchyDraft& other) const = default;
+
 void THierarchyDraft::RenameCriterion(int criterion, const QString& name)
 {
     criteria_.SetName(criterion, name);
@@ -174,15 +217,14 @@ TJudgementMatrix THierarchyDraft::EntryMatrix(int entry) const
 {
     int local = 0;
     QString prefix;
+    // local numbers the owner's criteria, not its entries: a node before it has several.
     const THierarchyDraft& owner = EntryOwner(entry, local, prefix);
-    if (&owner != this)
-        return owner.EntryMatrix(local);
-    if (entry == 0)
-        return criteria_;
-    TJudgementMatrix matrix = objectMatrices_[size_t(entry - 1)];
-    matrix.SetGoal(Criteria().value(entry - 1));
-    for (int object = 0; object < ObjectCount(); ++object)
-        matrix.SetName(object, objects_[object]);
+    if (local == 0)
+        return owner.criteria_;
+    TJudgementMatrix matrix = owner.objectMatrices_.at(size_t(local - 1));
+    matrix.SetGoal(owner.Criteria().value(local - 1));
+    for (int object = 0; object < owner.ObjectCount(); ++object)
+        matrix.SetName(object, owner.objects_[object]);
     return matrix;
 }
 
@@ -190,11 +232,8 @@ void THierarchyDraft::SetJudgements(int entry, const TJudgementMatrix& matrix)
 {
     int local = 0;
     THierarchyDraft& owner = EntryOwner(entry, local);
-    if (&owner != this) {
-        owner.SetJudgements(local, matrix);
-        return;
-    }
-    TJudgementMatrix& target = entry == 0 ? criteria_ : objectMatrices_[size_t(entry - 1)];
+    TJudgementMatrix& target =
+        local == 0 ? owner.criteria_ : owner.objectMatrices_.at(size_t(local - 1));
     TJudgementMatrix judged = matrix;
     judged.SetOrder(target.Order());
     judged.SetGoal(target.Goal());

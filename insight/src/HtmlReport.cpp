@@ -3,16 +3,20 @@
 
 #include "SvgChart.h"
 
+#include "kelm/insight/CompletedMatrices.h"
 #include "kelm/insight/Consistency.h"
 #include "kelm/insight/Diagnosis.h"
+#include "kelm/insight/IncompleteDocument.h"
 #include "kelm/insight/InsightText.h"
 #include "kelm/insight/Json.h"
 #include "kelm/insight/Methods.h"
 #include "kelm/insight/MethodsWriters.h"
 #include "kelm/insight/Results.h"
+#include "kelm/insight/TreeReport.h"
 #include "kelm/insight/VerbalScale.h"
 #include "kelm/insight/Verdicts.h"
 #include "kelm/model/NumberFormat.h"
+#include "kelm/model/TreeLoading.h"
 
 #include <QFileInfo>
 
@@ -258,6 +262,42 @@ std::string End(THtml& html)
     return html.Text().toStdString();
 }
 
+/// The table of the cells a matrix missed, with the value its completion put there.
+void AppendCompletedCells(THtml& html, const std::vector<std::pair<int, int>>& cells,
+                          const TReal2DArray& completed, ItemKind kind, const QStringList& names)
+{
+    html.TableStart(
+        QStringLiteral("Пропущенные суждения и их восполнение"),
+        {QStringLiteral("Пара"), QStringLiteral("Восполнено"), QStringLiteral("Словами")},
+        "missing");
+    for (const auto& [i, j] : cells) {
+        const double value = completed[size_t(i)][size_t(j)];
+        html.Row(THtml::Cell(QStringLiteral("(%1, %2)").arg(i + 1).arg(j + 1)) +
+                 html.Figure(value, 3) +
+                 THtml::Cell(VerbalJudgement(value, Label(kind, i + 1, names),
+                                             Label(kind, j + 1, names), html.Separator())));
+    }
+    html.TableEnd();
+}
+
+/// The figures of a matrix whose missing judgements were completed: the GCI (its CR is
+/// approximate) and the cells completed by method.
+void AppendCompletion(THtml& html, const TMatrixAnalysis& a, const QString& method,
+                      const std::vector<std::pair<int, int>>& cells, const TReal2DArray& completed,
+                      ItemKind kind, const QStringList& names)
+{
+    html.Element("p",
+                 QStringLiteral("Суждений не хватает: они восполнены методом %1; ОС приближённое.")
+                     .arg(method),
+                 "note");
+    html.TableStart(QStringLiteral("Согласованность восполненной матрицы"),
+                    {QStringLiteral("Показатель"), QStringLiteral("Значение")}, "completion");
+    if (const std::optional<long double> gci = GeometricConsistencyIndex(a.Matrix, a.Order))
+        html.Row(THtml::Cell(QStringLiteral("GCI")) + html.Figure(*gci));
+    html.TableEnd();
+    AppendCompletedCells(html, cells, completed, kind, names);
+}
+
 } // namespace
 
 std::string MatrixHtmlReport(const TMatrixDocument& document, QChar separator)
@@ -359,10 +399,139 @@ std::string HierarchyHtmlReport(const THierarchy& h, QChar separator)
     return End(html);
 }
 
-std::string HtmlReportOf(const QString& path, bool hierarchy, QChar separator)
+std::string IncompleteMatrixHtmlReport(const TIncompleteDocument& incomplete, QChar separator)
 {
+    std::string html = MatrixHtmlReport(incomplete.Document, separator);
+    THtml part(separator);
+    const TMatrixDocument& document = incomplete.Document;
+    part.Raw(QStringLiteral("<section>\n"));
+    part.Element("h2", QStringLiteral("Пропущенные суждения"));
+    AppendCompletion(part, document.Analysis, QLatin1String(MissingMethodName(incomplete.Method)),
+                     incomplete.Missing, document.Analysis.Matrix, ItemKind::Object,
+                     document.Names);
+    // The three completions side by side: the cells, the priorities and lambda max.
+    QStringList heads{QString()};
+    for (const TCompletion& c : incomplete.Completions)
+        heads << QLatin1String(MissingMethodName(c.Method));
+    part.TableStart(QStringLiteral("Три способа восполнения"), heads, "completions");
+    for (const auto& [i, j] : incomplete.Missing) {
+        QString cells = THtml::Head(QStringLiteral("a(%1, %2)").arg(i + 1).arg(j + 1));
+        for (const TCompletion& c : incomplete.Completions)
+            cells += part.Figure(c.Completed[size_t(i)][size_t(j)], 3);
+        part.Row(cells);
+    }
+    for (int k = 0; k < document.Analysis.Order; ++k) {
+        QString cells = THtml::Head(QStringLiteral("Приоритет ") +
+                                    Label(ItemKind::Object, k + 1, document.Names));
+        for (const TCompletion& c : incomplete.Completions)
+            cells += part.Figure(c.Weights.at(size_t(k)));
+        part.Row(cells);
+    }
+    QString lambda = THtml::Head(QStringLiteral("λmax"));
+    for (const TCompletion& c : incomplete.Completions)
+        lambda += c.LambdaMax ? part.Figure(*c.LambdaMax, 6) : THtml::Cell(QStringLiteral("-"));
+    part.Row(lambda).TableEnd();
+    part.Raw(QStringLiteral("</section>\n"));
+    // Before the end of the body.
+    const std::string end = "</body>\n</html>\n";
+    html.insert(html.size() - end.size(), part.Text().toStdString());
+    return html;
+}
+
+std::string TreeHtmlReport(const TDecisionTree& tree, const TTreeAnalysis& analysis,
+                           QChar separator)
+{
+    THtml html(separator);
+    const QString folder = PathText(tree.Folder);
+    html.Raw(Begin(QStringLiteral("Отчёт KELM.AHP - дерево ") + folder));
+    html.Element("h1", QStringLiteral("Отчёт KELM.AHP: дерево иерархии"));
+    html.Raw(QStringLiteral("<p>Папка: <span class=\"source\">%1</span></p>\n")
+                 .arg(HtmlEscaped(folder)));
+    for (const QString& warning : tree.Warnings)
+        html.Element("p", QStringLiteral("Предупреждение: ") + warning, "note");
+    if (!tree.Analysed()) {
+        html.Element("p", QStringLiteral("В папке слишком мало файлов: дерево не анализируется."));
+        return End(html);
+    }
+    html.Element("p", QStringLiteral("Цель анализа: ") + tree.Goal);
+    html.Raw(QStringLiteral("<p>Уровней матриц: %1.</p>\n").arg(tree.Depth()));
+
+    html.Raw(QStringLiteral("<section>\n"));
+    html.Element("h2", QStringLiteral("Итог"));
+    for (const TModeSynthesis& mode : analysis.Modes) {
+        std::vector<int> rank(mode.Overall.size(), 0);
+        for (size_t r = 0; r < mode.Ranking.size(); ++r)
+            rank[size_t(mode.Ranking[r] - 1)] = int(r) + 1;
+        const QString title = SynthesisModeText(mode.Mode);
+        html.TableStart(QStringLiteral("Общие приоритеты объектов: ") + title,
+                        {QStringLiteral("Объект"), QStringLiteral("Имя"), QStringLiteral("Оценка"),
+                         QStringLiteral("Приоритет"), QStringLiteral("Место")},
+                        "overall");
+        for (size_t i = 0; i < mode.Overall.size(); ++i)
+            html.Row(THtml::Cell(InsightLabel(ItemKind::Object, int(i) + 1)) +
+                     THtml::Cell(tree.Objects.value(qsizetype(i))) +
+                     html.Figure(i < mode.Scores.size() ? mode.Scores[i] : 0) +
+                     html.Figure(mode.Overall[i]) + THtml::Whole(rank[i]));
+        html.TableEnd();
+        QStringList objects;
+        for (int i = 1; i <= int(mode.Overall.size()); ++i)
+            objects << Label(ItemKind::Object, i, tree.Objects);
+        html.Raw(SvgBarChart(QStringLiteral("Общие приоритеты (%1): ").arg(title) + tree.Goal,
+                             objects, mode.Overall, separator) +
+                 QLatin1Char('\n'));
+        QString ranking;
+        for (const int item : mode.Ranking)
+            ranking += (ranking.isEmpty() ? QString() : QStringLiteral(" > ")) +
+                       Label(ItemKind::Object, item, tree.Objects);
+        html.Element("p", QStringLiteral("Ранжирование (%1): ").arg(title) + ranking);
+    }
+    if (analysis.ModeDependentRanking)
+        html.Element("p", QStringLiteral("Ранжирование зависит от способа синтеза."), "note");
+    html.Raw(QStringLiteral("</section>\n"));
+
+    ForEachNode(tree, [&](const TTreeNode& node, const QStringList& path) {
+        const TMatrixDocument document = DocumentOf(node.Matrix);
+        const ItemKind kind = node.Leaf ? ItemKind::Object : ItemKind::Criterion;
+        html.Raw(QStringLiteral("<section>\n"));
+        html.Element("h2", path.isEmpty() ? QStringLiteral("Цель: ") + tree.Goal
+                                          : (node.Leaf ? QStringLiteral("Объекты по критерию ")
+                                                       : QStringLiteral("Подкритерии: ")) +
+                                                path.join(QStringLiteral(" / ")));
+        html.Raw(QStringLiteral("<p>Файл: <span class=\"source\">%1</span></p>\n")
+                     .arg(HtmlEscaped(PathText(node.File))));
+        html.TableStart(QStringLiteral("Вес узла"),
+                        {QStringLiteral("Локальный вес"), QStringLiteral("Глобальный вес")},
+                        "weights");
+        html.Row(html.Figure(node.LocalWeight) + html.Figure(node.GlobalWeight));
+        html.TableEnd();
+        AppendMatrix(html, document.Analysis, kind, document.Names,
+                     path.isEmpty() ? tree.Goal : path.back());
+        if (node.Matrix.Incomplete())
+            AppendCompletion(html, document.Analysis,
+                             QLatin1String(MissingMethodName(node.Matrix.Completion->Method)),
+                             MissingPairs(node.Matrix), node.Matrix.Completed, kind,
+                             document.Names);
+        html.Raw(QStringLiteral("</section>\n"));
+    });
+    return End(html);
+}
+
+std::string HtmlReportOf(const QString& path, bool hierarchy, QChar separator,
+                         TMissingMethod missing)
+{
+    if (hierarchy && HoldsSubfolder(path)) {
+        TTreeOptions options;
+        options.Modes = {TSynthesisMode::Distributive, TSynthesisMode::Ideal,
+                         TSynthesisMode::Multiplicative};
+        const TDecisionTree tree =
+            LoadTree(path, TNumberStyle(separator), AlglibEigenSolver, missing).Get();
+        return TreeHtmlReport(tree, AnalyseTree(tree, options), separator);
+    }
     if (hierarchy)
         return HierarchyHtmlReport(LoadHierarchy(path, separator), separator);
+    if (const std::optional<TIncompleteDocument> incomplete =
+            LoadIncompleteMatrix(path, separator, missing))
+        return IncompleteMatrixHtmlReport(*incomplete, separator);
     return MatrixHtmlReport(LoadMatrix(path, separator), separator);
 }
 

@@ -26,15 +26,6 @@ void AppendShortest(std::string& text, double value)
     text.append(buffer, json::WriteShortest(buffer, value));
 }
 
-double Checked(long double value)
-{
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    return ToDouble(value);
-}
-
 /// Whether a JSON string may hold the byte as it is.
 bool Plain(unsigned char byte)
 {
@@ -45,20 +36,6 @@ bool Plain(unsigned char byte)
 
 namespace json
 {
-
-double Finite(double value)
-{
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    return value;
-}
-
-double Finite(long double value)
-{
-    return Checked(value);
-}
 
 // The values last written are remembered by the thread (a judgement's reciprocal, a priority
 // written twice, the same figures line after line): to_chars is most of a JSON line's cost.
@@ -84,7 +61,9 @@ char* WriteShortest(char* out, double value)
         entry.Bits = bits;
         entry.Length = static_cast<unsigned char>(result.ptr - entry.Text);
     }
-    std::memcpy(out, entry.Text, entry.Length);
+    // The whole entry, a copy of fixed size (NumberRoom is there), of which Length counts.
+    static_assert(sizeof entry.Text <= NumberRoom);
+    std::memcpy(out, entry.Text, sizeof entry.Text);
     return out + entry.Length;
 }
 
@@ -128,18 +107,22 @@ char* WriteString(char* out, QStringView text)
 {
     const char16_t* in = text.utf16();
     const qsizetype n = text.size();
-    bool simple = true;
-    for (qsizetype k = 0; k < n && simple; ++k)
-        simple = in[k] < 0x80 ? Plain(static_cast<unsigned char>(in[k])) : in[k] < 0xD800;
-    if (!simple) {
+    // In one pass while every character is plain and below the surrogates (names and goals
+    // are); otherwise written again from the start through the UTF-8 bytes, with escapes.
+    char* const start = out;
+    const auto again = [&] {
         const QByteArray utf8 = text.toUtf8();
-        return WriteString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
-    }
+        return WriteString(start, std::string_view(utf8.constData(), size_t(utf8.size())));
+    };
     *out++ = '"';
     for (qsizetype k = 0; k < n; ++k) {
         const char16_t c = in[k];
         if (c < 0x80) {
+            if (!Plain(static_cast<unsigned char>(c)))
+                return again();
             *out++ = char(c);
+        } else if (c >= 0xD800) {
+            return again();
         } else if (c < 0x800) {
             *out++ = char(0xC0 | (c >> 6));
             *out++ = char(0x80 | (c & 0x3F));
@@ -187,7 +170,7 @@ std::string ShortestNumber(double value)
 
 std::string ShortestNumber(long double value)
 {
-    return ShortestNumber(Checked(value));
+    return ShortestNumber(json::Finite(value));
 }
 
 std::string WithMembers(const std::string& object, const std::string& members)
@@ -280,7 +263,7 @@ JsonWriter& JsonWriter::Number(double value)
 
 JsonWriter& JsonWriter::Number(long double value)
 {
-    return Number(Checked(value));
+    return Number(json::Finite(value));
 }
 
 JsonWriter& JsonWriter::Int(long long value)

@@ -4,7 +4,12 @@
 // The characters of JSON values written straight into a buffer with room for them: what
 // JsonWriter and JsonLine share.
 
+#include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/PlatformErrors.h"
+
 #include <QStringView>
+
+#include <cmath>
 
 #include <string_view>
 
@@ -21,8 +26,23 @@ constexpr size_t StringRoom(size_t size)
 
 /// The value, or the arithmetic error of its kind ("Invalid floating point operation" for
 /// a NaN, "Floating point overflow" for an infinity or a long double beyond a double).
-double Finite(double value);
-double Finite(long double value);
+/// Inline: a line checks every one of its numbers.
+inline double Finite(double value)
+{
+    if (std::isnan(value))
+        Raise(PlatformError::InvalidOperation);
+    if (std::isinf(value))
+        Raise(PlatformError::Overflow);
+    return value;
+}
+inline double Finite(long double value)
+{
+    if (std::isnan(value))
+        Raise(PlatformError::InvalidOperation);
+    if (std::isinf(value))
+        Raise(PlatformError::Overflow);
+    return ToDouble(value);
+}
 
 /// The shortest text that reads back as the same finite double, as std::to_chars writes
 /// it, at out; returns its end.

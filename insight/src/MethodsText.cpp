@@ -46,11 +46,10 @@ QString ColumnHeads(ItemKind kind)
            PadLeft(QStringLiteral("Суммы столбцов"), ColumnWidth);
 }
 
-QString YesNo(std::optional<bool> value)
+/// A limit's verdict in the words of the verdicts below it ("приемлемо", "неприемлемо").
+QString Acceptability(std::optional<bool> value)
 {
-    if (!value)
-        return QStringLiteral("-");
-    return *value ? QStringLiteral("да") : QStringLiteral("нет");
+    return value ? VerdictWord(*value) : QStringLiteral("-");
 }
 
 /// The priorities table of the three methods, their lambda and CI, and the rankings.
@@ -115,12 +114,11 @@ void AppendConsistency(QStringList& lines, const TConsistency& c, int order,
     AppendMeasure(lines, QStringLiteral("Рекомендуемый предел ОС (Саати)"),
                   fixed(c.SaatyCrThreshold, 2));
     AppendMeasure(lines, QStringLiteral("Предел лямбда max (Алонсо и Ламата)"),
-                  fixed(c.AlonsoLamataThreshold, 4),
-                  QStringLiteral("допустимо: ") + YesNo(c.AlonsoLamataAcceptable));
+                  fixed(c.AlonsoLamataThreshold, 4), Acceptability(c.AlonsoLamataAcceptable));
     AppendMeasure(lines, QStringLiteral("ОС Алонсо и Ламаты"), fixed(c.AlonsoLamataCr, 4));
     AppendMeasure(lines, QStringLiteral("Геометрический индекс GCI"), fixed(c.Gci, 4),
                   c.GciThreshold ? QStringLiteral("предел ") + style.Fixed(*c.GciThreshold, 0, 2) +
-                                       QStringLiteral(", допустимо: ") + YesNo(c.GciAcceptable)
+                                       QStringLiteral(": ") + Acceptability(c.GciAcceptable)
                                  : QString());
     AppendMeasure(lines, QStringLiteral("Индекс Кочкодая"), fixed(c.Koczkodaj, 4),
                   KoczkodajTriadText(c));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace kelm
 {
@@ -66,8 +67,12 @@ void WritePath(JsonWriter& json, std::string_view key, const QString& path)
 
 QString PathText(QString path)
 {
+    const auto escaped = [](QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; };
+    // Looked at first without writing, so that the common path is shared, not copied.
+    if (std::none_of(std::as_const(path).begin(), std::as_const(path).end(), escaped))
+        return path;
     for (QChar& c : path)
-        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+        if (escaped(c))
             c = QChar(0xFFFD);
     return path;
 }

@@ -4,12 +4,15 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace kelm
@@ -104,29 +107,55 @@ QString Aligned(const char16_t* text, qsizetype length, int width)
     return result;
 }
 
-/// The usual case of the reports, in integers: |value| * 10^decimals lies well inside the
-/// 64-bit significand and is not close to a half, so the reduction to 18 significant
-/// digits (a relative change below 5e-18) cannot move it across the half that decides the
-/// rounding. Returns false when the value needs the exact way.
-bool FormatFixedFast(long double value, int width, int decimals, QChar separator, QString& out)
+/// The floor of a number, as a number and as an integer.
+struct Whole {
+    long double Value;
+    std::uint64_t Digits;
+};
+
+/// The floor of 0 <= x < 2^62. On the x87's 64-bit significand without floorl or a
+/// conversion to an integer, each of which switches the rounding mode twice and takes longer
+/// than all the rest of a number: x + 2^63 has the significand 2^63 + x rounded to the
+/// nearest whole number.
+Whole FloorOf(long double x)
+{
+    if constexpr (std::numeric_limits<long double>::digits == 64 &&
+                  std::endian::native == std::endian::little) {
+        constexpr long double Shift = 0x1p63L;
+        const long double shifted = x + Shift;
+        std::uint64_t significand = 0;
+        std::memcpy(&significand, &shifted, sizeof significand);
+        const long double nearest = shifted - Shift;
+        const bool above = nearest > x;
+        return {above ? nearest - 1 : nearest,
+                (significand - (std::uint64_t(1) << 63)) - (above ? 1 : 0)};
+    } else {
+        const long double floor = std::floor(x);
+        return {floor, static_cast<std::uint64_t>(floor)};
+    }
+}
+
+/// Where the value takes the usual case of the reports, in integers: |value| * 10^decimals
+/// lies well inside the 64-bit significand and is not close to a half, so the reduction to
+/// 18 significant digits (a relative change below 5e-18) cannot move it across the half that
+/// decides the rounding. Writes the characters, unpadded, to end at end and returns where
+/// they begin; nullptr where the value needs the exact way.
+char16_t* FixedFast(long double value, int decimals, QChar separator, char16_t* end)
 {
     if (decimals < 0 || decimals >= int(std::size(kPowersOfTen)))
-        return false;
+        return nullptr;
     const long double scaled = std::fabs(value) * kPowersOfTen[decimals];
     if (!(scaled < 1e15L))
-        return false;
-    const long double whole = std::floor(scaled);
-    const long double fraction = scaled - whole;
+        return nullptr;
+    const Whole whole = FloorOf(scaled);
+    const long double fraction = scaled - whole.Value;
     const long double distance = std::fabs(fraction - 0.5L);
     // The scaled product is off by at most one rounding (2^-64 relatively), the 18-digit
     // reduction by 5e-18 relatively: a margin of 1e-17 of the value covers both.
     if (!(distance > scaled * 1e-17L + 1e-30L))
-        return false;
-    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5L ? 1 : 0);
+        return nullptr;
+    std::uint64_t digits = whole.Digits + (fraction > 0.5L ? 1 : 0);
 
-    // At most 16 integer digits, the separator, 6 decimals and a sign.
-    char16_t buffer[32];
-    char16_t* end = buffer + sizeof buffer / sizeof buffer[0];
     char16_t* p = end;
     const bool zero = digits == 0;
     for (int k = 0; k < decimals; ++k) {
@@ -141,9 +170,11 @@ bool FormatFixedFast(long double value, int width, int decimals, QChar separator
     } while (digits != 0);
     if (std::signbit(value) && !zero)
         *--p = u'-';
-    out = Aligned(p, end - p, width);
-    return true;
+    return p;
 }
+
+/// At most 16 integer digits, the separator, 6 decimals and a sign.
+constexpr size_t FastRoom = 32;
 
 } // namespace
 
@@ -153,18 +184,47 @@ QString FormatFixed(long double value, int width, int decimals, QChar separator)
         return PadLeft(QStringLiteral("NAN"), width);
     if (std::isinf(value))
         return PadLeft(value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF"), width);
-    QString text;
-    if (FormatFixedFast(value, width, decimals, separator, text))
-        return text;
+    char16_t buffer[FastRoom];
+    char16_t* const end = buffer + FastRoom;
+    if (const char16_t* begin = FixedFast(value, decimals, separator, end))
+        return Aligned(begin, end - begin, width);
     return FormatFixedByDigits(value, width, decimals, separator);
+}
+
+void AppendFixed(QString& line, long double value, int width, int decimals, QChar separator)
+{
+    char16_t buffer[FastRoom];
+    char16_t* const end = buffer + FastRoom;
+    const char16_t* begin =
+        std::isfinite(value) ? FixedFast(value, decimals, separator, end) : nullptr;
+    if (begin == nullptr) {
+        line += FormatFixed(value, width, decimals, separator);
+        return;
+    }
+    const qsizetype length = end - begin;
+    if (length < width)
+        line.append(QString(width - length, QLatin1Char(' ')));
+    line.append(QStringView(begin, length));
 }
 
 QString FormatWhole(long double whole)
 {
     // glibc prints every digit of a long double exactly; the largest magnitude of the
     // format has 4933 of them.
+    // rint rounds as nearbyint does (the current rounding mode), without saving and
+    // restoring the floating-point environment around it, which takes longer than the rest.
+    const long double rounded = std::rint(whole);
+    if (std::fabs(rounded) < 1e18L) {
+        char digits[24];
+        char* start = digits;
+        if (std::signbit(rounded))
+            *start++ = '-'; // "-0" too, as printf writes it
+        const auto result = std::to_chars(start, digits + sizeof digits,
+                                          static_cast<std::uint64_t>(std::fabs(rounded)));
+        return QString::fromLatin1(digits, result.ptr - digits);
+    }
     char buffer[4950];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.0Lf", std::nearbyint(whole));
+    const int length = std::snprintf(buffer, sizeof buffer, "%.0Lf", rounded);
     return QString::fromLatin1(buffer, std::clamp(length, 0, int(sizeof buffer) - 1));
 }
 

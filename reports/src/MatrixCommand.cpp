@@ -36,7 +36,8 @@ void WriteMatrixTable(const TCommandState& state, const TReportWriter& out)
                 row += out.Fixed(cell, 6, 0);
             } else {
                 // + 0 makes the -0 of a negative cell's small reciprocal the integer 0.
-                const long double reciprocal = std::nearbyint(Divide(1.0L, cell)) + 0.0L;
+                // rint rounds as nearbyint does, without saving the floating-point state.
+                const long double reciprocal = std::rint(Divide(1.0L, cell)) + 0.0L;
                 row += QStringLiteral("   1/") + FormatWhole(reciprocal);
             }
         }

@@ -14,7 +14,7 @@ template <typename Values> QString JoinFixed(const Values& values, QChar separat
     QString line;
     line.reserve(static_cast<qsizetype>(values.size()) * 7);
     for (const auto value : values)
-        line += FormatFixed(value, 7, 3, separator);
+        AppendFixed(line, value, 7, 3, separator);
     return line;
 }
 
@@ -40,7 +40,7 @@ QString TReportWriter::ColumnLine(const TReal2DArray& matrix, int column) const
     QString line;
     line.reserve(static_cast<qsizetype>(matrix.size()) * 7);
     for (const auto& row : matrix)
-        line += FormatFixed(row[static_cast<size_t>(column)], 7, 3, style_.Separator);
+        AppendFixed(line, row[static_cast<size_t>(column)], 7, 3, style_.Separator);
     return line;
 }
 

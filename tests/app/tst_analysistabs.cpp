@@ -21,8 +21,10 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QItemSelection>
 #include <QLabel>
@@ -349,6 +351,36 @@ private slots:
         for (int r = 0; r < judgements->rowCount(); ++r)
             cells << Text(judgements, r, 8);
         QVERIFY2(cells.contains("0,3"), qPrintable(cells.join(' ')));
+    }
+
+    /// A list of figures under a decimal comma is parted by "; ", never by a comma.
+    void numberListsUnderAComma()
+    {
+        struct TCommaForm : TForm1 {
+            QChar DecimalSeparator() const override { return ','; }
+        };
+        form = std::make_unique<TCommaForm>();
+        form->show();
+        QVERIFY(QDir(dir.path()).mkpath("CarComma"));
+        for (const QString& name : QDir(kelm::test::SamplesDir() + "/Car").entryList(QDir::Files)) {
+            QStringList lines =
+                QString::fromUtf8(kelm::test::ReadAll(kelm::test::SamplesDir() + "/Car/" + name))
+                    .split('\n');
+            for (int k = 1; k <= lines.value(0).trimmed().toInt(); ++k)
+                lines[k].replace('.', ',');
+            kelm::test::WriteMatrixFile(
+                dir.filePath("CarComma/" + QFileInfo(name).completeBaseName() + ".cry"),
+                lines.join('\n'));
+        }
+        Run("mmOpenAnalysisShot", dir.filePath("CarComma/0 Критерии.cry"));
+        Action("mmDiagnosis")->trigger();
+        QVERIFY(kelm::test::SettledAnalysisWindow(form.get()));
+        auto* summary = Tab("DiagnosisTab")->findChild<QLabel*>("DiagnosisSummary");
+        Tab("DiagnosisTab")->findChild<QComboBox*>("DiagnosisMatrixSelector")->setCurrentIndex(0);
+        // The criteria matrix's best revision: a13 3 → 4.
+        QVERIFY2(summary->text().contains(
+                     "Итоговые приоритеты после правки: 0,3437; 0,1971; 0,2389; 0,2203."),
+                 qPrintable(summary->text()));
     }
 
     void sensitivityShowsTheLibrarysFigures()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@ class TestBuilderTree : public QObject
 
 private:
     QTemporaryDir dir;
+    kelm::test::ModalGuard guard;
 
     static QTreeWidget* Tree(THierarchyBuilder& builder)
     {
@@ -80,7 +82,17 @@ private slots:
         tree = Tree(builder);
         tree->setCurrentItem(tree->topLevelItem(2)->child(1)->child(1));
         Click(builder, "RemoveCriterionButton");
+        // The save names the files of the removed criterion before it deletes them.
+        QString question;
+        guard.Expect([&question](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
         QVERIFY(builder.Save());
+        guard.Verify();
+        QVERIFY2(question.contains(QStringLiteral("3 Критерий 3/2 Подвеска/0 Критерии.cry")),
+                 qPrintable(question));
         QCOMPARE(Depth(folder), 3);
         QVERIFY(!QDir(node).exists());
         QVERIFY(QFile::exists(node + ".cry"));

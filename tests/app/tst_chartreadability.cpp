@@ -240,26 +240,35 @@ private slots:
 
     void init() { kelm::test::OpenMainWindow(form); }
 
-    void cleanup() { kelm::test::CloseMainWindow(guard, form); }
+    void cleanup()
+    {
+        kelm::test::CloseMainWindow(guard, form);
+        QLocale::setDefault(QLocale::c());
+    }
 
     void readableAtEachSize_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QChar>("separator");
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
         // The window's own size (on a screen of room enough), and the size it opens at on a
-        // 1024 x 700 screen.
+        // 1024 x 700 screen; C with the point, ru_RU with the comma.
         for (const auto& [size, screen] : {std::pair{"980x720", QRect(0, 0, 1600, 1000)},
                                            std::pair{"1024x700", QRect(0, 0, 1024, 700)}}) {
-            QTest::newRow(qPrintable(QStringLiteral("Car, %1, point").arg(size)))
-                << "Car" << CarNames() << screen << QChar('.');
-            QTest::newRow(qPrintable(QStringLiteral("Car, %1, comma").arg(size)))
-                << "CarComma" << CarNames() << screen << QChar(',');
+            QTest::newRow(qPrintable(QStringLiteral("Car, %1, C, point").arg(size)))
+                << "Car" << CarNames() << screen << QLocale::c() << QChar('.');
+            QTest::newRow(qPrintable(QStringLiteral("Car, %1, ru_RU, comma").arg(size)))
+                << "CarComma" << CarNames() << screen << russian << QChar(',');
         }
+        // The axes follow the window's choice, not the locale.
+        QTest::newRow("Car, 980x720, ru_RU, point")
+            << "Car" << CarNames() << QRect(0, 0, 1600, 1000) << russian << QChar('.');
         // Twelve long names: the legend gives up the intervals' entries for the objects'.
-        QTest::newRow("12 objects, 1024x700")
-            << "Many" << ManyNames() << QRect(0, 0, 1024, 700) << QChar('.');
+        QTest::newRow("12 objects, 1024x700, C, point")
+            << "Many" << ManyNames() << QRect(0, 0, 1024, 700) << QLocale::c() << QChar('.');
     }
 
     void readableAtEachSize()
@@ -267,7 +276,9 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QStringList, names);
         QFETCH(QRect, screen);
+        QFETCH(QLocale, locale);
         QFETCH(QChar, separator);
+        QLocale::setDefault(locale);
         const QString file =
             QDir(dir.filePath(folder)).entryInfoList({"*.cry"}).value(1).filePath();
         QChartView* view = OpenChart(file, separator, screen);
@@ -284,10 +295,12 @@ private slots:
         const QString file = dir.filePath("Car/1 Цена.cry");
         form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
         Action("mmTree")->trigger();
+        Action("mmGroupDecision")->trigger();
         Action("OpenAnalysis1")->trigger();
         Action("mmSensitivity")->trigger();
         QWidget* analysis = kelm::test::SettledAnalysisWindow(form.get());
-        for (QWidget* window : {form->findChild<QWidget*>("TreeWindow"), analysis}) {
+        for (QWidget* window : {form->findChild<QWidget*>("TreeWindow"),
+                                form->findChild<QWidget*>("GroupWindow"), analysis}) {
             QVERIFY(window);
             const QSize least = window->minimumSizeHint();
             QVERIFY2(least.width() <= 1024 - 16 && least.height() <= 700 - 48,

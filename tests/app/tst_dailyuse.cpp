@@ -96,8 +96,8 @@ private:
 private slots:
     void initTestCase()
     {
-        // Window sizes are remembered in a settings file of the test's own.
-        QStandardPaths::setTestModeEnabled(true);
+        // Window sizes are remembered in a settings file of the test's own: the fixture's
+        // configuration folder belongs to this process alone.
         QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
                       "/window.ini");
     }

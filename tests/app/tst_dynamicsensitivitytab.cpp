@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 #include <memory>
@@ -167,7 +169,11 @@ private slots:
         QVERIFY(Near(marks[0], 6.0 / 11));
         QCOMPARE(Lines(tab), QStringList({"при весе К.1 = 0,5455 O.1 и O.2 меняются местами",
                                           "при весе К.2 = 0,4545 O.1 и O.2 меняются местами"}));
-        QVERIFY(Slider(tab, 1)->toolTip().contains("0,5455"));
+        // The slider's tooltip says its own.
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), Slider(tab, 1)->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(Slider(tab, 1), &help);
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("при весе К.1 = 0,5455 O.1 и O.2 меняются местами"));
     }
 
     void headToHeadSumsToTheDifference()
@@ -238,6 +244,56 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Slider(tab, 1));
         QTest::keyClick(Slider(tab, 1), Qt::Key_End);
         QVERIFY(showsWeights({1.0L, 0.0L, 0.0L}));
+    }
+
+    /// A folder of two entries is left unanalysed: nothing to move, nothing to compare.
+    void nothingToVary()
+    {
+        using kelm::test::Lines;
+        const QString folder = dir.filePath("One");
+        kelm::test::WriteMatrixFile(folder + "/0.cry", Lines({"1", "    1", "Цель", "Критерий"}));
+        kelm::test::WriteMatrixFile(folder + "/1.cry",
+                                    Lines({"2", "    1    3", "    0    1", "-", "A", "B"}));
+        kelm::test::OpenMainWindow(form);
+        form->DialogAnswer = [folder](QFileDialog&) -> std::optional<QString> {
+            return folder + "/1.cry";
+        };
+        kelm::test::MenuAction(form.get(), "mmDynamicSensitivity")->trigger();
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* tab = window->findChild<QWidget*>("DynamicSensitivityTab");
+        QVERIFY(tab && tab->isVisible());
+        QVERIFY(!Slider(tab, 1));
+        QVERIFY(!tab->findChild<QPushButton*>("ResetWeights")->isEnabled());
+        QCOMPARE(tab->findChild<QComboBox*>("FirstObject")->count(), 0);
+        QVERIFY(!tab->findChild<QLabel*>("DynamicSummary")->text().isEmpty());
+    }
+
+    /// A tree's folder through the Tools menu alone: the criteria are the goal's children and
+    /// the figures the tree's distributive synthesis.
+    void treeGoal()
+    {
+        QTemporaryDir deepDir;
+        const QString deep = kelm::test::EncodeSampleFolder(deepDir.path(), "CarDeep");
+        QVERIFY(!deep.isEmpty());
+        kelm::test::OpenMainWindow(form);
+        const QString file = deep + "/0 Критерии.cry";
+        form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
+        kelm::test::MenuAction(form.get(), "mmDynamicSensitivity")->trigger();
+        QWidget* window = kelm::test::SettledAnalysisWindow(form.get());
+        QVERIFY(window);
+        auto* tab = window->findChild<QWidget*>("DynamicSensitivityTab");
+        QVERIFY(tab && tab->isVisible());
+        const TWeightProblem problem = LoadWeightProblem(deep, TNumberStyle('.'));
+        QCOMPARE(problem.Criteria.size(), 3);
+        QVERIFY(Slider(tab, 3) && !Slider(tab, 4));
+        Slider(tab, 3)->setValue(6000);
+        const TWeightOutcome expected =
+            OutcomeUnder(MovedWeights(problem.Weights, 3, 0.6L), problem.Local);
+        const QAbstractItemModel* table = Table(tab, "WhatIfTable");
+        QCOMPARE(table->rowCount(), int(expected.Overall.size()));
+        for (int i = 0; i < table->rowCount(); ++i)
+            QVERIFY(Near(Value(table, i, 1), double(expected.Overall[size_t(i)])));
     }
 };
 

@@ -509,7 +509,7 @@ private slots:
         Action("mmDiagnosis")->trigger();
         auto* window = form->findChild<QWidget*>("AnalysisWindow");
         QVERIFY(window && window->property("computing").toBool());
-        QCOMPARE(StatusButton(0)->text(), QStringLiteral("Отменить"));
+        QCOMPARE(StatusButton(0)->text().remove('&'), QStringLiteral("Отменить"));
 
         // Cancel: the tab says so at once, and the result still coming is not shown.
         StatusButton(0)->click();
@@ -519,7 +519,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(TabStatus(0), QStringLiteral("Вычисление отменено."));
         // Asked again, it computes again.
-        QCOMPARE(StatusButton(0)->text(), QStringLiteral("Вычислить снова"));
+        QCOMPARE(StatusButton(0)->text().remove('&'), QStringLiteral("Вычислить снова"));
         StatusButton(0)->click();
         QVERIFY(window->property("computing").toBool());
         QVERIFY(AnalysisWindow());

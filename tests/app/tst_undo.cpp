@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Undo and Redo in the matrix editor and the hierarchy builder: every edit is one step, a
-// count lowered and undone brings its items back with their judgements, and a save marks the
-// state that has nothing unsaved.
+// Nothing lost by a slip in the matrix editor and the hierarchy builder: every edit is one
+// step of Undo and Redo, a count lowered and undone (or raised again) brings its items back
+// with their judgements, a save marks the state that has nothing unsaved and deletes only
+// the files it names; the builder marks the matrices nobody has judged and saves into a new
+// folder of a typed name.
+#include "TestFiles.h"
 #include "UiFixture.h"
 
 #include "kelm/app/HierarchyBuilder.h"
@@ -11,8 +14,11 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,7 +28,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
+using kelm::THierarchyBuilder;
+using kelm::THierarchyDraft;
 using kelm::TJudgementMatrix;
 using kelm::TMatrixEditor;
 
@@ -52,9 +61,37 @@ enum class TEdit {
     Questionnaire
 };
 
+enum class TBuilderEdit {
+    Goal,
+    CriteriaDown,
+    ObjectsDown,
+    CriteriaUp,
+    RenameCriterion,
+    RenameObject,
+    AddSubCriterion,
+    RemoveCriterion
+};
+
+/// A judged hierarchy folder of three criteria over three objects; returns the file names.
+QStringList WriteJudgedFolder(const QString& folder)
+{
+    using kelm::test::WriteMatrixFile;
+    WriteMatrixFile(folder + "/0 Критерии.cry",
+                    "3\n    1    3    5\n    0    1    2\n    0    0    1\nЦель\nЦена\nНадёжность\n"
+                    "Комфорт");
+    const QStringList criteria{"Цена", "Надёжность", "Комфорт"};
+    for (int k = 1; k <= 3; ++k)
+        WriteMatrixFile(
+            QStringLiteral("%1/%2 %3.cry").arg(folder).arg(k).arg(criteria[k - 1]),
+            QStringLiteral("3\n    1    %1    4\n    0    1    3\n    0    0    1\n").arg(k + 1) +
+                criteria[k - 1] + "\nА\nБ\nВ");
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TEdit)
+Q_DECLARE_METATYPE(TBuilderEdit)
 
 class TestUndo : public QObject
 {
@@ -73,6 +110,81 @@ private:
         return child;
     }
     QTableView* Grid() const { return Child<QTableView>(editor, "GridView"); }
+    QPointer<THierarchyBuilder> builder;
+
+    void OpenBuilder(const QString& folder = QString())
+    {
+        builder = new THierarchyBuilder(QLatin1Char('.'));
+        if (!folder.isEmpty())
+            builder->OpenFolder(folder);
+        builder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(builder));
+        builder->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(builder));
+    }
+    void Rename(const char* view, int row, const QString& name)
+    {
+        QAbstractItemModel* model = Child<QTableView>(builder, view)->model();
+        QVERIFY(model->setData(model->index(row, 0), name, Qt::EditRole));
+    }
+    /// The bytes of every file of folder, by name.
+    static QMap<QString, QByteArray> Files(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            files.insert(name, kelm::test::ReadAll(folder + "/" + name));
+        return files;
+    }
+    /// The question before a save that deletes files: its text, answered with button.
+    void AnswerSave(QString& text, QMessageBox::StandardButton button)
+    {
+        guard.Expect([&text, button](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box) {
+                widget->close();
+                return;
+            }
+            text = box->text();
+            box->button(button)->click();
+        });
+    }
+
+    void DoInBuilder(TBuilderEdit edit)
+    {
+        switch (edit) {
+        case TBuilderEdit::Goal:
+            QTest::keyClicks(Child<QLineEdit>(builder, "HierarchyGoalEdit"), QStringLiteral(" 2"));
+            break;
+        case TBuilderEdit::CriteriaDown:
+            Answer(QMessageBox::Yes);
+            Child<QSpinBox>(builder, "CriteriaSpin")->setValue(2);
+            break;
+        case TBuilderEdit::ObjectsDown:
+            Answer(QMessageBox::Yes);
+            Child<QSpinBox>(builder, "ObjectsSpin")->setValue(2);
+            break;
+        case TBuilderEdit::CriteriaUp:
+            Child<QSpinBox>(builder, "CriteriaSpin")->setValue(4);
+            break;
+        case TBuilderEdit::RenameCriterion:
+            Rename("CriteriaView", 1, QStringLiteral("Безопасность"));
+            break;
+        case TBuilderEdit::RenameObject:
+            Rename("ObjectsView", 0, QStringLiteral("Я"));
+            break;
+        case TBuilderEdit::AddSubCriterion:
+        case TBuilderEdit::RemoveCriterion: {
+            auto* tree = Child<QTreeWidget>(builder, "CriteriaTree");
+            tree->setCurrentItem(tree->topLevelItem(1));
+            Child<QPushButton>(builder, edit == TBuilderEdit::AddSubCriterion
+                                            ? "AddSubCriterionButton"
+                                            : "RemoveCriterionButton")
+                ->click();
+            break;
+        }
+        }
+        guard.Verify();
+    }
 
     void OpenEditor(const TJudgementMatrix& matrix)
     {
@@ -179,6 +291,10 @@ private slots:
             editor->setAttribute(Qt::WA_DeleteOnClose, false);
             delete editor;
         }
+        if (builder) {
+            builder->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete builder;
+        }
         guard.Verify();
     }
 
@@ -240,6 +356,16 @@ private slots:
         guard.Verify();
         order->setValue(3);
         QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
+        // What comes back is what went last, not what went first.
+        Grid()->model()->setData(Grid()->model()->index(0, 2), QStringLiteral("2"), Qt::EditRole);
+        Answer(QMessageBox::Yes);
+        order->setValue(2);
+        guard.Verify();
+        order->setValue(3);
+        QCOMPARE(editor->Matrix().Value(0, 2), 2.0);
+        for (int step = 0; step < 3; ++step)
+            editor->Undo();
+        QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
 
         editor->Undo();
         QCOMPARE(editor->Matrix().Order(), 2);
@@ -288,6 +414,202 @@ private slots:
         QTest::keyClick(Grid(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(editor->Matrix().Value(0, 2), 3.0);
         QVERIFY(!Child<QPushButton>(editor, "RedoButton")->isEnabled());
+    }
+
+    void everyBuilderEditIsOneStep_data()
+    {
+        QTest::addColumn<TBuilderEdit>("edit");
+        QTest::newRow("goal typed") << TBuilderEdit::Goal;
+        QTest::newRow("criteria lowered") << TBuilderEdit::CriteriaDown;
+        QTest::newRow("objects lowered") << TBuilderEdit::ObjectsDown;
+        QTest::newRow("criteria raised") << TBuilderEdit::CriteriaUp;
+        QTest::newRow("criterion renamed") << TBuilderEdit::RenameCriterion;
+        QTest::newRow("object renamed") << TBuilderEdit::RenameObject;
+        QTest::newRow("sub-criterion added") << TBuilderEdit::AddSubCriterion;
+        QTest::newRow("criterion removed") << TBuilderEdit::RemoveCriterion;
+    }
+
+    /// On an opened folder, Ctrl+Z brings back exactly the draft before the edit, with
+    /// nothing unsaved, and Ctrl+Y the one after it.
+    void everyBuilderEditIsOneStep()
+    {
+        QFETCH(TBuilderEdit, edit);
+        const QString folder = dir.filePath(QStringLiteral("each-%1").arg(QTest::currentDataTag()));
+        WriteJudgedFolder(folder);
+        OpenBuilder(folder);
+        const THierarchyDraft before = builder->Draft();
+        DoInBuilder(edit);
+        const THierarchyDraft after = builder->Draft();
+        QVERIFY(!(after == before));
+        QVERIFY(builder->IsModified());
+
+        auto* list = Child<QListWidget>(builder, "EntriesList");
+        // A question may have taken the activation.
+        builder->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(builder));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(builder->Draft() == before);
+        QVERIFY(!builder->CanUndo());
+        QVERIFY(!builder->IsModified());
+        QCOMPARE(Child<QSpinBox>(builder, "CriteriaSpin")->value(), before.CriteriaCount());
+        QCOMPARE(Child<QSpinBox>(builder, "ObjectsSpin")->value(), before.ObjectCount());
+        QCOMPARE(list->count(), before.EntryCount());
+
+        QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(builder->Draft() == after);
+        QVERIFY(builder->IsModified());
+    }
+
+    void countsComeBack_data()
+    {
+        QTest::addColumn<bool>("criteria");
+        QTest::newRow("criteria") << true;
+        QTest::newRow("objects") << false;
+    }
+
+    /// A count lowered and raised again before a save brings back what went, judgements and
+    /// names: saved then, every file is as it was, byte for byte.
+    void countsComeBack()
+    {
+        QFETCH(bool, criteria);
+        const QString folder = dir.filePath(QStringLiteral("back-%1").arg(QTest::currentDataTag()));
+        WriteJudgedFolder(folder);
+        const QMap<QString, QByteArray> before = Files(folder);
+        OpenBuilder(folder);
+        auto* spin = Child<QSpinBox>(builder, criteria ? "CriteriaSpin" : "ObjectsSpin");
+        Answer(QMessageBox::Yes);
+        spin->setValue(2);
+        guard.Verify();
+        spin->setValue(3);
+        QVERIFY(builder->Save());
+        QCOMPARE(Files(folder), before);
+    }
+
+    /// Undone past a save, the criterion the save removed comes back, and the next save
+    /// writes its file again as it was.
+    void builderUndoAfterSave()
+    {
+        const QString folder = dir.filePath(QStringLiteral("after-save"));
+        WriteJudgedFolder(folder);
+        const QMap<QString, QByteArray> before = Files(folder);
+        OpenBuilder(folder);
+        Answer(QMessageBox::Yes);
+        Child<QSpinBox>(builder, "CriteriaSpin")->setValue(2);
+        QString question;
+        AnswerSave(question, QMessageBox::Yes);
+        QVERIFY(builder->Save());
+        guard.Verify();
+        QVERIFY(!QFile::exists(folder + "/3 Комфорт.cry"));
+        QVERIFY(!builder->IsModified());
+        builder->Undo();
+        QVERIFY(builder->IsModified());
+        QCOMPARE(builder->Draft().Criteria().value(2), QStringLiteral("Комфорт"));
+        QVERIFY(builder->Save());
+        QCOMPARE(Files(folder), before);
+        builder->Redo();
+        QVERIFY(builder->IsModified());
+    }
+
+    /// The save names every file it deletes; refused, nothing changes; a file it did not
+    /// name stays.
+    void saveDeletesOnlyWhatItNames()
+    {
+        const QString folder = dir.filePath(QStringLiteral("named"));
+        WriteJudgedFolder(folder);
+        OpenBuilder(folder);
+        Answer(QMessageBox::Yes);
+        Child<QSpinBox>(builder, "CriteriaSpin")->setValue(2);
+        guard.Verify();
+        // A file that came into the folder after it was opened.
+        kelm::test::WriteBytes(folder + "/notes.txt", "mine");
+        const QMap<QString, QByteArray> before = Files(folder);
+
+        QString question;
+        AnswerSave(question, QMessageBox::Cancel);
+        QVERIFY(!builder->Save());
+        guard.Verify();
+        QCOMPARE(Files(folder), before);
+        QVERIFY2(question.contains(QStringLiteral("3 Комфорт.cry")), qPrintable(question));
+        QVERIFY2(!question.contains(QStringLiteral("notes.txt")), qPrintable(question));
+
+        AnswerSave(question, QMessageBox::Yes);
+        QVERIFY(builder->Save());
+        guard.Verify();
+        QVERIFY(!QFile::exists(folder + "/3 Комфорт.cry"));
+        QCOMPARE(kelm::test::ReadAll(folder + "/notes.txt"), QByteArray("mine"));
+        // Renaming a criterion moves its file: nothing is lost, nothing asked.
+        Rename("CriteriaView", 1, QStringLiteral("Безопасность"));
+        QVERIFY(builder->Save());
+        QVERIFY(QFile::exists(folder + "/2 Безопасность.cry"));
+        QVERIFY(!QFile::exists(folder + "/2 Надёжность.cry"));
+    }
+
+    /// Matrices judged equal throughout are marked in the list of the folder's matrices.
+    void untouchedMatricesAreMarked()
+    {
+        const QString folder = dir.filePath(QStringLiteral("marks"));
+        WriteJudgedFolder(folder);
+        kelm::test::WriteMatrixFile(folder + "/2 Надёжность.cry",
+                                    "3\n    1    1    1\n    0    1    1\n    0    0    1\n"
+                                    "Надёжность\nА\nБ\nВ");
+        OpenBuilder(folder);
+        auto* list = Child<QListWidget>(builder, "EntriesList");
+        QStringList marked;
+        for (int row = 0; row < list->count(); ++row)
+            if (!list->item(row)->toolTip().isEmpty())
+                marked << list->item(row)->text();
+        QCOMPARE(marked, QStringList{QStringLiteral(
+                             "2 Надёжность.cry: объекты по критерию Надёжность (не заполнена)")});
+        // A criterion added comes with an untouched matrix.
+        Child<QSpinBox>(builder, "CriteriaSpin")->setValue(4);
+        QVERIFY(list->item(4)->text().endsWith(QStringLiteral("(не заполнена)")));
+        QVERIFY(list->item(4)->toolTip().contains(QStringLiteral("равны 1")));
+    }
+
+    /// A folder that is not empty offers a new one in it by a typed name; the hierarchy
+    /// goes there and the folder's own file stays.
+    void newFolderFromATypedName()
+    {
+        const QString parent = dir.filePath(QStringLiteral("occupied"));
+        kelm::test::WriteBytes(parent + "/notes.txt", "mine");
+        OpenBuilder();
+        builder->DialogAnswer = [parent](QFileDialog&) -> std::optional<QString> { return parent; };
+        QString told;
+        guard.Expect([&told](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            told = box->text();
+            box->findChild<QPushButton*>("CreateFolderButton")->click();
+        });
+        guard.Expect([](QWidget* widget) {
+            auto* ask = qobject_cast<QInputDialog*>(widget);
+            ask->setTextValue(QStringLiteral("Отпуск 2027"));
+            ask->accept();
+        });
+        QVERIFY(builder->SaveAs());
+        guard.Verify();
+        QVERIFY2(told.contains(QStringLiteral("не пуста")), qPrintable(told));
+        const QString folder = parent + QStringLiteral("/Отпуск 2027");
+        QCOMPARE(builder->Folder(), folder);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+        QCOMPARE(QDir(parent).entryList(QDir::Files), QStringList{"notes.txt"});
+
+        // A name that is no folder's is refused, and nothing is written.
+        guard.Expect([](QWidget* widget) {
+            qobject_cast<QMessageBox*>(widget)
+                ->findChild<QPushButton*>("CreateFolderButton")
+                ->click();
+        });
+        guard.Expect([](QWidget* widget) {
+            auto* ask = qobject_cast<QInputDialog*>(widget);
+            ask->setTextValue(QStringLiteral("a/b"));
+            ask->accept();
+        });
+        guard.Expect([](QWidget* widget) { widget->close(); });
+        QVERIFY(!builder->SaveAs());
+        guard.Verify();
+        QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"notes.txt", "Отпуск 2027"}));
     }
 };
 

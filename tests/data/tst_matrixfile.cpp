@@ -307,6 +307,9 @@ private slots:
         TMatrixTextReader reader;
         QCOMPARE(ErrorOf([&] { reader.LoadFile(path); }),
                  QStringLiteral("Cannot open file %1").arg(path));
+        // As if a listing had told a file to be there, and this had been put in its place.
+        QCOMPARE(ErrorOf([&] { reader.LoadFile(path, true); }),
+                 QStringLiteral("Cannot open file %1").arg(path));
         QCOMPARE(ErrorOf([&] { ReadMatrixFile(path); }),
                  QStringLiteral("Cannot open file %1").arg(path));
     }

@@ -89,6 +89,26 @@ private slots:
         QCOMPARE(Loaded(dir.path()).Depth(), 2);
     }
 
+    /// The leaves after a node keep their own matrices: entries count the node's files, a
+    /// criterion's matrix is found by its place among the criteria.
+    void leavesAfterANode()
+    {
+        THierarchyDraft draft(3, 3);
+        TJudgementMatrix judged = draft.EntryMatrix(3);
+        judged.SetJudgement(0, 1, 5);
+        draft.SetJudgements(3, judged);
+        draft.AddSubCriterion({0});
+        QCOMPARE(draft.EntryCount(), 6);
+        QCOMPARE(draft.EntryMatrix(5).Value(0, 1), 5.0);
+        judged.SetJudgement(0, 1, 7);
+        draft.SetJudgements(4, judged);
+        QCOMPARE(draft.EntryMatrix(4).Value(0, 1), 7.0);
+        QCOMPARE(draft.EntryMatrix(5).Value(0, 1), 5.0);
+        for (const int entry : {0, 1, 2, 3})
+            QVERIFY(draft.EntryUntouched(entry));
+        QVERIFY(!draft.EntryUntouched(5));
+    }
+
     void openedTreeWritesBackAsItWas()
     {
         QTemporaryDir dir;

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The shareable HTML report: a strict HTML5 document (checked as polyglot markup: XML
+// The shareable HTML report: a valid HTML5 document (parsed by html5lib, the WHATWG
+// parsing algorithm, with every parse error an error; and as polyglot markup: XML
 // well-formed, HTML5 elements only, nothing fetched from outside) that holds every figure
 // of the JSON results of the same source, the verbal reading of each judgement and the
 // verdicts with their rules.
 #include "TestFiles.h"
 
 #include "kelm/insight/HtmlReport.h"
+#include "kelm/insight/IncompleteDocument.h"
 #include "kelm/insight/Results.h"
+#include "kelm/insight/TreeReport.h"
+#include "kelm/model/TreeLoading.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +25,36 @@
 
 namespace
 {
+
+/// The parse errors html5lib's strict parser finds in html (empty: none), or why it could
+/// not run. The system's Python is asked first: it is the one Debian's python3-html5lib
+/// installs into.
+QString Html5Errors(const QByteArray& html)
+{
+    static const char* const script =
+        "import sys, html5lib\n"
+        "p = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
+        "try:\n"
+        "    p.parse(sys.stdin.buffer.read())\n"
+        "except html5lib.html5parser.ParseError as e:\n"
+        "    print('parse error:', e, p.errors)\n";
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess process;
+        process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script)});
+        if (!process.waitForStarted())
+            continue;
+        process.write(html);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        const QByteArray err = process.readAllStandardError();
+        if (err.contains("No module named 'html5lib'"))
+            continue;
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return QStringLiteral("html5lib failed: ") + QString::fromUtf8(err);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    return QStringLiteral("no python3 with html5lib (Debian's python3-html5lib)");
+}
 
 /// What the parse of a report found.
 struct TParsed {
@@ -37,6 +72,9 @@ TParsed Parse(const std::string& html)
         "th",   "td",   "ul",   "li",      "svg",   "text",    "rect"};
     TParsed parsed;
     const QByteArray bytes = QByteArray::fromStdString(html);
+    parsed.Error = Html5Errors(bytes);
+    if (!parsed.Error.isEmpty())
+        return parsed;
     if (!bytes.startsWith("<!DOCTYPE html>\n")) {
         parsed.Error = "no HTML5 doctype";
         return parsed;
@@ -127,6 +165,49 @@ private slots:
             EncodeWithComma(
                 "Car/" + name,
                 dir.filePath("comma/Car/" + QFileInfo(name).completeBaseName() + ".cry"));
+        QVERIFY(!kelm::test::EncodeSampleFolder(dir.path(), "CarDeep").isEmpty());
+        // Two judgements missing of six, one of them under a leaf of the tree.
+        const QString incomplete = kelm::test::Lines(
+            {"4", "    1    3    ?  0.5", "    0    1    2    ?", "    0    0    1    4",
+             "    0    0    0    1", "Выбор", "Альфа", "Бета", "Гамма", "Дельта"});
+        kelm::test::WriteMatrixFile(dir.filePath("Incomplete.cry"), incomplete);
+        QVERIFY(QDir(dir.path()).mkpath("comma"));
+        kelm::test::WriteMatrixFile(dir.filePath("comma/Incomplete.cry"),
+                                    QString(incomplete).replace("0.5", "0,5"));
+        QVERIFY(QDir(dir.path()).mkpath("Missing"));
+        for (const QString& name : QDir(dir.filePath("CarDeep")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(dir.filePath("CarDeep/" + name), dir.filePath("Missing/" + name)));
+        QVERIFY(QDir(dir.path()).mkpath("Missing/3 Комфорт"));
+        for (const QString& name : QDir(dir.filePath("CarDeep/3 Комфорт")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(dir.filePath("CarDeep/3 Комфорт/" + name),
+                                dir.filePath("Missing/3 Комфорт/" + name)));
+        QStringList price =
+            QString::fromUtf8(kelm::test::ReadAll(kelm::test::SamplesDir() + "/CarDeep/1 Цена.txt"))
+                .split('\n');
+        price[1] = price[1].left(price[1].size() - 1) + '?';
+        kelm::test::WriteMatrixFile(dir.filePath("Missing/1 Цена.cry"), price.join('\n'));
+    }
+
+    /// The checker itself: what a browser would mend silently is an error here.
+    void checkerRefusesBrokenMarkup_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        const QByteArray head = "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"/>"
+                                "<title>t</title></head><body>";
+        QTest::newRow("valid") << head + "<p>a</p></body></html>";
+        QTest::newRow("no doctype") << QByteArray("<html><head><title>t</title></head></html>");
+        QTest::newRow("stray end tag") << head + "<p>a</p></td></body></html>";
+        QTest::newRow("cell outside a row") << head + "<table><td>1</td></table></body></html>";
+        QTest::newRow("unclosed element") << head + "<section><p>a</p></body></html>";
+    }
+    void checkerRefusesBrokenMarkup()
+    {
+        QFETCH(QByteArray, html);
+        const QString errors = Html5Errors(html);
+        QVERIFY2(!errors.startsWith(QStringLiteral("no python3")) &&
+                     !errors.startsWith(QStringLiteral("html5lib failed")),
+                 qPrintable(errors));
+        QCOMPARE(errors.isEmpty(), QByteArray(QTest::currentDataTag()) == "valid");
     }
 
     void holdsEveryFigureOfTheJson_data()
@@ -138,6 +219,10 @@ private slots:
         QTest::newRow("matrix, comma") << "comma/Supplier.cry" << false << QChar(',');
         QTest::newRow("hierarchy") << "Car" << true << QChar('.');
         QTest::newRow("hierarchy, comma") << "comma/Car" << true << QChar(',');
+        QTest::newRow("tree") << "CarDeep" << true << QChar('.');
+        QTest::newRow("tree, a judgement missing") << "Missing" << true << QChar('.');
+        QTest::newRow("incomplete matrix") << "Incomplete.cry" << false << QChar('.');
+        QTest::newRow("incomplete matrix, comma") << "comma/Incomplete.cry" << false << QChar(',');
     }
     void holdsEveryFigureOfTheJson()
     {
@@ -148,8 +233,26 @@ private slots:
         const TParsed parsed = Parse(kelm::HtmlReportOf(source, hierarchy, separator));
         QVERIFY2(parsed.Error.isEmpty(), qPrintable(parsed.Error));
 
-        const std::string json = hierarchy ? kelm::HierarchyResultJson(source, separator)
-                                           : kelm::MatrixResultJson(source, separator);
+        // The JSON of the same source: the tree command's in every mode for a tree, the
+        // matrix results with the completions for a matrix that misses judgements.
+        std::string json;
+        const bool tree = hierarchy && kelm::HoldsSubfolder(source);
+        const std::optional<kelm::TIncompleteDocument> incomplete =
+            hierarchy ? std::nullopt : kelm::LoadIncompleteMatrix(source, separator);
+        if (tree) {
+            const auto result =
+                kelm::test::RunCli({"tree", "--mode=all", "--format=json",
+                                    QStringLiteral("--decimal-separator=") + separator, source});
+            QVERIFY2(result.ExitCode == 0, result.Err.constData());
+            json = result.Out.toStdString();
+        } else if (incomplete) {
+            json = kelm::WithMissingJson(kelm::MatrixJson(incomplete->Document), *incomplete);
+        } else {
+            json = hierarchy ? kelm::HierarchyResultJson(source, separator)
+                             : kelm::MatrixResultJson(source, separator);
+        }
+        QCOMPARE(tree, path.contains("CarDeep") || path.contains("Missing"));
+        QCOMPARE(bool(incomplete), path.contains("Incomplete"));
         const QJsonObject object =
             QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
         QList<QPair<QString, double>> numbers;
@@ -168,7 +271,7 @@ private slots:
         }
         // The sources named, the shown figures with the user's separator.
         if (hierarchy) {
-            for (const QJsonValue& m : object["matrices"].toArray())
+            for (const QJsonValue& m : object[tree ? "nodes" : "matrices"].toArray())
                 QVERIFY2(parsed.Text.contains(m.toObject()["file"].toString()),
                          qPrintable(m.toObject()["file"].toString()));
             QVERIFY(parsed.Text.contains(QStringLiteral("К.1 Цена")));

@@ -111,6 +111,12 @@ private slots:
         QCOMPARE(lines.value(head + 1),
                  QStringLiteral("  ОС ≤ 0,1 (правило программы): приемлемо"));
         QVERIFY(lines.value(head + 5).startsWith(QStringLiteral("  Правила расходятся")));
+        // The measures above the verdicts say it in the same words.
+        QVERIFY(lines.filter(QStringLiteral("допустимо")).isEmpty());
+        QVERIFY2(lines.filter(QStringLiteral("GCI"))
+                     .value(0)
+                     .endsWith(QStringLiteral("предел 0,31: неприемлемо")),
+                 qPrintable(lines.filter(QStringLiteral("GCI")).value(0)));
     }
 };
 

@@ -15,6 +15,8 @@ class NumberFormatTest : public QObject
 private slots:
     void fixed_data();
     void fixed();
+    void wholes_data();
+    void wholes();
     void integers();
     void resultName_data();
     void resultName();
@@ -68,6 +70,31 @@ void NumberFormatTest::fixed()
     QFETCH(QChar, separator);
     QFETCH(QString, expected);
     QCOMPARE(FormatFixed(value, width, decimals, separator), expected);
+    QString line = QStringLiteral("О.1");
+    AppendFixed(line, value, width, decimals, separator);
+    QCOMPARE(line, QStringLiteral("О.1") + expected);
+}
+
+void NumberFormatTest::wholes_data()
+{
+    QTest::addColumn<long double>("whole");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0L << "0";
+    QTest::newRow("negative zero keeps its sign") << -0.0L << "-0";
+    QTest::newRow("half to even, down") << 2.5L << "2";
+    QTest::newRow("half to even, up") << 3.5L << "4";
+    QTest::newRow("negative half to even") << -2.5L << "-2";
+    QTest::newRow("largest of 18 digits") << 999999999999999999.0L << "999999999999999999";
+    QTest::newRow("19 digits") << 1e18L << "1000000000000000000";
+    QTest::newRow("beyond 64 bits") << 0x1p70L << "1180591620717411303424";
+    QTest::newRow("negative, many digits") << -1e25L << "-10000000000000000000000000";
+}
+
+void NumberFormatTest::wholes()
+{
+    QFETCH(long double, whole);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatWhole(whole), expected);
 }
 
 void NumberFormatTest::integers()

@@ -36,7 +36,7 @@ for p in libbenchmark-dev liblapacke-dev libopenblas-dev; do
     grep -qx "$p" <<<"$bootstrap" && fail "bootstrap.sh installs the benchmark package $p"
 done
 for p in qt6-base-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev \
-    desktop-file-utils xvfb; do
+    desktop-file-utils xvfb python3-html5lib; do
     grep -qx "$p" <<<"$bootstrap" || fail "bootstrap.sh does not install $p"
 done
 bench="$(packages_of "$source_dir/scripts/bench.sh")"

@@ -59,6 +59,8 @@ struct TEigenAnalysis {
     TReal1DArray EigenRe;
     TReal1DArray EigenIm;
     TReal2DArray EigenVectors;
+    /// As the solver leaves them: n x n from AlglibLeftRightSolver, empty from
+    /// AlglibEigenSolver, which computes none.
     TReal2DArray LeftEigenVectors;
     /// The eigenvalues as ranked by SortRankItems: lambda max last.
     TRankItems RankItems;

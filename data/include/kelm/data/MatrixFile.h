@@ -57,7 +57,11 @@ public:
     /// read as empty. So memory stays bounded by a few MB whatever the file's size.
     void LoadFile(const QString& path);
     /// LoadFile for an entry that a folder listing already told to be a regular file: it
-    /// is opened without a look at the path first (the open descriptor is still checked).
+    /// is opened without a look at the path first, and its descriptor is looked at only
+    /// when the first read fails, brings nothing or fills the reader's buffer (a shorter
+    /// read of a regular file is the whole of it). So a small file takes one open and one
+    /// read; a large one, a folder, a device or an empty FIFO put in its place fail as
+    /// with LoadFile(path).
     void LoadFile(const QString& path, bool knownRegular);
     /// Line k of the held text (at most 4096 bytes), empty when the text has no line k.
     QByteArray Line(int k) const;

@@ -43,6 +43,12 @@ public:
     /// equal throughout.
     void SetCriteriaCount(int count);
     void SetObjectCount(int count);
+    /// Raise the number of criteria (objects) to count, taking back from earlier (this
+    /// draft before a lower count dropped some) what went: the names, the judgements of the
+    /// pairs with the items back, and a criterion's objects matrix or sub-criteria (fitted
+    /// to the objects there are now). Items earlier lacks come new, as with the Set….
+    void RestoreCriteria(int count, const THierarchyDraft& earlier);
+    void RestoreObjects(int count, const THierarchyDraft& earlier);
 
     const QStringList& Criteria() const { return criteria_.Names(); }
     const QStringList& Objects() const { return objects_; }
@@ -83,6 +89,10 @@ public:
     QStringList EntryNames() const;
     /// What an entry's matrix judges, for the builder's list of files.
     QString EntryRole(int entry) const;
+    /// Whether nobody has judged in the entry's matrix yet: every judgement is 1.
+    bool EntryUntouched(int entry) const { return EntryMatrix(entry).IsUntouched(); }
+
+    bool operator==(const THierarchyDraft& other) const;
 
     /// Criteria at any depth by their path: indices (from 0) from the goal's criteria down.
     /// Whether the criterion at path has sub-criteria, and the draft of them.
@@ -111,6 +121,8 @@ private:
     /// The folder name of criterion k (from 1) as a node.
     QString NodeFolderName(int criterion) const;
     static THierarchyDraft FromNode(const TTreeNode& node, const QStringList& objects);
+    /// RestoreObjects once the count is raised from old: the objects from old on.
+    void RestoreObjectsFrom(int old, const THierarchyDraft& earlier);
 
     TJudgementMatrix criteria_;
     QStringList objects_;

@@ -11,6 +11,8 @@ namespace kelm
 /// rounded at the printed precision with halves away from zero; the given decimal
 /// separator; no minus sign on a value that prints as zero; right-aligned, never cut.
 QString FormatFixed(long double value, int width, int decimals, QChar separator);
+/// The same appended to line, without a string of its own in the usual case.
+void AppendFixed(QString& line, long double value, int width, int decimals, QChar separator);
 
 /// A whole number in extended precision as its exact decimal digits, unpadded (beyond 18
 /// digits too: the 18-digit reduction belongs to the real formats only).

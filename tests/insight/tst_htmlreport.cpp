@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -60,7 +61,9 @@ QString Html5Errors(const QByteArray& html)
 struct TParsed {
     QString Error;
     QSet<QString> Values; ///< data-value attributes
-    QString Text;         ///< all character data
+    /// The data-value attributes of each table (by its class), in document order.
+    QMap<QString, QStringList> TableValues;
+    QString Text; ///< all character data
     QStringList Elements;
 };
 
@@ -81,6 +84,7 @@ TParsed Parse(const std::string& html)
     }
     QXmlStreamReader xml(bytes);
     int depth = 0;
+    QString table;
     bool sawCharset = false;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -97,11 +101,17 @@ TParsed Parse(const std::string& html)
                 if (a.name() == u"data-value")
                     parsed.Values << a.value().toString();
             }
+            if (name == "table")
+                table = xml.attributes().value("class").toString();
+            if (!table.isEmpty() && xml.attributes().hasAttribute("data-value"))
+                parsed.TableValues[table] << xml.attributes().value("data-value").toString();
             if (name == "meta" && xml.attributes().value("charset") == u"utf-8")
                 sawCharset = true;
             ++depth;
         } else if (xml.isEndElement()) {
             --depth;
+            if (xml.name() == u"table")
+                table.clear();
         } else if (xml.isCharacters()) {
             parsed.Text += xml.text().toString() + QLatin1Char(' ');
         }
@@ -166,14 +176,15 @@ private slots:
                 "Car/" + name,
                 dir.filePath("comma/Car/" + QFileInfo(name).completeBaseName() + ".cry"));
         QVERIFY(!kelm::test::EncodeSampleFolder(dir.path(), "CarDeep").isEmpty());
-        // Two judgements missing of six, one of them under a leaf of the tree.
+        // A judgement missing that the three completions fill differently; and one under a
+        // leaf of the tree.
         const QString incomplete = kelm::test::Lines(
-            {"4", "    1    3    ?  0.5", "    0    1    2    ?", "    0    0    1    4",
+            {"4", "    1    3    ?    2", "    0    1    5  0.3", "    0    0    1    4",
              "    0    0    0    1", "Выбор", "Альфа", "Бета", "Гамма", "Дельта"});
         kelm::test::WriteMatrixFile(dir.filePath("Incomplete.cry"), incomplete);
         QVERIFY(QDir(dir.path()).mkpath("comma"));
         kelm::test::WriteMatrixFile(dir.filePath("comma/Incomplete.cry"),
-                                    QString(incomplete).replace("0.5", "0,5"));
+                                    QString(incomplete).replace("0.3", "0,3"));
         QVERIFY(QDir(dir.path()).mkpath("Missing"));
         for (const QString& name : QDir(dir.filePath("CarDeep")).entryList(QDir::Files))
             QVERIFY(QFile::copy(dir.filePath("CarDeep/" + name), dir.filePath("Missing/" + name)));
@@ -268,6 +279,27 @@ private slots:
             if (!found && value == std::floor(value))
                 found = parsed.Text.contains(QString::number(qint64(value)));
             QVERIFY2(found, qPrintable(QStringLiteral("%1 = %2 missing").arg(key, exact)));
+        }
+        // The completions side by side, each figure in its method's column.
+        if (incomplete) {
+            QList<double> expected;
+            const QJsonObject completions = object["missing"].toObject()["completions"].toObject();
+            const QStringList methods{"llsm", "harker", "optimal"};
+            const int cells = int(object["missing"].toObject()["cells"].toArray().size());
+            QVERIFY(cells > 0);
+            for (int c = 0; c < cells; ++c)
+                for (const QString& m : methods)
+                    expected << completions[m].toObject()["values"].toArray()[c].toDouble();
+            for (int k = 0; k < int(object["order"].toInt()); ++k)
+                for (const QString& m : methods)
+                    expected << completions[m].toObject()["priorities"].toArray()[k].toDouble();
+            for (const QString& m : methods)
+                if (!completions[m].toObject()["lambda_max"].isNull())
+                    expected << completions[m].toObject()["lambda_max"].toDouble();
+            QList<double> shown;
+            for (const QString& v : parsed.TableValues.value("completions"))
+                shown << v.toDouble();
+            QCOMPARE(shown, expected);
         }
         // The sources named, the shown figures with the user's separator.
         if (hierarchy) {

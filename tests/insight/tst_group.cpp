@@ -195,6 +195,26 @@ private slots:
         QVERIFY(!incomplete.Nodes.at(0).Matrix.Known[0][2]);
     }
 
+    void consistentCompletionHasLambdaMaxN()
+    {
+        // a12 = 3, a23 = 3, a13 missing: the completion (a13 = 9) is consistent, and the
+        // decomposition hands back lambda max 2.9999999999999996 for it.
+        std::vector<TGroupMember> panel{Member3("A", 3, 9, 3), Member3("B", 3, 9, 3)};
+        for (TGroupMember& member : panel) {
+            TMemberMatrix& m = member.Nodes[0];
+            m.Known[0][2] = m.Known[2][0] = false;
+            m.Completed[0][2] = m.Completed[2][0] = 0;
+        }
+        const TGroupResult group = AnalyseGroup(panel, {});
+        for (const TMatrixAnalysis* analysis :
+             {&group.Nodes.at(0).Analysis.Analysis, &group.Members[0].Nodes[0].Own.Analysis}) {
+            // Exactly: QCOMPARE's fuzzy comparison would let the ulps below 3 pass.
+            QVERIFY(analysis->LambdaMax == 3);
+            QVERIFY(analysis->ConsistencyIndex == 0);
+            QVERIFY(analysis->ConsistencyRatio.value() == 0);
+        }
+    }
+
     void exclusionByCr()
     {
         // CRs of the panel: A 0.025, B 0.0023, C 0.081.

@@ -10,6 +10,12 @@
 #
 #   KELM_BENCH_BATCH_SIZES  numbers of files (default "2000 10000 50000")
 #   KELM_BENCH_BATCH_RUNS   hyperfine runs of each command (default 5)
+#   KELM_BENCH_CORES        the processors every command is pinned to (taskset; default 0-7),
+#                           so that one job, eight jobs and eight processes share the same
+#                           eight on a machine that others use too
+#
+# The ratios are of the least times of the runs (the runs least disturbed by others), the
+# medians shown beside them; the load average is logged before and after each size.
 set -euo pipefail
 
 bin="$(cd "$1" && pwd)"
@@ -17,6 +23,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 sizes="${KELM_BENCH_BATCH_SIZES:-2000 10000 50000}"
 runs="${KELM_BENCH_BATCH_RUNS:-5}"
 python=/usr/bin/python3
+cores="${KELM_BENCH_CORES:-0-7}"
+pin=(taskset -c "$cores")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -44,28 +52,34 @@ for k, name in enumerate(sorted(os.listdir(d))):
         commands+=("${numpy[*]} $dir" "${numpy[*]} --stacked $dir")
         names+=("numpy, one eig per matrix" "numpy, stacked")
     fi
+    pinned=()
+    for command in "${commands[@]}"; do
+        pinned+=("${pin[*]} $command")
+    done
+    load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
     hyperfine -N --warmup 1 --runs "$runs" --output=null --style none \
-        --export-json "$work/batch.json" "${commands[@]}" "bash -c '$eight'" >/dev/null
+        --export-json "$work/batch.json" "${pinned[@]}" "${pin[*]} bash -c '$eight'" >/dev/null
     echo
-    echo "$files files (medians of $runs runs):"
+    echo "$files files ($runs runs on processors $cores; load average $load_before before," \
+        "$(cut -d' ' -f1-3 /proc/loadavg) after):"
     echo
-    echo "| Command | Median | Files per second |"
-    echo "|---|---:|---:|"
+    echo "| Command | Least | Median | Files per second (least) |"
+    echo "|---|---:|---:|---:|"
     for k in "${!names[@]}"; do
         jq -r --arg name "${names[$k]}" --argjson n "$files" --argjson k "$k" \
-            '.results[$k] | "| \($name) | \(.median * 1000 | round) ms | \($n / .median | round) |"' \
+            '.results[$k] | "| \($name) | \(.min * 1000 | round) ms | \(.median * 1000 | round) ms | \($n / .min | round) |"' \
             "$work/batch.json"
     done
     last=${#names[@]}
     jq -r --argjson n "$files" --argjson k "$last" \
-        '.results[$k] | "| eight kelm-cli batch --jobs=1 on eighths | \(.median * 1000 | round) ms | \($n / .median | round) |"' \
+        '.results[$k] | "| eight kelm-cli batch --jobs=1 on eighths | \(.min * 1000 | round) ms | \(.median * 1000 | round) ms | \($n / .min | round) |"' \
         "$work/batch.json"
     jq -r --argjson last "$last" '
-        def m(k): .results[k].median;
+        def m(k): .results[k].min;
         "\nEight jobs: \(m(0) / m(1) * 100 | round / 100)x one job; eight processes: \(m(0) / m($last) * 100 | round / 100)x; their ratio \(m($last) / m(1) * 100 | round / 100) (target 0.9)",
         (if $last > 2 then "One job against numpy: \(m(2) / m(0) * 10 | round / 10)x the per-matrix loop (target 3), \(m(3) / m(0) * 10 | round / 10)x the stacked one (target 2.5)" else empty end)' \
         "$work/batch.json"
-    peak="$( { /usr/bin/time -f '%M' "$bin/kelm-cli" batch --jobs=8 "$dir" >/dev/null; } 2>&1 | tail -1)"
+    peak="$( { /usr/bin/time -f '%M' "${pin[@]}" "$bin/kelm-cli" batch --jobs=8 "$dir" >/dev/null; } 2>&1 | tail -1)"
     awk -v kb="$peak" 'BEGIN { printf "Peak memory of --jobs=8: %.1f MiB (target under 32 MB at 50,000)\n", kb / 1024 }'
     rm -rf "$dir" "$dir".part*
 done

@@ -4,8 +4,9 @@
 # order, then the whole-process figures: kelm-cli matrix on a 9x9 file and the window's
 # start-up to its first frame, timed by hyperfine, with peak memory from /usr/bin/time -v;
 # then the per-file pieces and kelm-cli's start-up as ratios (bench/perfile.sh); then the
-# batch benchmark (bench/batch.sh) beside its numpy yardstick, last the group
-# benchmarks (bench/group.sh).
+# batch benchmark (bench/batch.sh) beside its numpy yardstick; the large inputs against
+# their targets (bench/large.sh: diagnose, the order-820 report in the window); last the
+# group benchmarks (bench/group.sh).
 #
 #   KELM_BENCH_REPETITIONS  repetitions of every benchmark, medians reported (default 5)
 #   KELM_BENCH_FILTER       a --benchmark_filter regular expression (default: all)
@@ -102,6 +103,10 @@ bench/perfile.sh "$bin"
 echo
 echo "== Batch"
 bench/batch.sh "$bin"
+
+echo
+echo "== Diagnose and the order-820 report in the window"
+bench/large.sh "$bin"
 
 echo
 echo "== Group"

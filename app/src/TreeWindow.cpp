@@ -71,7 +71,8 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
                          TToolsMenu::TGuard guard, QWidget* parent)
     : TToolWindow("TreeWindow", QStringLiteral("Дерево иерархии"), style, std::move(runDialog),
                   std::move(guard), parent),
-      saver_{DialogRunner(), Guard(), {}}
+      saver_{DialogRunner(), Guard(),
+             [this] { return shown_ ? SourceStem(shown_->Tree.Folder, true) : QString(); }}
 {
     auto* layout = new QVBoxLayout(this);
     AddStatusRow(*layout, "TreeStatus", "TreeCancel");

@@ -43,7 +43,10 @@ protected:
 
 /// Writes the window's size when it closes (or hides) in the normal state. At its first
 /// show it fits the window again: only a window on its screen has its true minimum (fonts
-/// and styles are measured for that screen), and the one before may be larger.
+/// and styles are measured for that screen), and the one before may be larger. From then on
+/// it keeps the window at that size until something else resizes it: a minimum that grows
+/// for a while (a progress row, content that arrives later) grows the window, and once the
+/// minimum is back the window returns to the size it opened at instead of staying larger.
 class TSizeKeeper : public QObject
 {
 public:
@@ -56,33 +59,95 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && opening_.isValid()) {
-            // After the layout requests that the show posts have been answered; not when
-            // the window was resized meanwhile (by its program or the user).
-            QMetaObject::invokeMethod(
-                this,
-                [window, opening = opening_, shown = window->size()] {
-                    if (window->size() != shown)
-                        return;
-                    const QScreen* screen = window->screen();
-                    window->resize(OpeningSize(opening, opening, window->minimumSizeHint(),
-                                               screen ? screen->availableGeometry() : QRect()));
-                },
-                Qt::QueuedConnection);
-            opening_ = QSize();
+        switch (event->type()) {
+        case QEvent::Show:
+            if (state_ == TState::Unshown) {
+                // After the layout requests that the show posts have been answered; not
+                // when the window was resized meanwhile (by its program or the user).
+                state_ = TState::Shown;
+                base_ = window->size();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, window] {
+                        if (state_ != TState::Shown)
+                            return;
+                        base_ = opening_;
+                        state_ = TState::Keeping;
+                        Fit(*window);
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        case QEvent::Resize:
+            if ((state_ == TState::Shown || state_ == TState::Keeping) && !fitting_ &&
+                !Explained(*window))
+                state_ = TState::Left;
+            break;
+        case QEvent::LayoutRequest:
+            // The layout answers the request after this filter: look at its minimum then.
+            if (state_ == TState::Keeping)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, window] {
+                        if (state_ == TState::Keeping)
+                            Fit(*window);
+                    },
+                    Qt::QueuedConnection);
+            break;
+        case QEvent::Close:
+        case QEvent::Hide:
+            if (window->isVisible() &&
+                !(window->windowState() &
+                  (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                ProgramSettings()->setValue(key_, window->size());
+            if (state_ != TState::Unshown)
+                state_ = TState::Left;
+            break;
+        default:
+            break;
         }
-        if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) &&
-            window->isVisible() &&
-            !(window->windowState() &
-              (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-            ProgramSettings()->setValue(key_, window->size());
         return false;
     }
 
 private:
+    enum class TState {
+        /// Not shown yet.
+        Unshown,
+        /// Shown, not yet fitted.
+        Shown,
+        /// Kept at the opening size, or as little above it as its minimum asks.
+        Keeping,
+        /// Resized by something else, or closed: left alone.
+        Left,
+    };
+
+    /// Whether the window's size is base_ grown to its minimum, as the minimum grows it.
+    bool Explained(const QWidget& window) const
+    {
+        const QSize size = window.size();
+        return size == base_ || size == base_.expandedTo(window.minimumSize()) ||
+               size == base_.expandedTo(window.minimumSizeHint());
+    }
+
+    void Fit(QWidget& window)
+    {
+        const QScreen* screen = window.screen();
+        const QSize size = OpeningSize(base_, base_, window.minimumSizeHint(),
+                                       screen ? screen->availableGeometry() : QRect());
+        if (size == window.size())
+            return;
+        fitting_ = true;
+        window.resize(size);
+        fitting_ = false;
+    }
+
     QString key_;
     /// The size asked for before the first show.
     QSize opening_;
+    /// The size the window is kept at while it is kept, the one it was shown at before.
+    QSize base_;
+    TState state_ = TState::Unshown;
+    bool fitting_ = false;
 };
 
 } // namespace

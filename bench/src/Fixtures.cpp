@@ -155,6 +155,8 @@ void WriteSamples(const QString& folder)
     const QString names = QStringLiteral("Объект");
     WriteMatrixFile(folder + QStringLiteral("/m9.cry"), MatrixPlainText(9, 9, goal, names));
     WriteMatrixFile(folder + QStringLiteral("/m15.cry"), MatrixPlainText(15, 15, goal, names));
+    // The diagnosis's largest figure: every value of every judgement at order 50.
+    WriteMatrixFile(folder + QStringLiteral("/m50.cry"), MatrixPlainText(50, 50, goal, names));
     for (const int n : ReportOrders)
         WriteMatrixFile(folder + QStringLiteral("/m%1.cry").arg(n),
                         MatrixPlainText(n, std::uint32_t(n), goal, names));

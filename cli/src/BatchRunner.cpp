@@ -10,9 +10,12 @@ namespace kelm::cli
 {
 
 TBatchRunner::TBatchRunner(int jobs, Analyser analyse)
-    : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))), window_(jobs_ * 32),
-      // Results analysed ahead of the name order: a few MB at most.
-      earlyCap_(std::max<size_t>(window_, 4096))
+    // A worker the system preempts (on a machine others use too) holds back the writer at
+    // its input: the others go on for as long as the window lasts, a few milliseconds of
+    // their work with 256 inputs a job (up to 4,096). Results analysed ahead of the name
+    // order while a folder is listed and sorted: 2,048. Some 6 MB of order-9 results.
+    : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))),
+      window_(std::min<size_t>(jobs_ * 256, 4096)), earlyCap_(2048)
 {
     // Qt caches the program's path on first use without a lock; the hierarchy command asks
     // for it, so it is asked here before any worker can.

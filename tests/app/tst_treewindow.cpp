@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,21 @@ private slots:
         const kelm::test::CliResult cli = kelm::test::RunCli(
             {"tree", "--mode=all", "--copy-test", "--format=json", "--decimal-separator=.", deep});
         QCOMPARE(kelm::test::ReadAll(target), cli.Out);
+
+        // A picture is proposed under the folder's name too.
+        form->DialogAnswer = [&proposed](QFileDialog& dialog) -> std::optional<QString> {
+            proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            return std::nullopt;
+        };
+        auto* tabs = window->findChild<QTabWidget*>();
+        tabs->setCurrentIndex(0);
+        QPushButton* picture = nullptr;
+        for (QPushButton* button : tabs->currentWidget()->findChildren<QPushButton*>())
+            if (button->text().remove('&') == QStringLiteral("Сохранить рисунок…"))
+                picture = button;
+        QVERIFY(picture);
+        picture->click();
+        QCOMPARE(proposed, QStringLiteral("CarDeep - общая оценка.png"));
     }
 
     void fitsAndRemembersItsSize()

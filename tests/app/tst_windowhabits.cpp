@@ -10,6 +10,7 @@
 #include "kelm/app/HierarchyBuilder.h"
 #include "kelm/app/MainWindow.h"
 #include "kelm/app/MatrixEditor.h"
+#include "kelm/app/WindowHabits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -22,11 +23,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -235,6 +238,41 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->toolTip(1),
                  QStringLiteral("ОС ≤ 0.1 (правило программы): неприемлемо"));
         QVERIFY(tree->topLevelItem(0)->child(0)->toolTip(1).isEmpty());
+    }
+
+    /// A minimum that grows while the window is open (a progress row, content arriving
+    /// late) grows it; when the minimum falls back the window returns to the size it
+    /// opened at, unless it was resized meanwhile.
+    void aPassingMinimumLeavesTheSize()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Вычисляется…"), &window));
+        auto* passing = new QWidget(&window);
+        layout->addWidget(passing);
+        const QSize opening = window.minimumSizeHint() + QSize(40, 40);
+        kelm::ProgramSettings()->setValue(QStringLiteral("PassingMinimum/size"), opening);
+        kelm::FitAndRemember(window, QStringLiteral("PassingMinimum/size"), QSize(600, 400));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.size(), opening);
+
+        const auto pass = [&] {
+            passing->setMinimumHeight(100);
+            QTRY_VERIFY(window.height() >= opening.height() + 60);
+            passing->setMinimumHeight(0);
+        };
+        pass();
+        QVERIFY(!QTest::currentTestFailed());
+        QTRY_COMPARE(window.size(), opening);
+
+        const QSize resized = opening + QSize(10, 10);
+        window.resize(resized);
+        QTRY_COMPARE(window.size(), resized);
+        pass();
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::qWait(50);
+        QVERIFY(window.height() > resized.height());
     }
 
     void windowsFitAndRemember_data()

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -77,7 +78,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     auto* layout = new QVBoxLayout(this);
     AddStatusRow(*layout, "TreeStatus", "TreeCancel");
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = splitter_ = new QSplitter(Qt::Horizontal, this);
     auto* left = new QWidget(splitter);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -251,6 +252,13 @@ void TTreeWindow::FillTree()
     tree_->expandAll();
     for (int c = 0; c < 5; ++c)
         tree_->resizeColumnToContents(c);
+    // The tree's columns whole where the window has the room: the tabs give way to them.
+    int wanted = 2 * tree_->frameWidth() + tree_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 5; ++c)
+        wanted += tree_->columnWidth(c);
+    const QList<int> sizes = splitter_->sizes();
+    if (sizes.size() == 2 && sizes[0] < wanted)
+        splitter_->setSizes({wanted, sizes[0] + sizes[1] - wanted});
     warnings_->setText(shown_->Tree.Warnings.join(QLatin1Char('\n')));
 }
 

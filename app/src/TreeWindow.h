@@ -20,6 +20,7 @@
 
 class QComboBox;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -64,6 +65,7 @@ private:
     TPictureSaver saver_;
     QTreeWidget* tree_ = nullptr;
     QLabel* warnings_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTableWidget* modes_ = nullptr;
     QLabel* modeNote_ = nullptr;

@@ -271,6 +271,9 @@ void TMatrixEditor::BuildWidgets()
             [this](const QString& text) { ShowEntryMessage(text, true); });
     connect(gridView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMatrixEditor::ShowCellOnPicker);
+    // A reset leaves no current cell without a signal; nor has a new editor one.
+    connect(gridModel_, &QAbstractItemModel::modelReset, this, &TMatrixEditor::ShowCellOnPicker);
+    ShowCellOnPicker();
     connect(verbalEntry_, &TVerbalEntry::Chosen, this, [this](double value) {
         const QModelIndex cell = gridView_->currentIndex();
         if (const std::optional<QString> problem =

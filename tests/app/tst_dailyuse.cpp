@@ -237,10 +237,12 @@ private slots:
     void scalePickerShowsTheCell()
     {
         Open();
+        auto* picker = Child<QComboBox>("ScalePicker");
+        // No cell chosen yet: no judgement to show.
+        QCOMPARE(picker->currentText(), QString());
         editor->SetMatrix(kelm::TJudgementMatrix({{1, 3, 2.5}, {1.0 / 3, 1, 1.0 / 5}, {0.4, 5, 1}},
                                                  3, QStringLiteral("Цель"), {"A", "B", "C"}),
                           QString());
-        auto* picker = Child<QComboBox>("ScalePicker");
         const struct {
             int Row, Column;
             const char* Shown;
@@ -255,6 +257,10 @@ private slots:
         emit picker->activated(picker->currentIndex());
         QCOMPARE(Grid()->model()->index(0, 1).data().toString(), QStringLiteral("1/7"));
         QCOMPARE(picker->currentText(), QStringLiteral("1/7"));
+        // Another matrix: the cell shown is gone with the old one.
+        editor->SetMatrix(kelm::TJudgementMatrix(4), QString());
+        if (!Grid()->currentIndex().isValid())
+            QCOMPARE(picker->currentText(), QString());
     }
 
     /// Tab walks the editor's fields through its tables, and back with Shift+Tab; Ctrl+S

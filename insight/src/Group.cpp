@@ -40,9 +40,13 @@ std::vector<long double> Renormalised(const std::vector<long double>& weights,
     for (std::size_t k = 0; k < weights.size(); ++k)
         if (included[k])
             sum += weights[k];
+    // Left with weight 0 alone, the group has no judgement to aggregate: say so, rather
+    // than that no item is compared with another.
+    if (!(sum > 0))
+        throw std::runtime_error("Все участники с ненулевым весом исключены: у оставшихся вес 0");
     for (std::size_t k = 0; k < weights.size(); ++k)
         if (included[k])
-            kept[k] = sum > 0 ? weights[k] / sum : 0;
+            kept[k] = weights[k] / sum;
     return kept;
 }
 

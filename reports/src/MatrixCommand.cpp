@@ -31,14 +31,16 @@ void WriteMatrixTable(const TCommandState& state, const TReportWriter& out)
     out.Line(heading);
     for (int i = 0; i < n; ++i) {
         QString row = PadLeft(ItemLabel(i + 1), 4);
+        row.reserve(4 + 7 * n);
         for (double cell : state.JudgementMatrix[static_cast<size_t>(i)]) {
             if (cell >= 1) {
-                row += out.Fixed(cell, 6, 0);
+                out.AppendFixed(row, cell, 6, 0);
             } else {
                 // + 0 makes the -0 of a negative cell's small reciprocal the integer 0.
                 // rint rounds as nearbyint does, without saving the floating-point state.
                 const long double reciprocal = std::rint(Divide(1.0L, cell)) + 0.0L;
-                row += QStringLiteral("   1/") + FormatWhole(reciprocal);
+                row += QLatin1String("   1/");
+                row += FormatWhole(reciprocal);
             }
         }
         out.Line(row);

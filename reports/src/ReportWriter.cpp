@@ -25,6 +25,11 @@ QString TReportWriter::Fixed(long double value, int width, int decimals) const
     return FormatFixed(value, width, decimals, style_.Separator);
 }
 
+void TReportWriter::AppendFixed(QString& line, long double value, int width, int decimals) const
+{
+    kelm::AppendFixed(line, value, width, decimals, style_.Separator);
+}
+
 QString TReportWriter::FixedLine(const std::vector<double>& values) const
 {
     return JoinFixed(values, style_.Separator);
@@ -40,7 +45,7 @@ QString TReportWriter::ColumnLine(const TReal2DArray& matrix, int column) const
     QString line;
     line.reserve(static_cast<qsizetype>(matrix.size()) * 7);
     for (const auto& row : matrix)
-        AppendFixed(line, row[static_cast<size_t>(column)], 7, 3, style_.Separator);
+        kelm::AppendFixed(line, row[static_cast<size_t>(column)], 7, 3, style_.Separator);
     return line;
 }
 

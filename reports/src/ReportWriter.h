@@ -27,6 +27,8 @@ public:
 
     /// value as "%width.decimals f" with the separator (see FormatFixed).
     QString Fixed(long double value, int width, int decimals) const;
+    /// The same appended to line.
+    void AppendFixed(QString& line, long double value, int width, int decimals) const;
     /// The values, each "%7.3f", on one line.
     QString FixedLine(const std::vector<double>& values) const;
     QString FixedLine(const std::vector<long double>& values) const;

@@ -31,8 +31,11 @@ private:
     kelm::test::ModalGuard guard;
     QTemporaryDir dir;
 
-    /// Sanitized builds run a few times slower; the bounds scale with them.
-    static constexpr int Slowdown = kelm::test::Sanitized ? 4 : 1;
+    /// Sanitized builds run several times slower, and unevenly (the checks weigh on some code
+    /// far more than on other), so much that a bound on a slow machine says nothing of the
+    /// window's: there the flows run (for the sanitizers to watch) and their times are
+    /// logged, but bound nothing.
+    static constexpr bool Timed = !kelm::test::Sanitized;
     static constexpr int Attempts = 3;
 
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
@@ -116,7 +119,7 @@ private slots:
 
         // A busy machine can hold any process up for a while: the best of a few tries counts.
         qint64 longest = -1;
-        for (int attempt = 0; attempt < Attempts && !(longest >= 0 && longest <= 100 * Slowdown);
+        for (int attempt = 0; attempt < Attempts && !(longest >= 0 && (!Timed || longest <= 100));
              ++attempt) {
             TGapMeter meter;
             meter.Start();
@@ -132,7 +135,7 @@ private slots:
             qInfo("longest turn of the event loop: %lld ms", meter.Longest);
             longest = longest < 0 ? meter.Longest : std::min(longest, meter.Longest);
         }
-        QVERIFY2(longest <= 100 * Slowdown,
+        QVERIFY2(!Timed || longest <= 100,
                  qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
     }
 
@@ -178,7 +181,7 @@ private slots:
         watcher.Tab = tab;
         // A busy machine can hold any process up for a while: the best of a few tries counts.
         qint64 painted = -1;
-        for (int attempt = 0; attempt < Attempts && !(painted >= 0 && painted <= 200 * Slowdown);
+        for (int attempt = 0; attempt < Attempts && !(painted >= 0 && (!Timed || painted <= 200));
              ++attempt) {
             if (Window())
                 Window()->close();
@@ -192,7 +195,7 @@ private slots:
                   qPrintable(item), watcher.Painted);
             painted = painted < 0 ? watcher.Painted : std::min(painted, watcher.Painted);
         }
-        QVERIFY2(painted <= 200 * Slowdown,
+        QVERIFY2(!Timed || painted <= 200,
                  qPrintable(QStringLiteral("painted after %1 ms").arg(painted)));
     }
 };

@@ -86,9 +86,9 @@ private slots:
         form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
         form->State().Solver = ConsistentDecomposition;
         QAction* detailed = kelm::test::MenuAction(form.get(), "mmDetailed");
-        // About 0.18 s on a quiet machine; the bound leaves room for a loaded one, and
-        // sanitizers run a few times slower.
-        constexpr qint64 Bound = 400 * (kelm::test::Sanitized ? 4 : 1);
+        // About 0.18 s on a quiet machine; the bound leaves room for a loaded one. Sanitizers
+        // slow it several times over, unevenly: there the time is logged but bounds nothing.
+        constexpr qint64 Bound = 400;
         qint64 best = -1;
         for (int attempt = 0; attempt < 3; ++attempt) {
             QElapsedTimer timer;
@@ -101,7 +101,8 @@ private slots:
         qInfo("Matrix > Detailed of order %d: %lld ms at best", Order, best);
         // The whole report is there: the matrix table's rows and far more.
         QVERIFY(form->PaneLines().size() > 2 * Order);
-        QVERIFY2(best <= Bound, qPrintable(QStringLiteral("%1 ms").arg(best)));
+        QVERIFY2(kelm::test::Sanitized || best <= Bound,
+                 qPrintable(QStringLiteral("%1 ms").arg(best)));
     }
 };
 

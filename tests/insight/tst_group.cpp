@@ -277,6 +277,16 @@ private slots:
         QCOMPARE(ErrorOf(members, options), error);
     }
 
+    void excludedLeavingOnlyZeroWeights()
+    {
+        // C (CR 0.081) carries all the weight and is left out: A and B weigh nothing.
+        TGroupOptions options;
+        options.MaxCr = 0.05;
+        options.Weights = {0, 0, 1};
+        QCOMPARE(ErrorOf(SupplierPanel(), options),
+                 QStringLiteral("Все участники с ненулевым весом исключены: у оставшихся вес 0"));
+    }
+
     void aijLambdaMaxNeverAboveTheWorstMembers()
     {
         // A property of the weighted geometric mean: lambda max is log-convex in the

@@ -3,6 +3,10 @@
 
 #include "ToolsMenu.h"
 
+#include "kelm/app/SaveFolders.h"
+
+#include <QByteArray>
+
 #include <QString>
 
 #include <string>
@@ -17,5 +21,10 @@ namespace kelm
 /// windows save their tables.
 void ExportTable(QWidget& window, const TToolsMenu::TDialogRunner& runDialog, bool json,
                  const QString& stem, const std::string& text);
+/// The same for a file of any kind (the HTML report): title of the dialog, its filter and the
+/// suffix of the name proposed.
+void ExportFile(QWidget& window, const TToolsMenu::TDialogRunner& runDialog, TSaveKind kind,
+                const QString& title, const QString& filter, const QString& suffix,
+                const QString& stem, const QByteArray& bytes);
 
 } // namespace kelm

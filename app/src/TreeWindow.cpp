@@ -5,9 +5,11 @@
 #include "GroupedBarChart.h"
 #include "SensitivityChart.h"
 #include "TabParts.h"
+#include "TableExport.h"
 
 #include "kelm/app/SaveFolders.h"
 #include "kelm/insight/CompletedMatrices.h"
+#include "kelm/insight/HtmlReport.h"
 #include "kelm/insight/TreeReport.h"
 #include "kelm/insight/Verdicts.h"
 #include "kelm/model/NumberFormat.h"
@@ -140,7 +142,22 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
-    AddExportRow(*layout, "Tree");
+    // The shareable report of the tree, the one kelm-cli report writes for its folder.
+    report_ = new QPushButton(QStringLiteral("О&тчёт…"), this);
+    report_->setObjectName(QStringLiteral("TreeReport"));
+    report_->setEnabled(false);
+    AddExportRow(*layout, "Tree")->addWidget(report_);
+    connect(report_, &QPushButton::clicked, this, [this] {
+        Guard()([this] {
+            if (!shown_)
+                return;
+            ExportFile(*this, DialogRunner(), TSaveKind::Report, QStringLiteral("Отчёт"),
+                       QStringLiteral("HTML (*.html)"), QStringLiteral("html"),
+                       SourceStem(shown_->Tree.Folder, true),
+                       QByteArray::fromStdString(
+                           TreeHtmlReport(shown_->Tree, shown_->Analysis, Style().Separator)));
+        });
+    });
     FitSize(QSize(1000, 640));
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -193,6 +210,7 @@ void TTreeWindow::Show(const TComputed& computed)
     FillModes();
     FillCopyTest();
     EnableExports(true);
+    report_->setEnabled(true);
     PickNode({});
 }
 

@@ -20,6 +20,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
@@ -63,6 +64,7 @@ private:
     QTreeWidgetItem* AddNode(const TTreeNode& node, QTreeWidgetItem* parent);
 
     TPictureSaver saver_;
+    QPushButton* report_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QLabel* warnings_ = nullptr;
     QSplitter* splitter_ = nullptr;

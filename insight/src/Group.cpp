@@ -132,16 +132,7 @@ TNodeAnalysis AnalyseJudgements(const TJudgements& judgements, int order, TMissi
     result.Analysis = AnalyseMatrix(*completed, order);
     if (!result.Analysis.Converged)
         Fail(QStringLiteral("Алгоритм не сошелся!!!"));
-    // A consistent matrix (and a completion of consistent judgements is one) comes back
-    // with lambda max a few ulps below n; the analysis lets that slack pass, but n is the
-    // figure and a negative CR is not one.
-    TMatrixAnalysis& analysis = result.Analysis;
-    if (analysis.LambdaMax < order) {
-        analysis.LambdaMax = order;
-        analysis.ConsistencyIndex = 0;
-        if (analysis.ConsistencyRatio)
-            analysis.ConsistencyRatio = 0;
-    }
+    LiftLambdaMaxToOrder(result.Analysis);
     result.Gci = GeometricConsistencyIndex(*completed, order);
     return result;
 }

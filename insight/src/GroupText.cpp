@@ -25,8 +25,9 @@ QString Cr(const TNumberStyle& style, const TNodeAnalysis& node)
     const std::optional<long double>& cr = node.Analysis.ConsistencyRatio;
     if (!cr)
         return QStringLiteral("-").rightJustified(9);
-    return (node.Approximate() ? QStringLiteral("≈") : QString()) +
-           Number(style, *cr, node.Approximate() ? 8 : 9);
+    // The mark stands against its figure, not after the column before.
+    return ((node.Approximate() ? QStringLiteral("≈") : QString()) + Number(style, *cr, 0))
+        .rightJustified(9);
 }
 
 QString NodeTitle(const TGroupNode& node)

@@ -521,8 +521,7 @@ std::string HtmlReportOf(const QString& path, bool hierarchy, QChar separator,
 {
     if (hierarchy && HoldsSubfolder(path)) {
         TTreeOptions options;
-        options.Modes = {TSynthesisMode::Distributive, TSynthesisMode::Ideal,
-                         TSynthesisMode::Multiplicative};
+        options.Modes.assign(std::begin(AllSynthesisModes), std::end(AllSynthesisModes));
         const TDecisionTree tree =
             LoadTree(path, TNumberStyle(separator), AlglibEigenSolver, missing).Get();
         return TreeHtmlReport(tree, AnalyseTree(tree, options), separator);

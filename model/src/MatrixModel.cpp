@@ -63,4 +63,14 @@ TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order, const Ei
     return analysis;
 }
 
+void LiftLambdaMaxToOrder(TMatrixAnalysis& analysis)
+{
+    if (!analysis.Converged || !(analysis.LambdaMax < analysis.Order))
+        return;
+    analysis.LambdaMax = analysis.Order;
+    analysis.ConsistencyIndex = 0;
+    if (analysis.ConsistencyRatio)
+        analysis.ConsistencyRatio = 0;
+}
+
 } // namespace kelm

@@ -41,6 +41,16 @@ private:
 
     QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
 
+    /// Answers the next save dialog with target (none: cancelled), keeping the name it
+    /// proposed in proposed.
+    void AnswerSave(const std::optional<QString>& target, QString& proposed)
+    {
+        form->DialogAnswer = [target, &proposed](QFileDialog& dialog) -> std::optional<QString> {
+            proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            return target;
+        };
+    }
+
     /// Opens the tree of the folder of path through the Tools item; the settled window.
     QWidget* OpenTree(const QString& path)
     {
@@ -119,10 +129,7 @@ private slots:
         // It proposes a name from the folder, and says where it was written.
         const QString target = dir.filePath("tree.json");
         QString proposed;
-        form->DialogAnswer = [target, &proposed](QFileDialog& dialog) -> std::optional<QString> {
-            proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-            return target;
-        };
+        AnswerSave(target, proposed);
         QTest::mouseClick(window->findChild<QPushButton*>("TreeExportJson"), Qt::LeftButton);
         QCOMPARE(proposed, QStringLiteral("CarDeep.json"));
         QVERIFY(window->property("statusMessage").toString().endsWith("tree.json"));
@@ -130,11 +137,17 @@ private slots:
             {"tree", "--mode=all", "--copy-test", "--format=json", "--decimal-separator=.", deep});
         QCOMPARE(kelm::test::ReadAll(target), cli.Out);
 
+        // The report is what kelm-cli report writes for the folder.
+        const QString report = dir.filePath("tree.html");
+        AnswerSave(report, proposed);
+        QTest::mouseClick(window->findChild<QPushButton*>("TreeReport"), Qt::LeftButton);
+        QCOMPARE(proposed, QStringLiteral("CarDeep.html"));
+        QVERIFY(window->property("statusMessage").toString().endsWith("tree.html"));
+        QCOMPARE(kelm::test::ReadAll(report),
+                 kelm::test::RunCli({"report", "--decimal-separator=.", deep}).Out);
+
         // A picture is proposed under the folder's name too.
-        form->DialogAnswer = [&proposed](QFileDialog& dialog) -> std::optional<QString> {
-            proposed = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-            return std::nullopt;
-        };
+        AnswerSave(std::nullopt, proposed);
         auto* tabs = window->findChild<QTabWidget*>();
         tabs->setCurrentIndex(0);
         QPushButton* picture = nullptr;

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +160,11 @@ private slots:
         QCOMPARE(individual[1].toObject().value("cr_approximate").toBool(), true);
         QCOMPARE(individual[0].toObject().value("cr_approximate").toBool(), false);
         QVERIFY(individual[1].toObject().value("gci").isDouble());
+        // In the text the mark stands against the CR, apart from the lambda max before it.
+        const auto text = RunCli({QStringLiteral("group"), panel_[0], partial, panel_[2]});
+        const QString out = QString::fromUtf8(text.Out);
+        QVERIFY2(QRegularExpression(QStringLiteral("\\d  +≈\\d\\.\\d{4} ")).match(out).hasMatch(),
+                 qPrintable(out));
 
         // The specified command keeps refusing the field as any other non-number.
         const auto matrix = RunCli({QStringLiteral("matrix"), partial});

@@ -335,6 +335,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(TDisconnectedJudgements, loaded.Error->Raise());
     }
 
+    void consistentCompletionHasLambdaMaxN()
+    {
+        // a12 = 3, a23 = 3, a13 missing: the completion (a13 = 9) is consistent, and the
+        // decomposition hands back lambda max 2.9999999999999996 for it.
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        WriteNode(root, "Цель", {"К1", "К2"});
+        test::WriteMatrixFile(root + "/2.cry",
+                              test::Lines({"3", "    1    3    ?", "    0    1    3",
+                                           "    0    0    1", "К2", "A", "B", "C"}));
+        const auto loaded = LoadTree(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod::Llsm);
+        QVERIFY2(loaded.Ok(), qPrintable(ErrorOf(loaded)));
+        const TMatrixAnalysis& analysis = loaded.Value.Root.Children[1].Matrix.Analysis;
+        // Exactly: QCOMPARE's fuzzy comparison would let the ulps below 3 pass.
+        QVERIFY(analysis.LambdaMax == 3);
+        QVERIFY(analysis.ConsistencyIndex == 0);
+        QVERIFY(analysis.ConsistencyRatio.value() == 0);
+    }
+
     void singleCriterionTreeHasItsDepth()
     {
         // The goal with one criterion, a node of two leaves: three levels, as computed.

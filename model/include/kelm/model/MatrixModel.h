@@ -83,4 +83,10 @@ std::vector<int> RankOrder(const std::vector<long double>& values);
 TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order,
                               const EigenSolver& solver = AlglibEigenSolver);
 
+/// A consistent matrix (a completion of consistent judgements is one) comes back from the
+/// decomposition with lambda max a few ulps below n, which the analysis lets pass; the
+/// figures of the new commands say n, CI 0 and CR 0 there, never a negative CR. The
+/// specified reports keep the decomposition's figures as they are.
+void LiftLambdaMaxToOrder(TMatrixAnalysis& analysis);
+
 } // namespace kelm

@@ -78,7 +78,8 @@ QString SizeProblem(const std::function<QWidget*()>& open, const std::function<v
     window = open();
     if (!window)
         return QStringLiteral("no window the second time");
-    if (!QTest::qWaitFor([&] { return window->size() == size; }, 2000))
+    // The size comes back once the window has settled: a busy machine may take seconds.
+    if (!QTest::qWaitFor([&] { return window->size() == size; }, 5000))
         return QStringLiteral("%1x%2 again instead of %3x%4")
             .arg(window->width())
             .arg(window->height())

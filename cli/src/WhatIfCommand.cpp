@@ -10,6 +10,8 @@
 #include "kelm/model/NumberFormat.h"
 #include "kelm/reports/Commands.h"
 
+#include <functional>
+
 namespace kelm::cli
 {
 
@@ -93,97 +95,104 @@ QByteArray LinesText(const QStringList& lines)
     return out;
 }
 
-} // namespace
+/// What what-if and head-to-head share: their options, the problem loaded, the move.
+struct WeightCommand {
+    Arguments Parsed;
+    OutputOptions Output;
+    TNumberStyle Style;
+    std::optional<TWeightProblem> Problem;
+    std::optional<TWeightMove> Move;
+};
 
-int RunWhatIf(const QStringList& arguments)
+/// Parses the options and PATH (the first of positionals arguments), loads the problem and
+/// reads --weight (required when weightUsage is given: the usage error without it). Returns
+/// the exit status when the command is to end here.
+std::optional<int> PrepareWeightCommand(const QStringList& arguments, qsizetype positionals,
+                                        const QString& positionalUsage, const QString& weightUsage,
+                                        WeightCommand& command)
 {
-    Arguments parsed;
-    OutputOptions output;
-    if (const auto problem = ParseArguments(arguments, {}, Valued, parsed))
+    if (const auto problem = ParseArguments(arguments, {}, Valued, command.Parsed))
         return UsageError(*problem);
-    if (const auto problem = ParseOutputOptions(parsed, Formats, output))
+    if (const auto problem = ParseOutputOptions(command.Parsed, Formats, command.Output))
         return UsageError(*problem);
-    if (parsed.Positional.size() != 1)
-        return UsageError(QStringLiteral("what-if takes one folder or file"));
-    if (!parsed.Values.contains(QStringLiteral("--weight")))
-        return UsageError(QStringLiteral("what-if needs --weight=K=X"));
+    if (command.Parsed.Positional.size() != positionals)
+        return UsageError(positionalUsage);
+    if (!weightUsage.isEmpty() && !command.Parsed.Values.contains(QStringLiteral("--weight")))
+        return UsageError(weightUsage);
     TMissingMethod missing = TMissingMethod::Llsm;
-    if (const auto problem = ParseMissing(parsed, missing))
+    if (const auto problem = ParseMissing(command.Parsed, missing))
         return UsageError(*problem);
-    const TNumberStyle style(output.Separator.value_or(UserDecimalSeparator()));
+    command.Style = TNumberStyle(command.Output.Separator.value_or(UserDecimalSeparator()));
     int status = 0;
-    const std::optional<TWeightProblem> problem = LoadProblem(
-        parsed.Positional.front(), style, missing, output.Format == QLatin1String("json"), status);
-    if (!problem)
+    command.Problem = LoadProblem(command.Parsed.Positional.front(), command.Style, missing,
+                                  command.Output.Format == QLatin1String("json"), status);
+    if (!command.Problem)
         return status;
-    std::optional<TWeightMove> move;
-    if (const auto usage = ParseMove(parsed, *problem, move))
+    if (const auto usage = ParseMove(command.Parsed, *command.Problem, command.Move))
         return UsageError(*usage);
+    return std::nullopt;
+}
 
+/// Runs write, which gives the output in the chosen format, behind the command boundary,
+/// and prints it.
+int WriteOutput(const std::function<QByteArray()>& write)
+{
     QByteArray out;
-    if (const std::optional<QString> error = RunCommand([&] {
-            const TWhatIf whatIf = WhatIf(*problem, move->Criterion, move->X);
-            if (output.Format == QLatin1String("json"))
-                out = QByteArray::fromStdString(WhatIfJson(*problem, whatIf));
-            else if (output.Format == QLatin1String("csv"))
-                out = QByteArray::fromStdString(WhatIfCsv(*problem, whatIf));
-            else
-                out = LinesText(WhatIfText(*problem, whatIf, style));
-        }))
+    if (const std::optional<QString> error = RunCommand([&] { out = write(); }))
         return CommandError(*error);
     Write(stdout, out);
     return 0;
 }
 
+} // namespace
+
+int RunWhatIf(const QStringList& arguments)
+{
+    WeightCommand command;
+    if (const std::optional<int> status =
+            PrepareWeightCommand(arguments, 1, QStringLiteral("what-if takes one folder or file"),
+                                 QStringLiteral("what-if needs --weight=K=X"), command))
+        return *status;
+    const TWeightProblem& problem = *command.Problem;
+    return WriteOutput([&] {
+        const TWhatIf whatIf = WhatIf(problem, command.Move->Criterion, command.Move->X);
+        if (command.Output.Format == QLatin1String("json"))
+            return QByteArray::fromStdString(WhatIfJson(problem, whatIf));
+        if (command.Output.Format == QLatin1String("csv"))
+            return QByteArray::fromStdString(WhatIfCsv(problem, whatIf));
+        return LinesText(WhatIfText(problem, whatIf, command.Style));
+    });
+}
+
 int RunHeadToHead(const QStringList& arguments)
 {
-    Arguments parsed;
-    OutputOptions output;
-    if (const auto problem = ParseArguments(arguments, {}, Valued, parsed))
-        return UsageError(*problem);
-    if (const auto problem = ParseOutputOptions(parsed, Formats, output))
-        return UsageError(*problem);
-    if (parsed.Positional.size() != 3)
-        return UsageError(QStringLiteral("head-to-head takes a folder or file and two objects"));
-    TMissingMethod missing = TMissingMethod::Llsm;
-    if (const auto problem = ParseMissing(parsed, missing))
-        return UsageError(*problem);
-    const TNumberStyle style(output.Separator.value_or(UserDecimalSeparator()));
-    int status = 0;
-    const std::optional<TWeightProblem> problem = LoadProblem(
-        parsed.Positional.front(), style, missing, output.Format == QLatin1String("json"), status);
-    if (!problem)
-        return status;
-    std::optional<TWeightMove> move;
-    if (const auto usage = ParseMove(parsed, *problem, move))
-        return UsageError(*usage);
+    WeightCommand command;
+    if (const std::optional<int> status = PrepareWeightCommand(
+            arguments, 3, QStringLiteral("head-to-head takes a folder or file and two objects"), {},
+            command))
+        return *status;
+    const TWeightProblem& problem = *command.Problem;
     int objects[2] = {};
     for (int n = 0; n < 2; ++n) {
-        const QString& text = parsed.Positional[n + 1];
-        const std::optional<int> number = Numbered(text, problem->Objects);
+        const QString& text = command.Parsed.Positional[n + 1];
+        const std::optional<int> number = Numbered(text, problem.Objects);
         if (!number)
             return UsageError(QStringLiteral("%1: the hierarchy has no object %1 (it has %2)")
                                   .arg(text)
-                                  .arg(problem->Objects.size()));
+                                  .arg(problem.Objects.size()));
         objects[n] = *number;
     }
-
-    QByteArray out;
-    if (const std::optional<QString> error = RunCommand([&] {
-            const std::vector<long double> weights =
-                move ? MovedWeights(problem->Weights, move->Criterion, move->X) : problem->Weights;
-            const THeadToHead comparison =
-                HeadToHead(weights, problem->Local, objects[0], objects[1]);
-            if (output.Format == QLatin1String("json"))
-                out = QByteArray::fromStdString(HeadToHeadJson(*problem, comparison, move));
-            else if (output.Format == QLatin1String("csv"))
-                out = QByteArray::fromStdString(HeadToHeadCsv(*problem, comparison));
-            else
-                out = LinesText(HeadToHeadText(*problem, comparison, move, style));
-        }))
-        return CommandError(*error);
-    Write(stdout, out);
-    return 0;
+    const std::optional<TWeightMove>& move = command.Move;
+    return WriteOutput([&] {
+        const std::vector<long double> weights =
+            move ? MovedWeights(problem.Weights, move->Criterion, move->X) : problem.Weights;
+        const THeadToHead comparison = HeadToHead(weights, problem.Local, objects[0], objects[1]);
+        if (command.Output.Format == QLatin1String("json"))
+            return QByteArray::fromStdString(HeadToHeadJson(problem, comparison, move));
+        if (command.Output.Format == QLatin1String("csv"))
+            return QByteArray::fromStdString(HeadToHeadCsv(problem, comparison));
+        return LinesText(HeadToHeadText(problem, comparison, move, command.Style));
+    });
 }
 
 namespace

@@ -20,6 +20,12 @@ QString FavouredLabel(int object)
     return object == 0 ? QStringLiteral("—") : ObjectLabel(object);
 }
 
+/// An object's number, none for 0 (neither).
+std::optional<int> NonZero(int object)
+{
+    return object ? std::optional<int>(object) : std::nullopt;
+}
+
 } // namespace
 
 QStringList HeadToHeadText(const TWeightProblem& problem, const THeadToHead& comparison,
@@ -68,14 +74,9 @@ std::string HeadToHeadJson(const TWeightProblem& problem, const THeadToHead& com
         .Member("command", "head-to-head")
         .Member("folder", problem.Folder)
         .Member("goal", problem.Goal)
-        .Key("criteria")
-        .BeginArray();
-    for (const QString& name : problem.Criteria)
-        json.String(name);
-    json.EndArray().Key("objects").BeginArray();
-    for (const QString& name : problem.Objects)
-        json.String(name);
-    json.EndArray().Key("moved");
+        .Member("criteria", problem.Criteria)
+        .Member("objects", problem.Objects);
+    json.Key("moved");
     if (move)
         json.BeginObject().Member("criterion", move->Criterion).Member("x", move->X).EndObject();
     else
@@ -88,23 +89,15 @@ std::string HeadToHeadJson(const TWeightProblem& problem, const THeadToHead& com
             .Member("local_a", row.LocalA)
             .Member("local_b", row.LocalB)
             .Member("contribution", row.Contribution)
-            .Key("favours");
-        if (row.Favours)
-            json.Int(row.Favours);
-        else
-            json.Null();
-        json.EndObject();
+            .Member("favours", NonZero(row.Favours))
+            .EndObject();
     }
     json.EndArray()
         .Member("overall_a", comparison.OverallA)
         .Member("overall_b", comparison.OverallB)
         .Member("difference", comparison.Difference)
-        .Key("ahead");
-    if (comparison.Ahead)
-        json.Int(comparison.Ahead);
-    else
-        json.Null();
-    json.EndObject();
+        .Member("ahead", NonZero(comparison.Ahead))
+        .EndObject();
     return json.TakeLine();
 }
 

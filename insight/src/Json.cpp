@@ -333,4 +333,12 @@ JsonWriter& JsonWriter::Ints(const std::vector<int>& values)
     return EndArray();
 }
 
+JsonWriter& JsonWriter::Strings(const QStringList& values)
+{
+    BeginArray();
+    for (const QString& v : values)
+        String(v);
+    return EndArray();
+}
+
 } // namespace kelm

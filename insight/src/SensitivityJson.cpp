@@ -141,14 +141,8 @@ std::string Json(const THierarchy& hierarchy, const TSensitivity& sensitivity,
         .Member("kelm", 1)
         .Member("command", "sensitivity")
         .Member("folder", hierarchy.Folder)
-        .Key("criteria")
-        .BeginArray();
-    for (const QString& name : hierarchy.Criteria)
-        json.String(name);
-    json.EndArray().Key("objects").BeginArray();
-    for (const QString& name : hierarchy.Objects)
-        json.String(name);
-    json.EndArray();
+        .Member("criteria", hierarchy.Criteria)
+        .Member("objects", hierarchy.Objects);
     if (!hierarchy.Analysed) {
         for (const char* key :
              {"criteria_weights", "local_priorities", "overall", "ranking", "criteria_sensitivity",

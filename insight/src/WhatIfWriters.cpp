@@ -90,15 +90,9 @@ std::string WhatIfJson(const TWeightProblem& problem, const TWhatIf& whatIf)
         .Member("command", "what-if")
         .Member("folder", problem.Folder)
         .Member("goal", problem.Goal)
-        .Key("criteria")
-        .BeginArray();
-    for (const QString& name : problem.Criteria)
-        json.String(name);
-    json.EndArray().Key("objects").BeginArray();
-    for (const QString& name : problem.Objects)
-        json.String(name);
-    json.EndArray()
-        .Member("criterion", whatIf.Criterion)
+        .Member("criteria", problem.Criteria)
+        .Member("objects", problem.Objects);
+    json.Member("criterion", whatIf.Criterion)
         .Member("x", whatIf.X)
         .Member("equal_shares", whatIf.EqualShares)
         .Member("weights_before", whatIf.Before.Weights)

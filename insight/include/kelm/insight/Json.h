@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kelm
@@ -46,11 +48,15 @@ public:
     {
         if (!value)
             return Null();
-        return Number(*value);
+        if constexpr (std::is_integral_v<T>)
+            return Int(*value);
+        else
+            return Number(*value);
     }
     JsonWriter& Numbers(const std::vector<double>& values);
     JsonWriter& Numbers(const std::vector<long double>& values);
     JsonWriter& Ints(const std::vector<int>& values);
+    JsonWriter& Strings(const QStringList& values);
 
     /// Shorthand for Key(key) followed by the value.
     template <typename T> JsonWriter& Member(std::string_view key, const T& value)
@@ -88,6 +94,7 @@ private:
     JsonWriter& Value(const std::vector<double>& v) { return Numbers(v); }
     JsonWriter& Value(const std::vector<long double>& v) { return Numbers(v); }
     JsonWriter& Value(const std::vector<int>& v) { return Ints(v); }
+    JsonWriter& Value(const QStringList& v) { return Strings(v); }
 
     std::string text_;
     /// One entry per open object or array: whether it holds a value yet (1) or not (0).

@@ -221,4 +221,17 @@ std::string HierarchyResultJson(const QString& path, const TNumberStyle& style,
     return HierarchyJson(LoadHierarchy(path, style.Separator, solver));
 }
 
+void WriteCrossings(JsonWriter& json, const std::vector<TCrossing>& crossings)
+{
+    json.BeginArray();
+    for (const TCrossing& crossing : crossings)
+        json.BeginObject()
+            .Member("x", crossing.X)
+            .Member("i", crossing.I)
+            .Member("j", crossing.J)
+            .Member("ahead_above", crossing.AheadAbove)
+            .EndObject();
+    json.EndArray();
+}
+
 } // namespace kelm

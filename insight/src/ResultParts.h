@@ -4,6 +4,7 @@
 // Pieces of the results' JSON that other outputs repeat exactly.
 
 #include "kelm/insight/Json.h"
+#include "kelm/insight/Sensitivity.h"
 #include "kelm/model/MatrixModel.h"
 
 #include <QStringList>
@@ -23,5 +24,8 @@ void WriteFigures(JsonWriter& json, const TMatrixAnalysis& analysis);
 
 /// The path under key and, where it is not UTF-8, its bytes under key + "_bytes".
 void WritePath(JsonWriter& json, std::string_view key, const QString& path);
+
+/// The crossings as an array of objects: x, i, j and ahead_above.
+void WriteCrossings(JsonWriter& json, const std::vector<TCrossing>& crossings);
 
 } // namespace kelm

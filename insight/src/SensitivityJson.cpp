@@ -3,6 +3,7 @@
 #include "kelm/insight/SensitivityReport.h"
 
 #include "ResultLabels.h"
+#include "ResultParts.h"
 
 #include <type_traits>
 
@@ -44,15 +45,9 @@ void WriteCriterion(JsonWriter& json, const TCriterionSensitivity& criterion)
     json.BeginObject().Member("criterion", criterion.Criterion).Member("weight", criterion.Weight);
     WriteInterval(json, "top_stays", criterion.TopStays);
     WriteInterval(json, "ranking_stays", criterion.RankingStays);
-    json.Key("crossings").BeginArray();
-    for (const TCrossing& crossing : criterion.Crossings)
-        json.BeginObject()
-            .Member("x", crossing.X)
-            .Member("i", crossing.I)
-            .Member("j", crossing.J)
-            .Member("ahead_above", crossing.AheadAbove)
-            .EndObject();
-    json.EndArray().Key("tied_throughout").BeginArray();
+    json.Key("crossings");
+    WriteCrossings(json, criterion.Crossings);
+    json.Key("tied_throughout").BeginArray();
     for (const std::vector<int>& group : criterion.TiedThroughout)
         json.Ints(group);
     json.EndArray().EndObject();

@@ -5,6 +5,7 @@
 #include "kelm/model/NumberFormat.h"
 
 #include "ResultLabels.h"
+#include "ResultParts.h"
 
 namespace kelm
 {
@@ -103,16 +104,9 @@ std::string WhatIfJson(const TWeightProblem& problem, const TWhatIf& whatIf)
         .Member("ranking", whatIf.After.Ranking)
         .Member("ranks_before", whatIf.Before.Ranks)
         .Member("ranks", whatIf.After.Ranks)
-        .Key("crossings")
-        .BeginArray();
-    for (const TCrossing& crossing : whatIf.Crossings)
-        json.BeginObject()
-            .Member("x", crossing.X)
-            .Member("i", crossing.I)
-            .Member("j", crossing.J)
-            .Member("ahead_above", crossing.AheadAbove)
-            .EndObject();
-    json.EndArray().EndObject();
+        .Key("crossings");
+    WriteCrossings(json, whatIf.Crossings);
+    json.EndObject();
     return json.TakeLine();
 }
 

@@ -48,7 +48,9 @@ public:
     {
         if (!value)
             return Null();
-        if constexpr (std::is_integral_v<T>)
+        if constexpr (std::is_same_v<T, bool>)
+            return Bool(*value);
+        else if constexpr (std::is_integral_v<T>)
             return Int(*value);
         else
             return Number(*value);

@@ -12,11 +12,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -75,6 +78,28 @@ private:
             QTest::qWait(20);
         }
     }
+    /// The group window's chart for a panel of two of the Car sample's matrices, computed.
+    QChartView* OpenGroupChart()
+    {
+        Action("mmGroupDecision")->trigger();
+        auto* window = form->findChild<QWidget*>("GroupWindow");
+        if (!window)
+            return nullptr;
+        for (const char* member : {"Car/1 Цена.cry", "Car/3 Комфорт.cry"}) {
+            const QString file = dir.filePath(QString::fromUtf8(member));
+            form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
+            window->findChild<QPushButton*>("GroupAddFiles")->click();
+        }
+        window->findChild<QPushButton*>("GroupCompute")->click();
+        auto* view = window->findChild<QChartView*>("GroupChart");
+        auto* status = window->findChild<QLabel*>("GroupStatus");
+        if (!view || !QTest::qWaitFor([&] { return status->text() != "Вычисляется…"; }, 60000) ||
+            !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        Settle(view);
+        return view;
+    }
+
     /// The Car sample's chart, from its files with the separator.
     QChartView* OpenCar(QChar separator, const QRect& screen)
     {
@@ -364,18 +389,42 @@ private slots:
                                        number(set->at(2), 4));
     }
 
-    /// A picture is saved at the screen's pixel ratio, with a density to match.
+    void picturesAtTheScreensRatio_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("sensitivity tab") << "SensitivityTab"
+                                         << "Car - чувствительность.png";
+        QTest::newRow("group window") << "GroupWindow"
+                                      << "Group - участники и группа.png";
+    }
+
+    /// A picture is saved at the screen's pixel ratio, with a density to match, under the
+    /// name proposed for its chart.
     void picturesAtTheScreensRatio()
     {
-        QChartView* view = OpenCar('.', QRect(0, 0, 1600, 1000));
+        QFETCH(QString, window);
+        QFETCH(QString, proposed);
+        QChartView* view =
+            window == "GroupWindow" ? OpenGroupChart() : OpenCar('.', QRect(0, 0, 1600, 1000));
         QVERIFY(view);
+        QWidget* part = view->window()->objectName() == window
+                            ? view->window()
+                            : view->window()->findChild<QWidget*>(window);
+        QVERIFY(part);
         const QString png = dir.filePath("chart.png");
-        form->DialogAnswer = [&](QFileDialog&) -> std::optional<QString> { return png; };
-        view->window()
-            ->findChild<QWidget*>("SensitivityTab")
-            ->findChild<QPushButton*>("SavePictureButton")
-            ->click();
+        QFile::remove(png);
+        QString named;
+        form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {
+            named = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            return png;
+        };
+        auto* button = part->findChild<QPushButton*>("SavePictureButton");
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(named, proposed);
         const QImage image(png);
+        QVERIFY(!image.isNull());
         QCOMPARE(image.size(), view->size() * Ratio());
         QCOMPARE(image.dotsPerMeterX(), qRound(Ratio() * 96 / 0.0254));
         QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());

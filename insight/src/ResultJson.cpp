@@ -234,4 +234,14 @@ void WriteCrossings(JsonWriter& json, const std::vector<TCrossing>& crossings)
     json.EndArray();
 }
 
+void BeginCriteriaResult(JsonWriter& json, std::string_view command, const QString& folder,
+                         const std::optional<QString>& goal, const QStringList& criteria,
+                         const QStringList& objects)
+{
+    json.BeginObject().Member("kelm", 1).Member("command", command).Member("folder", folder);
+    if (goal)
+        json.Member("goal", *goal);
+    json.Member("criteria", criteria).Member("objects", objects);
+}
+
 } // namespace kelm

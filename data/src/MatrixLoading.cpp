@@ -201,6 +201,23 @@ char* ChunkBuffer()
     return buffer.get();
 }
 
+/// The key over and over, made once per thread for each key: its first 48 bytes hold the
+/// key at every offset that a multiple of 16 has, and 16 more follow them.
+const char* RepeatedKey(const QByteArray& key)
+{
+    struct Repeated {
+        char Key[ScrambleKeyLength] = {};
+        char Bytes[48 + 16] = {};
+    };
+    thread_local Repeated repeated;
+    if (std::memcmp(repeated.Key, key.constData(), ScrambleKeyLength) != 0) {
+        std::memcpy(repeated.Key, key.constData(), ScrambleKeyLength);
+        for (qsizetype j = 0; j < qsizetype(sizeof repeated.Bytes); ++j)
+            repeated.Bytes[j] = key[j % ScrambleKeyLength];
+    }
+    return repeated.Bytes;
+}
+
 /// The lines of a whole file read at once whose bytes hold no line break and no NUL, as
 /// LineBuilder makes them, but in one pass: the bytes unscrambled into text as they are
 /// (breaks included), lines found at CR LF. False, with nothing changed, when a byte is a
@@ -227,10 +244,7 @@ bool UnscrambleWhole(const char* in, qsizetype n, const QByteArray& key, QByteAr
         if (in[k] == '\r' || in[k] == '\n' || in[k] == '\0')
             return false;
 
-    // The key over and over: 48 bytes hold it at every offset that a multiple of 16 has.
-    char repeated[48 + 16];
-    for (qsizetype j = 0; j < qsizetype(sizeof repeated); ++j)
-        repeated[j] = key[j % ScrambleKeyLength];
+    const char* repeated = RepeatedKey(key);
     text.resize(n);
     char* plain = text.data();
     qsizetype end = n;

@@ -15,8 +15,9 @@
 # repetitions: reading beside its floor (open, read and close alone), the JSON line, and
 # read to JSON line beside the decomposition alone (ComputePriorities/ALGLIB/9).
 # Start-up: kelm-cli matrix of an order-9 file, a bare QCoreApplication (kelm-core-probe) and
-# the same bare program linked with ALGLIB's shared library (kelm-core-alglib-probe), in one
-# hyperfine run, medians and minima; with valgrind, the instructions each executes.
+# the same bare program holding ALGLIB as kelm-cli does (kelm-core-alglib-probe: built in, or
+# Debian's shared library when the build fell back to it), in one hyperfine run, medians and
+# minima; with valgrind, the instructions each executes.
 set -euo pipefail
 
 bin="$(cd "$1" && pwd)"
@@ -49,17 +50,22 @@ jq -r --arg load "$(load)" '
     "Reading over its floor: \(us($t["Batch/Read/9"] - $t["Batch/OpenReadClose/9"])); read to JSON over the decomposition: \(ratio($t["Batch/ReadToJson/9"]; $t["ComputePriorities/ALGLIB/9"])) (load average \($load) at the end)"
 ' "$work/perfile.json"
 
+if readelf -d "$bin/kelm-core-alglib-probe" | grep -q 'libalglib'; then
+    alglib="linked with Debian's libalglib.so"
+else
+    alglib="with ALGLIB built in"
+fi
 echo
 echo "Start-up on processor $cpu, load average $(load) at the start"
 "${pin[@]}" hyperfine -N --warmup 20 --runs "$starts" --export-json "$work/startup.json" \
     --style none "$bin/kelm-core-probe" "$bin/kelm-core-alglib-probe" \
     "$bin/kelm-cli matrix $work/m9.cry" >/dev/null 2>&1
-jq -r --arg load "$(load)" '
+jq -r --arg load "$(load)" --arg alglib "$alglib" '
     .results as $r
     | def ms(x): (x * 10000 | round / 10 | tostring) + " ms";
       def ratio(a; b): (a / b * 100 | round / 100 | tostring) + "x";
     "| bare QCoreApplication | \(ms($r[0].median)) | \(ms($r[0].min)) | 1 |",
-    "| the same, linked with libalglib | \(ms($r[1].median)) | \(ms($r[1].min)) | \(ratio($r[1].median; $r[0].median)) |",
+    "| the same, \($alglib) | \(ms($r[1].median)) | \(ms($r[1].min)) | \(ratio($r[1].median; $r[0].median)) |",
     "| kelm-cli matrix, 9x9 | \(ms($r[2].median)) | \(ms($r[2].min)) | \(ratio($r[2].median; $r[0].median)) (target 1.2) |",
     "",
     "(median, minimum, median over the bare program; load average \($load) at the end)"
@@ -72,9 +78,9 @@ if command -v valgrind >/dev/null; then
             sed -n 's/.*Collected : //p'
     }
     bare="$(instructions "$bin/kelm-core-probe")"
-    alglib="$(instructions "$bin/kelm-core-alglib-probe")"
+    probe="$(instructions "$bin/kelm-core-alglib-probe")"
     cli="$(instructions "$bin/kelm-cli" matrix "$work/m9.cry")"
-    awk -v b="$bare" -v a="$alglib" -v c="$cli" 'BEGIN {
-        printf "Instructions: bare %.2f M, with libalglib %.2f M (%.2fx), kelm-cli matrix %.2f M (%.2fx)\n",
-            b / 1e6, a / 1e6, a / b, c / 1e6, c / b }'
+    awk -v b="$bare" -v a="$probe" -v c="$cli" -v form="$alglib" 'BEGIN {
+        printf "Instructions: bare %.2f M, %s %.2f M (%.2fx), kelm-cli matrix %.2f M (%.2fx)\n",
+            b / 1e6, form, a / 1e6, a / b, c / 1e6, c / b }'
 fi

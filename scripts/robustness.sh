@@ -22,8 +22,10 @@ QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 900
 
 echo "== fuzz targets (build-fuzz)"
+# ALGLIB as in the sanitizer build (built from its source when bootstrap.sh could fetch it).
+alglib_dir="$(sed -n 's/^KELM_ALGLIB_SOURCE_DIR:PATH=//p' build-asan/CMakeCache.txt)"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKELM_FUZZ=ON -DBUILD_TESTING=OFF
+    -DKELM_FUZZ=ON -DBUILD_TESTING=OFF -DKELM_ALGLIB_SOURCE_DIR="$alglib_dir"
 targets=(fuzz_matrix_command fuzz_scramble fuzz_number_format)
 cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]}"
 

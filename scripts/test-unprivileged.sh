@@ -20,8 +20,16 @@ group="$(id -gn "$user")"
 work="$(mktemp -d /tmp/kelm-unprivileged.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/tmp"
-# The sources without the build folders and the repository itself.
-tar --exclude='./build*' --exclude='./.git' -cf - . | tar -xf - -C "$work/src"
+# The sources without the build folders, the repository itself and the fetched caches.
+tar --exclude='./build*' --exclude='./.git' --exclude='./.cache' -cf - . | tar -xf - -C "$work/src"
+# ALGLIB as the build folder has it: built from the source that bootstrap.sh fetched, or the
+# system's library.
+alglib_dir="$(sed -n 's/^KELM_ALGLIB_SOURCE_DIR:PATH=//p' "${KELM_BUILD_DIR:-build}/CMakeCache.txt" \
+    2>/dev/null || true)"
+if [ -n "$alglib_dir" ]; then
+    cp -r "$alglib_dir" "$work/alglib"
+    alglib_dir="$work/alglib"
+fi
 chown -R "$user:$group" "$work"
 chmod 755 "$work"
 
@@ -30,7 +38,8 @@ as_user() {
         env HOME="$work" TMPDIR="$work/tmp" "$@"
 }
 echo "== tests outside the window as $user ($work)"
-as_user cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+as_user cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKELM_ALGLIB_SOURCE_DIR="$alglib_dir" >/dev/null
 as_user cmake --build "$work/build" --parallel "$(nproc)" >/dev/null
 as_user ctest --test-dir "$work/build" -LE ui --output-on-failure --parallel "$(nproc)"
 echo "== window tests that need an unprivileged user, as $user (offscreen)"

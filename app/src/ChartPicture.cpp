@@ -86,9 +86,10 @@ void TPictureSaver::Save(QWidget& chart, const QString& title, const QString& vi
 }
 
 QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
-                               const std::function<QString()>& title, const QString& view)
+                               const std::function<QString()>& title, const QString& view,
+                               const QString& text)
 {
-    auto* button = new QPushButton(QStringLiteral("Сохранить &рисунок…"));
+    auto* button = new QPushButton(text);
     button->setObjectName(QStringLiteral("SavePictureButton"));
     QObject::connect(button, &QPushButton::clicked, &chart,
                      [&chart, saver, title, view] { saver.Save(chart, title(), view); });

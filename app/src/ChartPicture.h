@@ -37,8 +37,10 @@ struct TPictureSaver {
 };
 
 /// The button under a chart that saves its picture; title names the picture, view the
-/// chart in the proposed file name ("чувствительность").
+/// chart in the proposed file name ("чувствительность"). text is the button's, for a window
+/// whose other controls already take its mnemonic.
 QPushButton* SavePictureButton(QWidget& chart, const TPictureSaver& saver,
-                               const std::function<QString()>& title, const QString& view);
+                               const std::function<QString()>& title, const QString& view,
+                               const QString& text = QStringLiteral("Сохранить &рисунок…"));
 
 } // namespace kelm

@@ -8,6 +8,7 @@
 #include "kelm/insight/GroupWriters.h"
 #include "kelm/reports/Commands.h"
 
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -58,7 +59,8 @@ QTableWidget* Table(const QStringList& headers, QWidget* parent)
 TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
                            TToolsMenu::TGuard guard, QWidget* parent)
     : TToolWindow("GroupWindow", QStringLiteral("Групповое решение"), style, std::move(runDialog),
-                  std::move(guard), parent)
+                  std::move(guard), parent),
+      saver_{DialogRunner(), Guard(), [] { return QStringLiteral("Group"); }}
 {
     auto* layout = new QVBoxLayout(this);
 
@@ -113,13 +115,24 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     individual_->setObjectName(QStringLiteral("GroupIndividual"));
     group_ = Table({QStringLiteral("Объект")}, this);
     group_->setObjectName(QStringLiteral("GroupResult"));
-    chart_ = new TGroupedBarChart(style.Separator, this);
+    // The chart with its picture's button under it ("&Рассчитать" has the usual mnemonic).
+    auto* chartPart = new QWidget(this);
+    auto* chartLayout = new QVBoxLayout(chartPart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chart_ = new TGroupedBarChart(style.Separator, chartPart);
+    chart_->setObjectName(QStringLiteral("GroupChart"));
+    chartLayout->addWidget(chart_, 1);
+    chartLayout->addWidget(SavePictureButton(
+                               *chart_, saver_, [this] { return chart_->chart()->title(); },
+                               QStringLiteral("участники и группа"),
+                               QStringLiteral("Со&хранить рисунок…")),
+                           0, Qt::AlignRight);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(individual_);
     auto* lower = new QSplitter(Qt::Horizontal, splitter);
     lower->addWidget(group_);
-    lower->addWidget(chart_);
+    lower->addWidget(chartPart);
     splitter->addWidget(lower);
     // The chart gets the room beside the few columns of the group's result, and the lower
     // part the more height (sizes given before showing are proportions).

@@ -8,6 +8,7 @@
 // they are computed off the GUI thread, with a progress bar and Cancel; closing the window
 // drops a computation still running.
 
+#include "ChartPicture.h"
 #include "ToolWindow.h"
 
 #include "kelm/insight/Group.h"
@@ -52,6 +53,7 @@ private:
     void AddMembers(bool folder);
     void Show(const TComputed& computed);
 
+    TPictureSaver saver_;
     QTableWidget* members_ = nullptr;
     QComboBox* scheme_ = nullptr;
     QComboBox* missing_ = nullptr;

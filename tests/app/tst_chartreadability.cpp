@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "kelm/app/MainWindow.h"
+#include "kelm/app/MatrixEditor.h"
 #include "kelm/app/WindowHabits.h"
 
 #include <QAbstractAxis>
@@ -12,16 +13,22 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -32,7 +39,8 @@ using kelm::TForm1;
 
 /// The sensitivity chart read at the analysis window's own size, on a 1024 x 700 screen and
 /// at scale 2 (this program run again with QT_SCALE_FACTOR=2): whole axis labels with the
-/// chosen separator, a plot of a useful size, whole legend entries, tooltips on the curves.
+/// chosen separator, a plot of a useful size, whole legend entries, tooltips on the curves;
+/// pictures at the screen's pixel ratio, and the matrix editor's priorities table whole.
 class TestChartReadability : public QObject
 {
     Q_OBJECT
@@ -75,6 +83,28 @@ private:
             QTest::qWait(20);
         }
     }
+    /// The group window's chart for a panel of two of the Car sample's matrices, computed.
+    QChartView* OpenGroupChart()
+    {
+        Action("mmGroupDecision")->trigger();
+        auto* window = form->findChild<QWidget*>("GroupWindow");
+        if (!window)
+            return nullptr;
+        for (const char* member : {"Car/1 Цена.cry", "Car/3 Комфорт.cry"}) {
+            const QString file = dir.filePath(QString::fromUtf8(member));
+            form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
+            window->findChild<QPushButton*>("GroupAddFiles")->click();
+        }
+        window->findChild<QPushButton*>("GroupCompute")->click();
+        auto* view = window->findChild<QChartView*>("GroupChart");
+        auto* status = window->findChild<QLabel*>("GroupStatus");
+        if (!view || !QTest::qWaitFor([&] { return status->text() != "Вычисляется…"; }, 60000) ||
+            !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        Settle(view);
+        return view;
+    }
+
     /// The Car sample's chart, from its files with the separator.
     QChartView* OpenCar(QChar separator, const QRect& screen)
     {
@@ -364,21 +394,81 @@ private slots:
                                        number(set->at(2), 4));
     }
 
-    /// A picture is saved at the screen's pixel ratio, with a density to match.
+    void picturesAtTheScreensRatio_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("sensitivity tab") << "SensitivityTab"
+                                         << "Car - чувствительность.png";
+        QTest::newRow("group window") << "GroupWindow"
+                                      << "Group - участники и группа.png";
+    }
+
+    /// A picture is saved at the screen's pixel ratio, with a density to match, under the
+    /// name proposed for its chart.
     void picturesAtTheScreensRatio()
     {
-        QChartView* view = OpenCar('.', QRect(0, 0, 1600, 1000));
+        QFETCH(QString, window);
+        QFETCH(QString, proposed);
+        QChartView* view =
+            window == "GroupWindow" ? OpenGroupChart() : OpenCar('.', QRect(0, 0, 1600, 1000));
         QVERIFY(view);
+        QWidget* part = view->window()->objectName() == window
+                            ? view->window()
+                            : view->window()->findChild<QWidget*>(window);
+        QVERIFY(part);
         const QString png = dir.filePath("chart.png");
-        form->DialogAnswer = [&](QFileDialog&) -> std::optional<QString> { return png; };
-        view->window()
-            ->findChild<QWidget*>("SensitivityTab")
-            ->findChild<QPushButton*>("SavePictureButton")
-            ->click();
+        QFile::remove(png);
+        QString named;
+        form->DialogAnswer = [&](QFileDialog& dialog) -> std::optional<QString> {
+            named = QFileInfo(dialog.selectedFiles().value(0)).fileName();
+            return png;
+        };
+        auto* button = part->findChild<QPushButton*>("SavePictureButton");
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(named, proposed);
         const QImage image(png);
+        QVERIFY(!image.isNull());
         QCOMPARE(image.size(), view->size() * Ratio());
         QCOMPARE(image.dotsPerMeterX(), qRound(Ratio() * 96 / 0.0254));
         QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
+    }
+
+    /// The matrix editor's priorities table fits its box at the size the editor opens at: no
+    /// sideways scrolling, each name and number whole, room left for the bars.
+    void editorPrioritiesFit()
+    {
+        kelm::TMatrixEditor editor(QChar('.'));
+        editor.OpenFile(dir.filePath("Car/1 Цена.cry"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // The size it opens at on a 1024 x 700 screen (the scale-2 run's screen).
+        editor.resize(kelm::OpeningSize(QSize(), QSize(1000, 600), editor.minimumSizeHint(),
+                                        QRect(0, 0, 1024, 700)));
+        QCOMPARE(editor.devicePixelRatio(), Ratio());
+        auto* view = editor.findChild<QTableView*>("PrioritiesView");
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), 4);
+        const auto report = [&] {
+            return QStringLiteral("viewport %1, columns %2 %3 %4, scroll range %5")
+                .arg(view->viewport()->width())
+                .arg(view->columnWidth(0))
+                .arg(view->columnWidth(1))
+                .arg(view->columnWidth(2))
+                .arg(view->horizontalScrollBar()->maximum());
+        };
+        QTRY_VERIFY2(view->horizontalScrollBar()->maximum() == 0, qPrintable(report()));
+        for (int column : {0, 1})
+            QVERIFY2(view->columnWidth(column) >=
+                         std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                                  view->horizontalHeader()->sectionSizeHint(column)),
+                     qPrintable(report()));
+        QVERIFY2(view->columnWidth(2) >= 40, qPrintable(report()));
+        int total = 0;
+        for (int column = 0; column < 3; ++column)
+            total += view->columnWidth(column);
+        QVERIFY2(total <= view->viewport()->width(), qPrintable(report()));
     }
 };
 

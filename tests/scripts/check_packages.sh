@@ -26,7 +26,7 @@ bash="$(command -v bash)"
 # packages_of SCRIPT [ARGS...]: the packages SCRIPT asks about, one a line.
 packages_of() {
     : >"$work/queried"
-    KELM_QUERIED="$work/queried" PATH="$fake" KELM_BUILD_DIR="$work/build" \
+    KELM_QUERIED="$work/queried" PATH="$fake" KELM_BUILD_DIR="$work/build" KELM_ALGLIB_SOURCE_DIR= \
         KELM_BENCH_BUILD_DIR="$work/build" "$bash" "$@" >/dev/null 2>&1 || true
     cat "$work/queried"
 }
@@ -36,7 +36,7 @@ for p in libbenchmark-dev liblapacke-dev libopenblas-dev; do
     grep -qx "$p" <<<"$bootstrap" && fail "bootstrap.sh installs the benchmark package $p"
 done
 for p in qt6-base-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev qt6-svg-dev \
-    desktop-file-utils xvfb python3-html5lib; do
+    desktop-file-utils xvfb python3-html5lib dpkg-dev; do
     grep -qx "$p" <<<"$bootstrap" || fail "bootstrap.sh does not install $p"
 done
 bench="$(packages_of "$source_dir/scripts/bench.sh")"

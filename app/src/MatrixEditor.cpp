@@ -151,7 +151,11 @@ void TMatrixEditor::BuildWidgets()
     prioritiesView_->setModel(prioritiesModel_);
     prioritiesView_->setItemDelegateForColumn(TLivePrioritiesModel::BarColumn,
                                               new TBarDelegate(prioritiesView_));
-    prioritiesView_->horizontalHeader()->setStretchLastSection(true);
+    // The name and the number as wide as they read, the bar in the rest: the table fits its
+    // box at any scale instead of scrolling sideways past fixed default widths.
+    QHeaderView* prioritiesHeader = prioritiesView_->horizontalHeader();
+    prioritiesHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
+    prioritiesHeader->setSectionResizeMode(TLivePrioritiesModel::BarColumn, QHeaderView::Stretch);
     prioritiesView_->verticalHeader()->hide();
     prioritiesView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

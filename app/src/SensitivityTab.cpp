@@ -3,6 +3,7 @@
 #include "CopyableTableView.h"
 #include "SensitivityChart.h"
 #include "SensitivityModels.h"
+#include "SensitivityPlot.h"
 #include "TabParts.h"
 
 #include "kelm/model/NumberFormat.h"
@@ -151,31 +152,14 @@ void TSensitivityTab::ShowCriterion(int index)
     crossingModel_->Set(criterion);
     summary_->setText(Summary(criterion));
 
-    TSensitivityPlot plot;
-    plot.Title = QStringLiteral("Чувствительность к весу критерия ") +
-                 CriterionName(results_->Hierarchy->Criteria, criterion.Criterion);
-    plot.Weight = double(criterion.Weight);
-    const int objects = results_->Sensitivity->ObjectCount;
     // An object's overall priority is linear in the weight (the other criteria share the
-    // rest in their proportions): the curve's ends draw it whole, at a fraction of the cost
-    // of every point for a hierarchy of many objects.
-    for (int i = 0; i < objects; ++i) {
-        std::vector<QPointF> points;
-        if (!criterion.Curve.empty())
-            for (const TCurvePoint* point : {&criterion.Curve.front(), &criterion.Curve.back()})
-                points.emplace_back(double(point->X), double(point->Overall[size_t(i)]));
-        plot.Curves.emplace_back(CurveName(i + 1), std::move(points));
-    }
-    for (const TCrossing& crossing : criterion.Crossings) {
-        const std::vector<long double> at = OverallAt(criterion, crossing.X);
-        plot.Crossings.emplace_back(double(crossing.X), double(at[size_t(crossing.I - 1)]));
-    }
-    if (criterion.TopStays)
-        plot.TopStays.emplace(double(criterion.TopStays->Lo), double(criterion.TopStays->Hi));
-    if (criterion.RankingStays)
-        plot.RankingStays.emplace(double(criterion.RankingStays->Lo),
-                                  double(criterion.RankingStays->Hi));
-    chart_->SetPlot(plot);
+    // rest in their proportions): the curve's ends draw it whole.
+    chart_->SetPlot(SensitivityPlotOf(
+        criterion,
+        QStringLiteral("Чувствительность к весу критерия ") +
+            CriterionName(results_->Hierarchy->Criteria, criterion.Criterion),
+        results_->Sensitivity->ObjectCount, [this](int object) { return CurveName(object); },
+        true));
 }
 
 } // namespace kelm

@@ -4,6 +4,7 @@
 #include "FileDialogs.h"
 #include "GroupedBarChart.h"
 #include "SensitivityChart.h"
+#include "SensitivityPlot.h"
 #include "TabParts.h"
 #include "TableExport.h"
 
@@ -404,26 +405,10 @@ void TTreeWindow::ShowChild(int index)
     if (!nodeSensitivity_ || index < 0 || index >= int(nodeSensitivity_->Analysis.Criteria.size()))
         return;
     const TCriterionSensitivity& child = nodeSensitivity_->Analysis.Criteria[size_t(index)];
-    TSensitivityPlot plot;
-    plot.Title =
-        QStringLiteral("Чувствительность к весу подкритерия ") + children_->itemText(index);
-    plot.Weight = double(child.Weight);
-    const size_t objects = shown_->Tree.Objects.size();
-    for (size_t i = 0; i < objects; ++i) {
-        std::vector<QPointF> points;
-        for (const TCurvePoint& point : child.Curve)
-            points.emplace_back(double(point.X), double(point.Overall[i]));
-        plot.Curves.emplace_back(LabelAndName(int(i + 1), shown_->Tree.Objects), std::move(points));
-    }
-    for (const TCrossing& crossing : child.Crossings) {
-        const std::vector<long double> at = OverallAt(child, crossing.X);
-        plot.Crossings.emplace_back(double(crossing.X), double(at[size_t(crossing.I - 1)]));
-    }
-    if (child.TopStays)
-        plot.TopStays.emplace(double(child.TopStays->Lo), double(child.TopStays->Hi));
-    if (child.RankingStays)
-        plot.RankingStays.emplace(double(child.RankingStays->Lo), double(child.RankingStays->Hi));
-    chart_->SetPlot(plot);
+    chart_->SetPlot(SensitivityPlotOf(
+        child, QStringLiteral("Чувствительность к весу подкритерия ") + children_->itemText(index),
+        int(shown_->Tree.Objects.size()),
+        [this](int object) { return LabelAndName(object, shown_->Tree.Objects); }, false));
 }
 
 std::optional<TToolWindow::TExportText> TTreeWindow::ExportText(bool json) const

@@ -51,18 +51,23 @@ CsvRow CsvHeader(const BatchOptions& options)
 }
 
 /// The error record of an input: an error object, or a CSV row with empty figures.
-Outcome Failure(const QString& input, const QString& message, const BatchOptions& options)
+void Failure(const QString& input, const QString& message, const BatchOptions& options,
+             Outcome& outcome)
 {
-    if (!options.Csv)
-        return Outcome{options.Tree ? TreeErrorJson(input, message)
-                                    : ErrorJson(options.Hierarchy, input, message),
-                       true, std::string()};
+    outcome.Failed = true;
+    if (!options.Csv) {
+        SetText(outcome.Text, options.Tree ? TreeErrorJson(input, message)
+                                           : ErrorJson(options.Hierarchy, input, message));
+        outcome.WithoutBytes.clear();
+        return;
+    }
     const size_t width = CsvHeader(options).size() + 1;
     CsvRow row(width);
     row[0] = CsvText(PathText(input));
     row[1] = CsvText(message);
     row.back() = PathBytes(input);
-    return Outcome{CsvRecord(row), true, CsvRecord(WithoutPathBytes(row))};
+    SetText(outcome.Text, CsvRecord(row));
+    SetText(outcome.WithoutBytes, CsvRecord(WithoutPathBytes(row)));
 }
 
 /// A tree's folder analysed as JSON or as its objects' CSV rows.
@@ -77,16 +82,16 @@ void AnalyseTree(const QString& path, const BatchOptions& options, Outcome& outc
     if (options.Csv)
         rows = TreeObjectCsvRows(tree, analysis);
     else
-        outcome.Text = TreeJson(tree, analysis);
+        SetText(outcome.Text, TreeJson(tree, analysis));
 }
 
 /// A matrix file analysed, or a hierarchy folder, as JSON or as CSV rows with an empty
-/// error field; a failure as an error object or an error row.
-Outcome Analyse(const Input& input, const BatchOptions& options)
+/// error field; a failure as an error object or an error row. Written into outcome, whose
+/// texts are empty but may keep an allocation from an earlier input.
+void Analyse(const Input& input, const BatchOptions& options, Outcome& outcome)
 {
     if (input.Error)
-        return Failure(input.Path, *input.Error, options);
-    Outcome outcome;
+        return Failure(input.Path, *input.Error, options, outcome);
     std::vector<CsvRow> rows;
     const std::optional<QString> error = RunExplainedCommand([&] {
         if (options.Tree) {
@@ -97,25 +102,33 @@ Outcome Analyse(const Input& input, const BatchOptions& options)
             if (options.Csv)
                 rows = HierarchyCsvRows(LoadHierarchy(input.Path, options.Separator));
             else
-                outcome.Text = HierarchyResultJson(input.Path, options.Separator);
+                SetText(outcome.Text, HierarchyResultJson(input.Path, options.Separator));
             return;
         }
         TMatrixDocument document = DocumentOf(
             LoadMatrix(input.Path, TNumberStyle(options.Separator), AlglibEigenSolver, input.Listed)
                 .Get());
-        if (options.Csv)
+        if (options.Csv) {
             rows = MatrixCsvRows(document);
-        else
-            outcome.Text = MatrixJson(document);
+        } else {
+            // The thread's line, kept from input to input: copied into the outcome's own.
+            thread_local std::string line;
+            SetText(outcome.Text, MatrixJson(document, line));
+        }
     });
     if (error)
-        return Failure(input.Path, *error, options);
+        return Failure(input.Path, *error, options, outcome);
+    if (rows.empty())
+        return;
+    std::string text;
+    std::string withoutBytes;
     for (CsvRow& row : rows) {
         row.insert(row.begin() + 1, std::string());
-        outcome.Text += CsvRecord(row);
-        outcome.WithoutBytes += CsvRecord(WithoutPathBytes(row));
+        text += CsvRecord(row);
+        withoutBytes += CsvRecord(WithoutPathBytes(row));
     }
-    return outcome;
+    SetText(outcome.Text, text);
+    SetText(outcome.WithoutBytes, withoutBytes);
 }
 
 /// The inputs named on the command line, handed to the runner as they are found: a folder
@@ -262,7 +275,9 @@ int RunBatch(const QStringList& arguments)
         return UsageError(*problem);
     options.Csv = format == QLatin1String("csv");
     options.Separator = separator.value_or(UserDecimalSeparator());
-    TBatchRunner runner(jobs, [&options](const Input& input) { return Analyse(input, options); });
+    TBatchRunner runner(jobs, [&options](const Input& input, Outcome& outcome) {
+        Analyse(input, options, outcome);
+    });
     // A hierarchy or tree argument is never a folder of inputs.
     bool anyBytes = false;
     FindInputs(parsed.Positional, !options.Hierarchy && !options.Tree, runner, anyBytes);
@@ -277,19 +292,22 @@ int RunBatch(const QStringList& arguments)
             header = WithoutPathBytes(std::move(header));
         Write(stdout, QByteArray::fromStdString(CsvRecord(header)));
     }
-    // Written in pieces of some 64 KiB rather than one write per input.
-    QByteArray pending;
-    runner.Write([&](size_t k, Outcome outcome) {
+    // Written in pieces of some 64 KiB rather than one write per input, from one buffer.
+    constexpr size_t Piece = 65536;
+    std::string pending;
+    pending.reserve(2 * Piece);
+    const auto flush = [&] {
+        Write(stdout, QByteArray::fromRawData(pending.data(), qsizetype(pending.size())));
+        pending.clear();
+    };
+    runner.Write([&](size_t k, const Outcome& outcome) {
         failed = failed || outcome.Failed;
-        const std::string& text = options.Csv && !withBytes ? outcome.WithoutBytes : outcome.Text;
-        pending.append(text.data(), qsizetype(text.size()));
-        if (pending.size() >= 65536) {
-            Write(stdout, pending);
-            pending.clear();
-        }
+        pending += options.Csv && !withBytes ? outcome.WithoutBytes : outcome.Text;
+        if (pending.size() >= Piece)
+            flush();
         progress.Done(qsizetype(k) + 1);
     });
-    Write(stdout, pending);
+    flush();
     return failed ? ExitError : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace kelm::cli
@@ -15,7 +16,7 @@ TBatchRunner::TBatchRunner(int jobs, Analyser analyse)
     // their work with 256 inputs a job (up to 4,096). Results analysed ahead of the name
     // order while a folder is listed and sorted: 2,048. Some 6 MB of order-9 results.
     : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))),
-      window_(std::min<size_t>(jobs_ * 256, 4096)), earlyCap_(2048)
+      window_(std::min<size_t>(jobs_ * 256, 4096)), earlyCap_(2048), spare_(jobs_)
 {
     // Qt caches the program's path on first use without a lock; the hierarchy command asks
     // for it, so it is asked here before any worker can.
@@ -55,7 +56,7 @@ void TBatchRunner::MaybeStart()
         // threads may be made: the inputs go to those there are, or to Write's thread.
         try {
             workers_.reserve(jobs_);
-            workers_.emplace_back([this] { Work(); });
+            workers_.emplace_back([this, worker = workers_.size()] { Work(worker); });
             ++workersWaiting_;
         } catch (const std::system_error&) {
             jobs_ = std::max<size_t>(workers_.size(), 1);
@@ -184,32 +185,88 @@ size_t TBatchRunner::Finish()
     return order_.size();
 }
 
-void TBatchRunner::Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock)
+namespace
+{
+
+/// Room far beyond a text's size: a large hierarchy's text among matrices', say.
+bool Oversized(const std::string& text, size_t size)
+{
+    return text.capacity() > 2 * size + 4096;
+}
+
+/// An outcome's texts emptied for the next input, their allocations kept.
+void Reuse(Outcome& outcome)
+{
+    outcome.Text.clear();
+    outcome.WithoutBytes.clear();
+    outcome.Failed = false;
+}
+
+/// An outcome may be held a while: no more room than a little beyond its texts.
+void Fit(Outcome& outcome)
+{
+    for (std::string* text : {&outcome.Text, &outcome.WithoutBytes})
+        if (Oversized(*text, text->size()))
+            text->shrink_to_fit();
+}
+
+} // namespace
+
+void SetText(std::string& text, std::string_view bytes)
+{
+    if (text.capacity() >= bytes.size() && !Oversized(text, bytes.size())) {
+        text.assign(bytes);
+        return;
+    }
+    std::string room;
+    room.reserve(bytes.size() + bytes.size() / 8);
+    room.assign(bytes);
+    text.swap(room);
+}
+
+struct TBatchRunner::WorkerState {
+    size_t Number = 0;
+    std::vector<Entry*> Taken;
+    std::vector<std::pair<const Input*, QStringView>> Inputs;
+    std::vector<std::unique_ptr<Held>> Outcomes;
+    /// Outcomes handed back, to be used again.
+    std::vector<std::unique_ptr<Held>> Spare;
+};
+
+void TBatchRunner::Analyse(WorkerState& state, std::unique_lock<std::mutex>& lock)
 {
     // An argument stays where it is (a deque's element), but the deque is looked into only
     // under the lock; the paths are made after it.
-    std::vector<std::pair<const Input*, QStringView>> inputs;
-    inputs.reserve(taken.size());
-    for (Entry* entry : taken) {
+    for (Entry* entry : state.Taken) {
         entry->Progress = State::Taken;
-        inputs.emplace_back(&arguments_[entry->Argument], entry->Name);
+        state.Inputs.emplace_back(&arguments_[entry->Argument], entry->Name);
     }
+    std::vector<std::unique_ptr<Held>>& handed = spare_[state.Number].Outcomes;
+    std::move(handed.begin(), handed.end(), std::back_inserter(state.Spare));
+    handed.clear();
     lock.unlock();
-    std::vector<std::unique_ptr<Outcome>> outcomes;
-    outcomes.reserve(inputs.size());
-    for (const auto& [argument, name] : inputs) {
-        outcomes.push_back(std::make_unique<Outcome>(analyse_(cli::InputOf(*argument, name))));
-        // Held until its turn, perhaps among thousands analysed ahead of the name order: no
-        // more memory than its text (a writer's buffer grows by doubling).
-        outcomes.back()->Text.shrink_to_fit();
-        outcomes.back()->WithoutBytes.shrink_to_fit();
+    for (const auto& [argument, name] : state.Inputs) {
+        std::unique_ptr<Held> held;
+        if (state.Spare.empty()) {
+            held = std::make_unique<Held>();
+            held->Worker = state.Number;
+        } else {
+            held = std::move(state.Spare.back());
+            state.Spare.pop_back();
+            Reuse(held->Result);
+        }
+        analyse_(cli::InputOf(*argument, name), held->Result);
+        Fit(held->Result);
+        state.Outcomes.push_back(std::move(held));
     }
+    state.Inputs.clear();
     lock.lock();
-    for (size_t k = 0; k < taken.size(); ++k) {
-        taken[k]->Result = std::move(outcomes[k]);
-        taken[k]->Progress = State::Done;
+    for (size_t k = 0; k < state.Taken.size(); ++k) {
+        state.Taken[k]->Result = std::move(state.Outcomes[k]);
+        state.Taken[k]->Progress = State::Done;
     }
-    taken.clear();
+    state.Taken.clear();
+    state.Outcomes.clear();
     // Woken only for the entry it waits for: a wake-up per input would make the writer's
     // thread the bottleneck.
     if (writerWaiting_ && written_ < order_.size() &&
@@ -217,9 +274,18 @@ void TBatchRunner::Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mut
         ready_.notify_one();
 }
 
-void TBatchRunner::Work()
+void TBatchRunner::GiveBack(std::vector<std::unique_ptr<Held>>& written)
 {
-    std::vector<Entry*> taken;
+    for (std::unique_ptr<Held>& held : written)
+        spare_[held->Worker].Outcomes.push_back(std::move(held));
+    written.clear();
+}
+
+void TBatchRunner::Work(size_t worker)
+{
+    WorkerState state;
+    state.Number = worker;
+    std::vector<Entry*>& taken = state.Taken;
     std::unique_lock lock(mutex_);
     // Counted as waiting from its start, so that no other worker is made for its work.
     --workersWaiting_;
@@ -246,7 +312,7 @@ void TBatchRunner::Work()
             }
         }
         if (!taken.empty()) {
-            Analyse(taken, lock);
+            Analyse(state, lock);
             continue;
         }
         if (complete_ && next_ >= order_.size())
@@ -261,19 +327,24 @@ void TBatchRunner::Write(const Writer& write)
 {
     const size_t total = order_.size();
     if (workers_.empty()) {
+        Outcome outcome;
         for (size_t k = 0; k < total; ++k) {
             Entry& entry = entries_[order_[k]];
-            write(k, analyse_(InputOf(entry)));
+            Reuse(outcome);
+            analyse_(InputOf(entry), outcome);
+            write(k, outcome);
             entry = Entry{};
         }
         return;
     }
-    std::vector<std::unique_ptr<Outcome>> done;
+    std::vector<std::unique_ptr<Held>> done;
+    std::vector<std::unique_ptr<Held>> written;
     for (size_t k = 0; k < total;) {
         bool wake = false;
         {
             // Takes every result that is ready in order, in one go.
             std::unique_lock lock(mutex_);
+            GiveBack(written);
             const auto ready = [&](size_t m) {
                 return entries_[order_[m]].Progress == State::Done;
             };
@@ -293,9 +364,11 @@ void TBatchRunner::Write(const Writer& write)
         }
         if (wake)
             work_.notify_all();
-        // Written and freed without the lock.
-        for (std::unique_ptr<Outcome>& outcome : done)
-            write(k++, std::move(*outcome));
+        // Written without the lock, and handed back with it next time.
+        for (std::unique_ptr<Held>& held : done) {
+            write(k++, held->Result);
+            written.push_back(std::move(held));
+        }
         done.clear();
     }
 }

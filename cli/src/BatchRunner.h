@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,11 +41,19 @@ struct Outcome {
     std::string WithoutBytes;
 };
 
+/// text made bytes, in text's own allocation where it is large enough; otherwise in a new
+/// one with a little room to spare, so that the next text of about the same size fits too.
+void SetText(std::string& text, std::string_view bytes);
+
 class TBatchRunner
 {
 public:
-    using Analyser = std::function<Outcome(const Input&)>;
-    using Writer = std::function<void(size_t, Outcome)>;
+    /// Fills the outcome of an input. The outcome is one written before and handed back to
+    /// the worker that made it, its texts emptied but their allocations kept: in steady state
+    /// no result is allocated, and none is freed by another thread than the one that made
+    /// it (which would take that thread's allocator arena and make the two contend).
+    using Analyser = std::function<void(const Input&, Outcome&)>;
+    using Writer = std::function<void(size_t, const Outcome&)>;
 
     /// At most jobs workers, started as there is work for them; where no thread can be made
     /// (a process limit) the inputs are analysed by Write's thread.
@@ -76,6 +85,15 @@ public:
 
 private:
     enum class State : char { Waiting, Taken, Done };
+    /// An outcome and the worker that made it, to which it goes back once written.
+    struct Held {
+        Outcome Result;
+        size_t Worker = 0;
+    };
+    /// A worker's outcomes written and handed back, on a cache line of its own.
+    struct alignas(64) Spare {
+        std::vector<std::unique_ptr<Held>> Outcomes;
+    };
     /// An input and, once analysed, its outcome; reset once written. Small, since there is
     /// one for every file of a folder: an entry of a folder is its name and the folder's
     /// number, an argument only its number.
@@ -85,15 +103,20 @@ private:
         State Progress = State::Waiting;
         /// Analysed from the pool, ahead of the name order.
         bool Early = false;
-        std::unique_ptr<Outcome> Result;
+        std::unique_ptr<Held> Result;
     };
 
     /// The input an entry stands for.
     Input InputOf(const Entry& entry) const;
 
-    void Work();
+    /// The worker numbered worker.
+    void Work(size_t worker);
+    /// What one worker keeps from one piece of work to the next.
+    struct WorkerState;
     /// Analyses the entries a worker took, the lock released meanwhile; empties taken.
-    void Analyse(std::vector<Entry*>& taken, std::unique_lock<std::mutex>& lock);
+    void Analyse(WorkerState& state, std::unique_lock<std::mutex>& lock);
+    /// Hands the outcomes written back to their workers; under the lock.
+    void GiveBack(std::vector<std::unique_ptr<Held>>& written);
     /// Starts more workers where there is more work than idle workers; under the lock.
     void MaybeStart();
     /// Inputs a worker may take now; under the lock.
@@ -130,6 +153,8 @@ private:
     /// Workers waiting for work, and those started that have not yet taken any.
     size_t workersWaiting_ = 0;
     std::vector<std::thread> workers_;
+    /// Each worker's outcomes handed back, one for each of jobs_.
+    std::vector<Spare> spare_;
 };
 
 } // namespace kelm::cli

@@ -6,6 +6,8 @@
 #include "kelm/data/FieldError.h"
 #include "kelm/data/Scrambling.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -213,16 +215,29 @@ public:
     {
         if (field.size() != FieldWidth)
             return ConvertField(field, separator, acceptMissing);
+        return ConvertWhole(field.data(), SeparatorBits(separator), separator, acceptMissing);
+    }
+
+    /// The key bits of a separator, for ConvertWhole.
+    static std::uint64_t SeparatorBits(char separator)
+    {
+        return std::uint64_t(static_cast<unsigned char>(separator)) << 40 | std::uint64_t(1) << 48;
+    }
+
+    /// Convert for the FieldWidth bytes at field, with separatorBits from SeparatorBits.
+    double ConvertWhole(const char* field, std::uint64_t separatorBits, char separator,
+                        bool acceptMissing)
+    {
         // Put together in registers: five bytes stored and read back as eight would stall.
         std::uint32_t head = 0;
-        std::memcpy(&head, field.data(), 4);
-        const std::uint64_t key = head | std::uint64_t(static_cast<unsigned char>(field[4])) << 32 |
-                                  std::uint64_t(static_cast<unsigned char>(separator)) << 40 |
-                                  std::uint64_t(1) << 48;
+        std::memcpy(&head, field, 4);
+        const std::uint64_t key =
+            head | std::uint64_t(static_cast<unsigned char>(field[4])) << 32 | separatorBits;
         Entry& entry = entries_[(key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)];
-        if (entry.Key == key)
+        if (entry.Key == key) [[likely]]
             return entry.Value;
-        const double value = ConvertField(field, separator, acceptMissing);
+        const double value =
+            ConvertField(QByteArrayView(field, FieldWidth), separator, acceptMissing);
         if (!std::isnan(value))
             entry = Entry{key, value};
         return value;
@@ -347,8 +362,20 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
     TReal2DArray rows;
     try {
         rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
+        const std::uint64_t separatorBits = FieldCache::SeparatorBits(separator_);
         for (qint64 i = 0; i < N; ++i) {
             const QByteArrayView line = LineViewAt(i + 1);
+            if (line.size() >= qint64(N) * FieldWidth) {
+                // The common row: every field whole within the line.
+                TReal1DArray row(static_cast<size_t>(N));
+                const char* field = line.data();
+                for (double& value : row) {
+                    value = fields.ConvertWhole(field, separatorBits, separator_, acceptMissing_);
+                    field += FieldWidth;
+                }
+                rows.push_back(std::move(row));
+                continue;
+            }
             TReal1DArray row;
             row.reserve(size_t(std::min<qint64>(N, fieldsPerLine)));
             for (qint64 j = 0; j < N; ++j) {
@@ -374,11 +401,11 @@ QString TMatrixTextReader::ReadGoal(int N) const
 
 QStringList TMatrixTextReader::ReadNames(int N) const
 {
-    QStringList names;
-    names.reserve(qsizetype(std::clamp<qint64>(N, 0, qint64(lines_.size()))));
+    QVarLengthArray<QByteArrayView, 32> lines;
+    lines.reserve(qsizetype(std::clamp<qint64>(N, 0, qint64(lines_.size()))));
     for (qint64 k = 1; k <= N; ++k)
-        names.append(FromCp1251(LineViewAt(qint64(N) + 1 + k)));
-    return names;
+        lines.append(LineViewAt(qint64(N) + 1 + k));
+    return FromCp1251Each(lines);
 }
 
 TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator, bool acceptMissing)

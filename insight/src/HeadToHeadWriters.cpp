@@ -5,6 +5,7 @@
 #include "kelm/model/NumberFormat.h"
 
 #include "ResultLabels.h"
+#include "ResultParts.h"
 
 namespace kelm
 {
@@ -69,13 +70,8 @@ std::string HeadToHeadJson(const TWeightProblem& problem, const THeadToHead& com
                            const std::optional<TWeightMove>& move)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", "head-to-head")
-        .Member("folder", problem.Folder)
-        .Member("goal", problem.Goal)
-        .Member("criteria", problem.Criteria)
-        .Member("objects", problem.Objects);
+    BeginCriteriaResult(json, "head-to-head", problem.Folder, problem.Goal, problem.Criteria,
+                        problem.Objects);
     json.Key("moved");
     if (move)
         json.BeginObject().Member("criterion", move->Criterion).Member("x", move->X).EndObject();

@@ -23,7 +23,14 @@ namespace kelm::json
 class JsonLine
 {
 public:
-    JsonLine() { text_.resize(4096); }
+    /// Written into buffer, from its start. Its characters past the line are left as they
+    /// are, so that a buffer kept from line to line is allocated (and filled) only while it
+    /// grows.
+    explicit JsonLine(std::string& buffer) : text_(buffer)
+    {
+        if (text_.size() < 4096)
+            text_.resize(4096);
+    }
 
     /// Characters as they are: punctuation, keys with their quotes.
     template <size_t N> JsonLine& operator<<(const char (&literal)[N])
@@ -75,12 +82,11 @@ public:
         return *this << "]";
     }
 
-    /// The text with "\n" after it.
-    std::string Take()
+    /// The text with "\n" after it, in the buffer: valid until the buffer next changes.
+    std::string_view Finish()
     {
         *this << "\n";
-        text_.resize(size_);
-        return std::move(text_);
+        return {text_.data(), size_};
     }
 
 private:
@@ -98,7 +104,7 @@ private:
         return *this;
     }
 
-    std::string text_;
+    std::string& text_;
     size_t size_ = 0;
 };
 

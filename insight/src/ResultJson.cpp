@@ -95,8 +95,14 @@ std::string PathBytes(const QString& path)
 
 std::string MatrixJson(const TMatrixDocument& document)
 {
+    thread_local std::string buffer;
+    return std::string(MatrixJson(document, buffer));
+}
+
+std::string_view MatrixJson(const TMatrixDocument& document, std::string& buffer)
+{
     const TMatrixAnalysis& analysis = document.Analysis;
-    json::JsonLine line;
+    json::JsonLine line(buffer);
     line << "{\"kelm\": 1, \"command\": \"matrix\", \"file\": ";
     line.String(PathText(document.File));
     if (const std::string bytes = PathBytes(document.File); !bytes.empty()) {
@@ -123,7 +129,7 @@ std::string MatrixJson(const TMatrixDocument& document)
     if (!analysis.Converged) {
         line << "null, \"lambda_max\": null, \"priorities\": null, \"ci\": null, \"cr\": null, "
                 "\"ranking\": null}";
-        return line.Take();
+        return line.Finish();
     }
     line << "[";
     for (size_t j = 0; j < analysis.EigenRe.size(); ++j) {
@@ -150,7 +156,7 @@ std::string MatrixJson(const TMatrixDocument& document)
         line.Number(analysis.Priorities[size_t(item - 1)]) << "}";
     }
     line << "]}";
-    return line.Take();
+    return line.Finish();
 }
 
 std::string HierarchyJson(const THierarchy& hierarchy)
@@ -232,6 +238,16 @@ void WriteCrossings(JsonWriter& json, const std::vector<TCrossing>& crossings)
             .Member("ahead_above", crossing.AheadAbove)
             .EndObject();
     json.EndArray();
+}
+
+void BeginCriteriaResult(JsonWriter& json, std::string_view command, const QString& folder,
+                         const std::optional<QString>& goal, const QStringList& criteria,
+                         const QStringList& objects)
+{
+    json.BeginObject().Member("kelm", 1).Member("command", command).Member("folder", folder);
+    if (goal)
+        json.Member("goal", *goal);
+    json.Member("criteria", criteria).Member("objects", objects);
 }
 
 } // namespace kelm

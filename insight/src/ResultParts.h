@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,5 +28,11 @@ void WritePath(JsonWriter& json, std::string_view key, const QString& path);
 
 /// The crossings as an array of objects: x, i, j and ahead_above.
 void WriteCrossings(JsonWriter& json, const std::vector<TCrossing>& crossings);
+
+/// Opens the object of a result over a problem's criteria and objects: kelm, command,
+/// folder, the goal where given, criteria and objects.
+void BeginCriteriaResult(JsonWriter& json, std::string_view command, const QString& folder,
+                         const std::optional<QString>& goal, const QStringList& criteria,
+                         const QStringList& objects);
 
 } // namespace kelm

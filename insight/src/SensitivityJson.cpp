@@ -13,22 +13,6 @@ namespace kelm
 namespace
 {
 
-void WriteRanking(JsonWriter& json, const THierarchy& hierarchy)
-{
-    json.BeginArray();
-    for (size_t k = 0; k < hierarchy.Ranking.size(); ++k) {
-        const int item = hierarchy.Ranking[k];
-        json.BeginObject()
-            .Member("rank", int(k) + 1)
-            .Member("item", item)
-            .Member("label", ObjectLabel(item))
-            .Member("name", hierarchy.Objects.value(item - 1))
-            .Member("priority", hierarchy.Overall[size_t(item - 1)])
-            .EndObject();
-    }
-    json.EndArray();
-}
-
 void WriteInterval(JsonWriter& json, const char* key,
                    const std::optional<TWeightInterval>& interval)
 {
@@ -132,12 +116,8 @@ std::string Json(const THierarchy& hierarchy, const TSensitivity& sensitivity,
                  const TSensitivityView& view, const TTextSink* sink)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", "sensitivity")
-        .Member("folder", hierarchy.Folder)
-        .Member("criteria", hierarchy.Criteria)
-        .Member("objects", hierarchy.Objects);
+    BeginCriteriaResult(json, "sensitivity", hierarchy.Folder, std::nullopt, hierarchy.Criteria,
+                        hierarchy.Objects);
     if (!hierarchy.Analysed) {
         for (const char* key :
              {"criteria_weights", "local_priorities", "overall", "ranking", "criteria_sensitivity",
@@ -154,7 +134,7 @@ std::string Json(const THierarchy& hierarchy, const TSensitivity& sensitivity,
     for (const std::vector<long double>& row : hierarchy.LocalPriorities)
         json.Numbers(row);
     json.EndArray().Member("overall", hierarchy.Overall).Key("ranking");
-    WriteRanking(json, hierarchy);
+    WriteRanking(json, hierarchy.Ranking, hierarchy.Overall, hierarchy.Objects);
 
     json.Key("criteria_sensitivity").BeginArray();
     for (const TCriterionSensitivity& criterion : sensitivity.Criteria)

@@ -86,13 +86,8 @@ QStringList WhatIfText(const TWeightProblem& problem, const TWhatIf& whatIf,
 std::string WhatIfJson(const TWeightProblem& problem, const TWhatIf& whatIf)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Member("kelm", 1)
-        .Member("command", "what-if")
-        .Member("folder", problem.Folder)
-        .Member("goal", problem.Goal)
-        .Member("criteria", problem.Criteria)
-        .Member("objects", problem.Objects);
+    BeginCriteriaResult(json, "what-if", problem.Folder, problem.Goal, problem.Criteria,
+                        problem.Objects);
     json.Member("criterion", whatIf.Criterion)
         .Member("x", whatIf.X)
         .Member("equal_shares", whatIf.EqualShares)

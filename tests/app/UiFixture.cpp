@@ -138,6 +138,16 @@ QAction* MenuAction(const QWidget* window, const char* name)
     return window->findChild<QAction*>(QLatin1String(name));
 }
 
+bool Activate(QWidget* window)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        window->activateWindow();
+        if (QTest::qWaitForWindowActive(window, 500))
+            return true;
+    }
+    return false;
+}
+
 QWidget* SettledAnalysisWindow(const QWidget* window)
 {
     auto* analysis = window->findChild<QWidget*>(QStringLiteral("AnalysisWindow"));

@@ -84,6 +84,12 @@ QString CopyProblem(const QWidget& window);
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);
 
+/// Makes window the active one, for what only reaches an active window (its shortcuts);
+/// false when it never becomes active. Another program on the same display (a window test
+/// run beside this one) may take the activation meanwhile: it asks again. Checks that need
+/// no activation send their events to the widget instead.
+bool Activate(QWidget* window);
+
 /// The analysis window of the main window once no tab of it is being computed (waiting up to
 /// a minute, generous for a loaded machine); nullptr when there is none, or it stays busy.
 QWidget* SettledAnalysisWindow(const QWidget* window);

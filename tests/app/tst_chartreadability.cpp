@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "kelm/app/MainWindow.h"
+#include "kelm/app/MatrixEditor.h"
 #include "kelm/app/WindowHabits.h"
 
 #include <QAbstractAxis>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -24,7 +26,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -35,7 +39,8 @@ using kelm::TForm1;
 
 /// The sensitivity chart read at the analysis window's own size, on a 1024 x 700 screen and
 /// at scale 2 (this program run again with QT_SCALE_FACTOR=2): whole axis labels with the
-/// chosen separator, a plot of a useful size, whole legend entries, tooltips on the curves.
+/// chosen separator, a plot of a useful size, whole legend entries, tooltips on the curves;
+/// pictures at the screen's pixel ratio, and the matrix editor's priorities table whole.
 class TestChartReadability : public QObject
 {
     Q_OBJECT
@@ -428,6 +433,42 @@ private slots:
         QCOMPARE(image.size(), view->size() * Ratio());
         QCOMPARE(image.dotsPerMeterX(), qRound(Ratio() * 96 / 0.0254));
         QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
+    }
+
+    /// The matrix editor's priorities table fits its box at the size the editor opens at: no
+    /// sideways scrolling, each name and number whole, room left for the bars.
+    void editorPrioritiesFit()
+    {
+        kelm::TMatrixEditor editor(QChar('.'));
+        editor.OpenFile(dir.filePath("Car/1 Цена.cry"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // The size it opens at on a 1024 x 700 screen (the scale-2 run's screen).
+        editor.resize(kelm::OpeningSize(QSize(), QSize(1000, 600), editor.minimumSizeHint(),
+                                        QRect(0, 0, 1024, 700)));
+        QCOMPARE(editor.devicePixelRatio(), Ratio());
+        auto* view = editor.findChild<QTableView*>("PrioritiesView");
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), 4);
+        const auto report = [&] {
+            return QStringLiteral("viewport %1, columns %2 %3 %4, scroll range %5")
+                .arg(view->viewport()->width())
+                .arg(view->columnWidth(0))
+                .arg(view->columnWidth(1))
+                .arg(view->columnWidth(2))
+                .arg(view->horizontalScrollBar()->maximum());
+        };
+        QTRY_VERIFY2(view->horizontalScrollBar()->maximum() == 0, qPrintable(report()));
+        for (int column : {0, 1})
+            QVERIFY2(view->columnWidth(column) >=
+                         std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                                  view->horizontalHeader()->sectionSizeHint(column)),
+                     qPrintable(report()));
+        QVERIFY2(view->columnWidth(2) >= 40, qPrintable(report()));
+        int total = 0;
+        for (int column = 0; column < 3; ++column)
+            total += view->columnWidth(column);
+        QVERIFY2(total <= view->viewport()->width(), qPrintable(report()));
     }
 };
 

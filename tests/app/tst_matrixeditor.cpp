@@ -76,8 +76,6 @@ private:
         editor = new TMatrixEditor(separator);
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
     }
 
     /// Key presses that carry text, Cyrillic letters included.
@@ -94,15 +92,12 @@ private:
     /// Types text on a cell as the user does: the first key opens the cell's editor.
     void Type(QTableView* view, int row, int column, const QString& text)
     {
-        // A message box may have taken the activation.
-        if (!view->window()->isActiveWindow()) {
-            view->window()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(view->window()));
-        }
+        // The keys go to the widgets, and the window's own focus is asked: the window need
+        // not be the active one (another test on the display may hold the activation).
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, column));
         Keys(view, text.left(1));
-        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        auto* edit = qobject_cast<QLineEdit*>(view->window()->focusWidget());
         QVERIFY2(edit && edit->parent() == view->viewport(),
                  "typing did not open the cell's editor");
         Keys(edit, text.mid(1));

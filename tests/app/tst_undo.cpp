@@ -119,8 +119,6 @@ private:
             builder->OpenFolder(folder);
         builder->show();
         QVERIFY(QTest::qWaitForWindowExposed(builder));
-        builder->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(builder));
     }
     void Rename(const char* view, int row, const QString& name)
     {
@@ -192,8 +190,6 @@ private:
         editor->SetMatrix(matrix, QString());
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor));
-        editor->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(editor));
     }
 
     /// The next question is answered with button.
@@ -404,6 +400,8 @@ private slots:
         QVERIFY2(undo->toolTip().contains(QStringLiteral("суждение O.1 против O.3")),
                  qPrintable(undo->toolTip()));
         QCOMPARE(undo->text(), QStringLiteral("Отм&енить"));
+        // The window's shortcuts reach only the active window.
+        QVERIFY(kelm::test::Activate(editor));
         Grid()->setFocus();
         QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor->Matrix().Value(0, 2), 6.0);
@@ -444,9 +442,9 @@ private slots:
         QVERIFY(builder->IsModified());
 
         auto* list = Child<QListWidget>(builder, "EntriesList");
-        // A question may have taken the activation.
-        builder->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(builder));
+        // The window's shortcuts reach only the active window (a question may have taken
+        // the activation).
+        QVERIFY(kelm::test::Activate(builder));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(builder->Draft() == before);

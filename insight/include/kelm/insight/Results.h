@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelm
@@ -31,6 +32,9 @@ std::string PathBytes(const QString& path);
 
 /// The JSON object of one matrix file, ended by "\n".
 std::string MatrixJson(const TMatrixDocument& document);
+/// The same written into buffer, which keeps its allocation from call to call: the text is
+/// the view returned, into buffer, valid until buffer next changes.
+std::string_view MatrixJson(const TMatrixDocument& document, std::string& buffer);
 /// The JSON object of one hierarchy, ended by "\n".
 std::string HierarchyJson(const THierarchy& hierarchy);
 /// The object of an input that failed: kelm, command, "file" (or "folder" for a hierarchy)

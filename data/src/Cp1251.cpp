@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <tuple>
 #include <utility>
 
 namespace kelm
@@ -56,15 +58,60 @@ const ReverseTable& Reverse()
 
 } // namespace
 
+namespace
+{
+
+/// The characters of bytes into out, which has room for them.
+void ConvertInto(QByteArrayView bytes, char16_t* out)
+{
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = u < 0x80 ? char16_t(u) : HighHalf[u - 0x80];
+    }
+}
+
+} // namespace
+
 QString FromCp1251(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = QChar(u < 0x80 ? char16_t(u) : HighHalf[u - 0x80]);
-    }
+    ConvertInto(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+QStringList FromCp1251Each(std::span<const QByteArrayView> texts)
+{
+    QStringList converted;
+    converted.reserve(qsizetype(texts.size()));
+    // Every non-empty text with its terminator, one after the other in one block.
+    qsizetype characters = 0;
+    int holders = 0;
+    for (const QByteArrayView text : texts) {
+        if (!text.isEmpty()) {
+            characters += text.size() + 1;
+            ++holders;
+        }
+    }
+    QTypedArrayData<char16_t>* block = nullptr;
+    char16_t* next = nullptr;
+    if (holders > 0) {
+        std::tie(block, next) = QTypedArrayData<char16_t>::allocate(characters);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        // One reference for each string made below: none is taken one by one.
+        block->ref_.storeRelaxed(holders);
+    }
+    for (const QByteArrayView text : texts) {
+        if (text.isEmpty()) {
+            converted.append(FromCp1251(text));
+            continue;
+        }
+        ConvertInto(text, next);
+        next[text.size()] = u'\0';
+        converted.append(QString(QString::DataPointer(block, next, text.size())));
+        next += text.size() + 1;
+    }
+    return converted;
 }
 
 QByteArray ToCp1251(QStringView text, qsizetype* unmapped)

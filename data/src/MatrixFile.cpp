@@ -6,6 +6,8 @@
 #include "kelm/data/FieldError.h"
 #include "kelm/data/Scrambling.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -399,11 +401,11 @@ QString TMatrixTextReader::ReadGoal(int N) const
 
 QStringList TMatrixTextReader::ReadNames(int N) const
 {
-    QStringList names;
-    names.reserve(qsizetype(std::clamp<qint64>(N, 0, qint64(lines_.size()))));
+    QVarLengthArray<QByteArrayView, 32> lines;
+    lines.reserve(qsizetype(std::clamp<qint64>(N, 0, qint64(lines_.size()))));
     for (qint64 k = 1; k <= N; ++k)
-        names.append(FromCp1251(LineViewAt(qint64(N) + 1 + k)));
-    return names;
+        lines.append(LineViewAt(qint64(N) + 1 + k));
+    return FromCp1251Each(lines);
 }
 
 TMatrixFile ReadMatrixFile(const QString& path, char decimalSeparator, bool acceptMissing)

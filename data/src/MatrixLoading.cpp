@@ -201,6 +201,57 @@ char* ChunkBuffer()
     return buffer.get();
 }
 
+using Lines = std::vector<std::pair<qsizetype, qsizetype>>;
+
+/// Whether the thread's spare lines have been destroyed at the thread's end (a plain flag,
+/// readable at any time).
+thread_local bool spareGone = false;
+
+/// Room for a reader's lines, left by the last reader on the thread that finished with it.
+struct SpareLines {
+    /// The most that is kept: the text of a matrix of order 100 or so, its lines.
+    static constexpr qsizetype MaxText = 64 * 1024;
+    static constexpr std::size_t MaxLines = 1024;
+
+    QByteArray Text;
+    Lines Starts;
+
+    SpareLines() = default;
+    ~SpareLines() { spareGone = true; }
+    SpareLines(const SpareLines&) = delete;
+    SpareLines& operator=(const SpareLines&) = delete;
+
+    static SpareLines& OfThread()
+    {
+        thread_local SpareLines spare;
+        return spare;
+    }
+};
+
+/// Empty text and lines, with the room of the thread's spare ones where it has some.
+void TakeSpare(QByteArray& text, Lines& lines)
+{
+    SpareLines& spare = SpareLines::OfThread();
+    text.swap(spare.Text);
+    text.resize(0);
+    lines.swap(spare.Starts);
+    lines.clear();
+}
+
+/// Keeps the room of text and lines for the next reader on the thread, where it is more
+/// than the spare room, not too large and not shared.
+void GiveSpare(QByteArray& text, Lines& lines)
+{
+    if (spareGone)
+        return;
+    SpareLines& spare = SpareLines::OfThread();
+    if (text.capacity() > spare.Text.capacity() && text.capacity() <= SpareLines::MaxText &&
+        text.isDetached())
+        text.swap(spare.Text);
+    if (lines.capacity() > spare.Starts.capacity() && lines.capacity() <= SpareLines::MaxLines)
+        lines.swap(spare.Starts);
+}
+
 /// The key over and over, made once per thread for each key: its first 48 bytes hold the
 /// key at every offset that a multiple of 16 has, and 16 more follow them.
 const char* RepeatedKey(const QByteArray& key)
@@ -223,7 +274,7 @@ const char* RepeatedKey(const QByteArray& key)
 /// (breaks included), lines found at CR LF. False, with nothing changed, when a byte is a
 /// line break or NUL (LineBuilder normalises or ends there).
 bool UnscrambleWhole(const char* in, qsizetype n, const QByteArray& key, QByteArray& text,
-                     std::vector<std::pair<qsizetype, qsizetype>>& lines)
+                     Lines& lines)
 {
     qsizetype k = 0;
 #ifdef __SSE2__
@@ -522,20 +573,31 @@ void TMatrixTextReader::LoadFile(const QString& path)
     LoadFile(path, false);
 }
 
+TMatrixTextReader::~TMatrixTextReader()
+{
+    GiveSpare(text_, lines_);
+}
+
 void TMatrixTextReader::LoadFile(const QString& path, bool knownRegular)
 {
     const QByteArray key = ScrambleKey();
     ReadableFile file(path, knownRegular);
     QByteArray text;
-    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    Lines lines;
+    TakeSpare(text, lines);
     lines.reserve(64);
+    // The new lines replace the held ones, whose room is left to the next reader.
+    const auto hold = [&] {
+        text_.swap(text);
+        lines_.swap(lines);
+        GiveSpare(text, lines);
+    };
     char* chunk = ChunkBuffer();
     qsizetype got = file.Read(chunk, ChunkSize);
     // Most often the first chunk is the whole file, without a break or NUL among its bytes
     // (all of its lines start in its first WholeTextLength bytes, so all are kept).
     if (got > 0 && file.AtEnd() && UnscrambleWhole(chunk, got, key, text, lines)) {
-        text_ = std::move(text);
-        lines_ = std::move(lines);
+        hold();
         return;
     }
     LineBuilder builder(key, text, lines);
@@ -547,8 +609,7 @@ void TMatrixTextReader::LoadFile(const QString& path, bool knownRegular)
             break;
     }
     builder.Finish();
-    text_ = std::move(text);
-    lines_ = std::move(lines);
+    hold();
 }
 
 } // namespace kelm

@@ -279,6 +279,30 @@ private slots:
         QCOMPARE(ToCp1251(file.Goal), ToCp1251(goal));
     }
 
+    /// The names share one block of memory: a name written to, kept alone or grown must
+    /// leave the others as read.
+    void namesAreIndependentStrings()
+    {
+        QVERIFY(
+            WriteFixture(Path("names.cry"), {"3", "    1    2    3", "    0    1    4",
+                                             "    0    0    1", "Цель", "Первый", "", "Третий"}));
+        QStringList names = ReadMatrixFile(Path("names.cry")).Names;
+        QCOMPARE(names, (QStringList{"Первый", "", "Третий"}));
+        names[0].append(QStringLiteral(" и ещё"));
+        names[0][0] = QLatin1Char('X');
+        names[1] = QStringLiteral("Второй");
+        QCOMPARE(names, (QStringList{"Xервый и ещё", "Второй", "Третий"}));
+
+        QString kept = ReadMatrixFile(Path("names.cry")).Names.first();
+        kept.resize(2);
+        kept.append(QString(1000, QLatin1Char('z')));
+        kept.squeeze();
+        QCOMPARE(kept, QStringLiteral("Пе") + QString(1000, QLatin1Char('z')));
+        QString last = ReadMatrixFile(Path("names.cry")).Names.last();
+        last.prepend(QStringLiteral("ab"));
+        QCOMPARE(last, QStringLiteral("abТретий"));
+    }
+
     void pathsThatAreNoFile_data()
     {
         QTest::addColumn<QString>("kind");

@@ -44,6 +44,13 @@ public:
     /// acceptMissing: a field that is "?" with blanks reads as MissingJudgement instead of
     /// failing (only the group and decision-support paths ask for it).
     explicit TMatrixTextReader(char decimalSeparator = '.', bool acceptMissing = false);
+    /// Leaves the room of its lines to the next reader on the thread, so that reading file
+    /// after file allocates nothing for them.
+    ~TMatrixTextReader();
+    TMatrixTextReader(const TMatrixTextReader&) = default;
+    TMatrixTextReader(TMatrixTextReader&&) = default;
+    TMatrixTextReader& operator=(const TMatrixTextReader&) = default;
+    TMatrixTextReader& operator=(TMatrixTextReader&&) = default;
 
     /// Replaces the held lines with those of the file's unscrambled text. Anything but a
     /// readable regular file fails with "Cannot open file <path>" (what the path is, is

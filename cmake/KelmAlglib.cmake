@@ -10,9 +10,15 @@
 #   the same figures to the last bit, only the start-up is slower.
 set(KELM_ALGLIB_SOURCE_DIR "" CACHE PATH
     "Debian's ALGLIB source package unpacked (scripts/alglib-source.sh); empty: the system's libalglib")
-# Debian builds its library with dpkg-buildflags' -O2 and no AE_CPU (no SIMD kernels); these
-# flags give the same results bit for bit (no -ffast-math, no -march).
-set(KELM_ALGLIB_OPTIMIZE "-O2" CACHE STRING "Optimization flags of ALGLIB built from source")
+# Debian builds its library with dpkg-buildflags' -O2 and no AE_CPU (no SIMD kernels). Built
+# without AE_CPU, without -ffast-math or -march, the results are Debian's bit for bit at -O3
+# too, and ALGLIB's four files as one translation unit (its core's small helpers inlined into
+# the decomposition) make rmatrixevd of order 9 about a third faster than Debian's library.
+# Link-time optimization with the analysis module gains little more and would compile ALGLIB
+# again at the link of every test. -DKELM_ALGLIB_OPTIMIZE=... replaces the flags.
+if(NOT DEFINED KELM_ALGLIB_OPTIMIZE)
+    set(KELM_ALGLIB_OPTIMIZE "-O3")
+endif()
 
 if(KELM_ALGLIB_SOURCE_DIR)
     set(_kelm_alglib_src "${KELM_ALGLIB_SOURCE_DIR}/src")
@@ -41,6 +47,8 @@ if(KELM_ALGLIB_SOURCE_DIR)
     set_target_properties(kelm_alglib PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
+        UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE 0
         AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     add_library(ALGLIB::ALGLIB ALIAS kelm_alglib)
     set(KELM_ALGLIB_BUILT_IN ON)

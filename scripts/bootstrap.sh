@@ -23,7 +23,9 @@ install_missing cmake ninja-build g++ qt6-base-dev qt6-translations-l10n qt6-cha
 alglib_dir="${KELM_ALGLIB_SOURCE_DIR-.cache/alglib-3.19.0-1}"
 if [ -n "$alglib_dir" ]; then
     # Its messages on stdout pass; of its errors only the last line, its reason, is shown.
-    if ! error="$({ scripts/alglib-source.sh "$alglib_dir" >&3; } 2>&1)" 3>&1; then
+    # (fd 3 is opened around the assignment: a redirection on the assignment itself would
+    # only be made after the substitution had run.)
+    if ! { error="$(scripts/alglib-source.sh "$alglib_dir" 2>&1 >&3)"; } 3>&1; then
         echo "bootstrap.sh: $(tail -n 1 <<<"$error" | sed 's/^alglib-source.sh: //');" \
             "building with the system's libalglib (same results, slower start-up)" >&2
         alglib_dir=""

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/Plausibility.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -20,25 +21,51 @@ std::string Shortest(double value)
 
 bool PositiveReciprocal(const TReal2DArray& matrix, int order)
 {
-    if (order < 1 || matrix.size() < size_t(order))
+    if (order < 1 || !IsReciprocal(matrix, order))
+        return false;
+    // A pair whose product is near 1 has one sign; infinities and NaNs fail the product.
+    for (int i = 0; i < order; ++i)
+        for (int j = i + 1; j < order; ++j)
+            if (!(matrix[size_t(i)][size_t(j)] > 0))
+                return false;
+    return true;
+}
+
+/// Below this lambda max a positive reciprocal matrix of the order cannot be, even allowing
+/// for rounding.
+long double PlausibleFloor(int order)
+{
+    return order * (1 - PlausibleSlack);
+}
+
+} // namespace
+
+bool IsReciprocal(const TReal2DArray& matrix, int order)
+{
+    if (matrix.size() < size_t(std::max(order, 0)))
         return false;
     for (int i = 0; i < order; ++i) {
         const std::vector<double>& row = matrix[size_t(i)];
         if (row.size() < size_t(order) || row[size_t(i)] != 1)
             return false;
         for (int j = i + 1; j < order; ++j) {
-            const double a = row[size_t(j)];
-            const double b = matrix[size_t(j)][size_t(i)];
-            if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b))
-                return false;
-            if (!(std::fabs(static_cast<long double>(a) * b - 1) <= 1e-9L))
+            const long double product =
+                static_cast<long double>(row[size_t(j)]) * matrix[size_t(j)][size_t(i)];
+            if (!(std::fabs(product - 1) <= 1e-9L))
                 return false;
         }
     }
     return true;
 }
 
-} // namespace
+long double AtLeastOrder(long double lambda, const TReal2DArray& matrix, int order)
+{
+    // Only a figure just below n is looked at: every other one costs a comparison.
+    if (!(lambda < order) || !(lambda >= PlausibleFloor(order)) ||
+        !PositiveReciprocal(matrix, order))
+        return lambda;
+    return order;
+}
 
 ImplausibleFigures::ImplausibleFigures(int order, long double lambdaMax, int item,
                                        long double priority, double smallest, double largest)
@@ -67,7 +94,7 @@ void CheckPlausible(const TReal2DArray& matrix, int order, long double lambdaMax
     for (size_t k = 0; k < priorities.size() && item == 0; ++k)
         if (!(priorities[k] > 0))
             item = int(k) + 1;
-    if (item == 0 && !(lambdaMax < order * (1 - PlausibleSlack)))
+    if (item == 0 && !(lambdaMax < PlausibleFloor(order)))
         return;
     double smallest = 1;
     double largest = 1;

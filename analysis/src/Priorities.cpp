@@ -184,7 +184,7 @@ TEigenAnalysis AnalyseEigen(const TReal2DArray& matrix, int order, const EigenSo
         ranked[j] = TRankItem{static_cast<long double>(j), analysis.EigenRe[j]};
     SortRankItems(0, n - 1, ranked);
     const TRankItem& principal = ranked[size - 1];
-    result.LambdaMax = principal.Value;
+    result.LambdaMax = AtLeastOrder(principal.Value, matrix, n);
     result.PrincipalColumn = RankIndex(principal);
 
     // The eigenvector is scaled to a largest component of +-1 with either sign; dividing by

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/analysis/WarmStart.h"
 
+#include "kelm/analysis/Plausibility.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -83,6 +85,13 @@ std::optional<TPrincipalPair> RevisedPrincipalPair(const TReal2DArray& matrix, i
         if (settled) {
             TPrincipalPair pair;
             pair.LambdaMax = lambda;
+            if (lambda < order) {
+                // Rare (a revision that leaves the matrix consistent), so the copy does not weigh.
+                TReal2DArray revised(matrix.begin(), matrix.begin() + std::ptrdiff_t(n));
+                revised[si][sj] = upper;
+                revised[sj][si] = lower;
+                pair.LambdaMax = AtLeastOrder(lambda, revised, order);
+            }
             pair.Priorities.assign(x.begin(), x.end());
             long double norm = 0;
             for (const long double p : pair.Priorities)

@@ -188,6 +188,9 @@ size_t TBatchRunner::Finish()
 namespace
 {
 
+/// The most inputs a worker takes at a time.
+constexpr size_t MaxChunk = 16;
+
 /// Room far beyond a text's size: a large hierarchy's text among matrices', say.
 bool Oversized(const std::string& text, size_t size)
 {
@@ -292,10 +295,11 @@ void TBatchRunner::Work(size_t worker)
     for (;;) {
         if (stop_)
             return;
-        // A few inputs at a time where there are many, so that the lock is taken less often:
-        // a thread descheduled while it holds it stops the others.
+        // Up to 16 inputs at a time where there are many (under a millisecond of work at
+        // order 9), so that the lock is taken less often: each take moves its cache line
+        // between processors, and a thread descheduled while it holds it stops the others.
         const size_t chunk = std::clamp<size_t>(
-            (order_.size() - std::min(next_, order_.size())) / (2 * jobs_), 1, 4);
+            (order_.size() - std::min(next_, order_.size())) / (2 * jobs_), 1, MaxChunk);
         while (taken.size() < chunk && next_ < order_.size() && next_ < written_ + window_) {
             Entry& entry = entries_[order_[next_++]];
             if (entry.Progress == State::Waiting)
@@ -303,7 +307,7 @@ void TBatchRunner::Work(size_t worker)
         }
         if (taken.empty() && poolOpen_) {
             const size_t poolChunk =
-                std::clamp<size_t>((entries_.size() - poolNext_) / (2 * jobs_), 1, 4);
+                std::clamp<size_t>((entries_.size() - poolNext_) / (2 * jobs_), 1, MaxChunk);
             while (taken.size() < poolChunk && poolNext_ < entries_.size() && early_ < earlyCap_) {
                 Entry& entry = entries_[poolNext_++];
                 entry.Early = true;

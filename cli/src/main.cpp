@@ -5,6 +5,7 @@
 
 #include "kelm/data/NativePath.h"
 #include "kelm/data/Scrambling.h"
+#include "kelm/insight/Parallel.h"
 #include "kelm/reports/Commands.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,9 @@ int main(int argc, char* argv[])
 {
     using namespace kelm::cli;
     GuardStandardStreams();
+    // No event loop to keep responsive: the helper threads of an analysis (a diagnosis's
+    // revisions) run at the program's own priority.
+    kelm::SetHelperNiceness(0);
     try {
         const int status = Dispatch(argc, argv);
         FinishStdout();

@@ -7,7 +7,7 @@
 #include "kelm/data/Processors.h"
 #include "kelm/insight/Consistency.h"
 
-#include "Parallel.h"
+#include "kelm/insight/Parallel.h"
 #include "Ties.h"
 
 #include <algorithm>

@@ -132,7 +132,6 @@ TNodeAnalysis AnalyseJudgements(const TJudgements& judgements, int order, TMissi
     result.Analysis = AnalyseMatrix(*completed, order);
     if (!result.Analysis.Converged)
         Fail(QStringLiteral("Алгоритм не сошелся!!!"));
-    LiftLambdaMaxToOrder(result.Analysis);
     result.Gci = GeometricConsistencyIndex(*completed, order);
     return result;
 }

@@ -60,7 +60,6 @@ std::optional<TIncompleteDocument> LoadIncompleteMatrix(const QString& path, QCh
     incomplete.Document.Goal = matrix.Goal;
     incomplete.Document.Names = matrix.Names;
     incomplete.Document.Analysis = AnalyseMatrix(completed, matrix.Order);
-    LiftLambdaMaxToOrder(incomplete.Document.Analysis);
     return incomplete;
 }
 

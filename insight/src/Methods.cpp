@@ -2,6 +2,7 @@
 #include "kelm/insight/Methods.h"
 
 #include "kelm/analysis/Arithmetic.h"
+#include "kelm/analysis/Plausibility.h"
 
 #include <cmath>
 
@@ -75,7 +76,7 @@ long double LambdaEstimate(const TReal2DArray& matrix, int order,
             product += matrix[size_t(i)][size_t(j)] * priorities[size_t(j)];
         total += Divide(product, priorities[size_t(i)]);
     }
-    return total / order;
+    return AtLeastOrder(total / order, matrix, order);
 }
 
 TMethodsComparison CompareMethods(const TMatrixAnalysis& analysis)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "Parallel.h"
+#include "kelm/insight/Parallel.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -16,16 +18,40 @@
 namespace kelm
 {
 
+namespace
+{
+
+std::atomic<int> helperNiceness{5};
+
+/// The calling thread's niceness, or nullopt where it cannot be told.
+std::optional<int> OwnNiceness()
+{
+    errno = 0;
+    const int niceness = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+    if (niceness == -1 && errno != 0)
+        return std::nullopt;
+    return niceness;
+}
+
+} // namespace
+
+void SetHelperNiceness(int steps)
+{
+    helperNiceness = std::max(steps, 0);
+}
+
 void ParallelFor(std::size_t count, std::size_t threads,
                  const std::function<void(std::size_t, std::size_t)>& work,
                  const std::function<bool()>& stop)
 {
     std::vector<std::exception_ptr> errors(count);
     std::atomic<std::size_t> next{0};
+    // Helpers yield to the thread that started them (a window's event loop, say).
+    const int steps = helperNiceness;
+    const std::optional<int> own = steps > 0 ? OwnNiceness() : std::nullopt;
     const auto run = [&](std::size_t worker) {
-        // Helpers yield to the thread that started them (a window's event loop, say).
-        if (worker > 0)
-            ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 5);
+        if (worker > 0 && own)
+            ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), std::min(*own + steps, 19));
         for (std::size_t k = next++; k < count; k = next++) {
             if (stop && stop())
                 return;

@@ -95,8 +95,6 @@ void CompleteAndAnalyse(TMatrixModel& model, const EigenSolver& solver, TMissing
     }
     model.Stage = TMatrixStage::Completed;
     model.Analysis = AnalyseMatrix(model.Completed, model.Order, solver);
-    if (model.Completion)
-        LiftLambdaMaxToOrder(model.Analysis);
     model.Stage = TMatrixStage::Analysed;
 }
 

@@ -3,26 +3,10 @@
 
 #include "kelm/analysis/MyResource.h"
 
-#include <cmath>
 #include <utility>
 
 namespace kelm
 {
-
-bool IsReciprocal(const TReal2DArray& matrix, int order)
-{
-    for (int i = 0; i < order; ++i) {
-        if (matrix[size_t(i)][size_t(i)] != 1)
-            return false;
-        for (int j = i + 1; j < order; ++j) {
-            const long double product = static_cast<long double>(matrix[size_t(i)][size_t(j)]) *
-                                        matrix[size_t(j)][size_t(i)];
-            if (!(std::fabs(product - 1) <= 1e-9L))
-                return false;
-        }
-    }
-    return true;
-}
 
 std::vector<int> RankOrder(const std::vector<long double>& values)
 {
@@ -61,16 +45,6 @@ TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order, const Ei
         analysis.ConsistencyRatio = result.ConsistencyRatio;
     analysis.Ranking = RankOrder(analysis.Priorities);
     return analysis;
-}
-
-void LiftLambdaMaxToOrder(TMatrixAnalysis& analysis)
-{
-    if (!analysis.Converged || !(analysis.LambdaMax < analysis.Order))
-        return;
-    analysis.LambdaMax = analysis.Order;
-    analysis.ConsistencyIndex = 0;
-    if (analysis.ConsistencyRatio)
-        analysis.ConsistencyRatio = 0;
 }
 
 } // namespace kelm

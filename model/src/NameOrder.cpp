@@ -18,10 +18,10 @@ namespace kelm
 namespace
 {
 
-/// The code-unit order of names (distinct, as a folder's are): by a key of the four code
-/// units after the prefix that every name shares, and by the rest only where keys are equal.
-/// A code unit past a name's end counts as 0, which no name holds: a name before the longer
-/// ones it begins.
+/// The code-unit order of names (distinct, as a folder's are): by a key of the eight code
+/// units after the prefix that every name shares, and by the rest only where keys are equal
+/// (numbered names such as "b00001.cry" differ within the key). A code unit past a name's
+/// end counts as 0, which no name holds: a name before the longer ones it begins.
 std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
 {
     qsizetype shared = names.empty() ? 0 : names.front().size();
@@ -31,22 +31,26 @@ std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
             --shared;
     }
     struct Keyed {
-        std::uint64_t Key;
+        std::uint64_t High; ///< the first four code units of the key
+        std::uint64_t Low;  ///< and the next four
         size_t Index;
     };
-    std::vector<Keyed> keyed(size_t(names.size()));
     constexpr qsizetype KeyUnits = 4;
-    for (size_t k = 0; k < keyed.size(); ++k) {
-        const QStringView name = names[k];
+    const auto key = [](QStringView name, qsizetype from) {
         std::uint64_t key = 0;
-        for (qsizetype u = shared; u < shared + KeyUnits; ++u)
+        for (qsizetype u = from; u < from + KeyUnits; ++u)
             key = key << 16 | (u < name.size() ? name[u].unicode() : 0u);
-        keyed[k] = {key, k};
-    }
-    const qsizetype from = shared + KeyUnits;
+        return key;
+    };
+    std::vector<Keyed> keyed(size_t(names.size()));
+    for (size_t k = 0; k < keyed.size(); ++k)
+        keyed[k] = {key(names[k], shared), key(names[k], shared + KeyUnits), k};
+    const qsizetype from = shared + 2 * KeyUnits;
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.Key != b.Key)
-            return a.Key < b.Key;
+        if (a.High != b.High)
+            return a.High < b.High;
+        if (a.Low != b.Low)
+            return a.Low < b.Low;
         const QStringView x = names[a.Index];
         const QStringView y = names[b.Index];
         return x.sliced(std::min(x.size(), from)) < y.sliced(std::min(y.size(), from));

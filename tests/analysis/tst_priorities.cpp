@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 using kelm::TAnalysisState;
 using kelm::TPriorityResult;
@@ -58,6 +59,19 @@ TAnalysisState StateWithLambda(int n, double lambda)
     return state;
 }
 
+/// a_ij = w_i / w_j above the diagonal and its reciprocal below, as completion fills it.
+TReal2DArray ConsistentMatrix(const QList<double>& weights)
+{
+    const auto n = static_cast<std::size_t>(weights.size());
+    TReal2DArray m(n, TReal1DArray(n, 1.0));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            m[i][j] = weights[qsizetype(i)] / weights[qsizetype(j)];
+            m[j][i] = 1 / m[i][j];
+        }
+    return m;
+}
+
 QString ErrorOf(TAnalysisState& state, bool withConsistency = true)
 {
     try {
@@ -94,6 +108,9 @@ private slots:
     void nonFiniteResultsFail();
     void impossibleFiguresFail_data();
     void impossibleFiguresFail();
+    void consistentMatricesReachTheOrder_data();
+    void consistentMatricesReachTheOrder();
+    void notReciprocalKeepsLambdaBelowTheOrder();
     void malformedMatrixIsRejected();
     void largeOrder();
 };
@@ -439,6 +456,51 @@ void PrioritiesTest::impossibleFiguresFail()
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Invalid floating point operation"));
         QCOMPARE(QString::fromStdString(e.Explanation()), explanation);
     }
+}
+
+void PrioritiesTest::consistentMatricesReachTheOrder_data()
+{
+    QTest::addColumn<QList<double>>("weights");
+    // Each of these comes back from the decomposition a few ulps below its order.
+    QTest::newRow("order 3") << QList<double>{900, 625, 2};
+    QTest::newRow("order 4") << QList<double>{640, 32, 25, 20};
+    QTest::newRow("order 7") << QList<double>{45, 30, 30, 20, 10, 5, 4};
+    QTest::newRow("order 9") << QList<double>{18, 18, 9, 9, 6, 3, 2, 2, 1};
+    QTest::newRow("order 12") << QList<double>{360, 180, 90, 90, 60, 30, 30, 30, 15, 10, 10, 8};
+    QTest::newRow("order 15") << QList<double>{1280, 1024, 512, 256, 256, 256, 128, 64,
+                                               64,   32,   16,  8,   4,   2,   1};
+    QTest::newRow("weights that are no file's judgements") << QList<double>{0.7, 0.2, 0.1};
+}
+
+void PrioritiesTest::consistentMatricesReachTheOrder()
+{
+    QFETCH(QList<double>, weights);
+    const int n = int(weights.size());
+    const kelm::TEigenAnalysis a = kelm::AnalyseEigen(ConsistentMatrix(weights), n);
+    QVERIFY(a.Result.Converged);
+    // The eigenvalues stay as the decomposition gives them: the fixture shows the rounding.
+    QVERIFY2(a.EigenRe[size_t(a.Result.PrincipalColumn)] < n,
+             qPrintable(QString::number(a.EigenRe[size_t(a.Result.PrincipalColumn)], 'g', 17)));
+    QCOMPARE(a.Result.LambdaMax, static_cast<long double>(n));
+    QCOMPARE(a.Result.ConsistencyIndex, 0.0L);
+    QCOMPARE(a.Result.ConsistencyRatio, 0.0L);
+    for (int i = 0; i < n; ++i)
+        QVERIFY(std::fabs(static_cast<double>(a.Result.Priorities[size_t(i)]) -
+                          weights[i] / std::accumulate(weights.begin(), weights.end(), 0.0)) <
+                1e-15);
+}
+
+void PrioritiesTest::notReciprocalKeepsLambdaBelowTheOrder()
+{
+    // Positive, but a_ij a_ji = 1/4: lambda max is 2, and CI and CR rightly negative.
+    const TReal2DArray halves{{1, 0.5, 0.5}, {0.5, 1, 0.5}, {0.5, 0.5, 1}};
+    const kelm::TEigenAnalysis a = kelm::AnalyseEigen(halves, 3);
+    QVERIFY(a.Result.Converged);
+    QVERIFY(std::fabs(static_cast<double>(a.Result.LambdaMax) - 2) < 1e-15);
+    QCOMPARE(a.Result.LambdaMax,
+             static_cast<long double>(a.EigenRe[size_t(a.Result.PrincipalColumn)]));
+    QVERIFY(std::fabs(static_cast<double>(a.Result.ConsistencyIndex) + 0.5) < 1e-15);
+    QVERIFY(a.Result.ConsistencyRatio < 0);
 }
 
 void PrioritiesTest::malformedMatrixIsRejected()

@@ -55,6 +55,7 @@ class WarmStartTest : public QObject
 private slots:
     void agreesWithTheDecomposition();
     void refusesWhatItCannotSettle();
+    void consistentRevisionsReachTheOrder();
 };
 
 void WarmStartTest::agreesWithTheDecomposition()
@@ -109,6 +110,40 @@ void WarmStartTest::refusesWhatItCannotSettle()
     const std::optional<TPrincipalPair> same = RevisedPrincipalPair(a, 3, 0, 1, 2, 0.5, w);
     QVERIFY(same);
     QVERIFY(std::fabs(same->LambdaMax - 3) < 1e-14L);
+}
+
+void WarmStartTest::consistentRevisionsReachTheOrder()
+{
+    // Consistent matrices revised to the values they hold: the iteration's mean ratio comes
+    // out a few ulps below n for some pairs, and no figure below n may come back.
+    for (const int n : {16, 21}) {
+        TReal2DArray a(size_t(n), TReal1DArray(size_t(n), 1.0));
+        std::vector<long double> w(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            w[size_t(i)] = std::ldexp(1.0L, -i / 2) / (i % 3 == 2 ? 3 : 1);
+        long double sum = 0;
+        for (const long double x : w)
+            sum += x;
+        for (long double& x : w)
+            x /= sum;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                a[size_t(i)][size_t(j)] = double(w[size_t(i)] / w[size_t(j)]);
+                a[size_t(j)][size_t(i)] = 1 / a[size_t(i)][size_t(j)];
+            }
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const std::optional<TPrincipalPair> pair = RevisedPrincipalPair(
+                    a, n, i, j, a[size_t(i)][size_t(j)], a[size_t(j)][size_t(i)], w);
+                QVERIFY(pair);
+                QVERIFY2(pair->LambdaMax >= n && pair->LambdaMax - n < 1e-13L,
+                         qPrintable(QStringLiteral("order %1, a(%2, %3): %4")
+                                        .arg(n)
+                                        .arg(i + 1)
+                                        .arg(j + 1)
+                                        .arg(double(pair->LambdaMax), 0, 'g', 17)));
+            }
+    }
 }
 
 QTEST_APPLESS_MAIN(WarmStartTest)

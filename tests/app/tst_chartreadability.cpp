@@ -29,11 +29,13 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
 #include <memory>
+#include <tuple>
 
 using kelm::TForm1;
 
@@ -83,15 +85,15 @@ private:
             QTest::qWait(20);
         }
     }
-    /// The group window's chart for a panel of two of the Car sample's matrices, computed.
+    /// The group window's chart for the panel of two members, computed.
     QChartView* OpenGroupChart()
     {
         Action("mmGroupDecision")->trigger();
         auto* window = form->findChild<QWidget*>("GroupWindow");
         if (!window)
             return nullptr;
-        for (const char* member : {"Car/1 Цена.cry", "Car/3 Комфорт.cry"}) {
-            const QString file = dir.filePath(QString::fromUtf8(member));
+        for (const char* member : {"Panel/A.cry", "Panel/B.cry"}) {
+            const QString file = dir.filePath(QLatin1String(member));
             form->DialogAnswer = [file](QFileDialog&) -> std::optional<QString> { return file; };
             window->findChild<QPushButton*>("GroupAddFiles")->click();
         }
@@ -99,7 +101,8 @@ private:
         auto* view = window->findChild<QChartView*>("GroupChart");
         auto* status = window->findChild<QLabel*>("GroupStatus");
         if (!view || !QTest::qWaitFor([&] { return status->text() != "Вычисляется…"; }, 60000) ||
-            !QTest::qWaitForWindowExposed(window))
+            !QTest::qWaitForWindowExposed(window) ||
+            window->findChild<QTableWidget*>("GroupResult")->rowCount() != 3)
             return nullptr;
         Settle(view);
         return view;
@@ -266,6 +269,14 @@ private slots:
             kelm::test::WriteMatrixFile(dir.filePath("CarComma/" + encoded), text);
         }
         WriteHierarchy(dir.filePath("Many"), ManyNames());
+        // A panel of two members judging the same three items.
+        for (const auto& [name, row1, row2] :
+             {std::tuple{"A", "    1    3  0.5", "    0    1  0.9"},
+              std::tuple{"B", "    1    5  0.2", "    0    1  0.4"}})
+            kelm::test::WriteMatrixFile(
+                dir.filePath(QStringLiteral("Panel/%1.cry").arg(name)),
+                kelm::test::Lines({"3", row1, row2, "    0    0    1", "Выбор поставщика", "Цена",
+                                   "Качество", "Сроки"}));
     }
 
     void init() { kelm::test::OpenMainWindow(form); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kelm-cli methods and diagnose: text and JSON for a matrix and a hierarchy, and the
-// applicability rules as exit statuses and messages.
+// applicability rules as exit statuses and messages; lambda max and its estimates at least the
+// order for a positive reciprocal matrix, with matrix JSON as well.
 #include "TestFiles.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using kelm::test::RunCli;
 
@@ -290,6 +293,69 @@ private slots:
         QCOMPARE(
             json[QStringLiteral("consistency")].toObject()[QStringLiteral("koczkodaj")].toDouble(),
             0.0);
+    }
+
+    void consistentFiguresReachTheOrder()
+    {
+        // Consistent (weights 18 18 9 9 6 3 2 2 1): the decomposition gives 9 less 2 ulps.
+        const QString file = Matrix(QStringLiteral("consistent.cry"),
+                                    {"9",
+                                     "    1    1    2    2    3    6    9    9   18",
+                                     "    0    1    2    2    3    6    9    9   18",
+                                     "    0    0    1    1  1.5    3  4.5  4.5    9",
+                                     "    0    0    0    1  1.5    3  4.5  4.5    9",
+                                     "    0    0    0    0    1    2    3    3    6",
+                                     "    0    0    0    0    0    1  1.5  1.5    3",
+                                     "    0    0    0    0    0    0    1    1    2",
+                                     "    0    0    0    0    0    0    0    1    2",
+                                     "    0    0    0    0    0    0    0    0    1",
+                                     "Цель",
+                                     "A",
+                                     "B",
+                                     "C",
+                                     "D",
+                                     "E",
+                                     "F",
+                                     "G",
+                                     "H",
+                                     "I"});
+        const auto json = [&file](const char* command) {
+            const auto result = RunCli({QLatin1String(command), QStringLiteral("--format=json"),
+                                        QStringLiteral("--"), file});
+            return JsonOf(result);
+        };
+        const QJsonObject matrix = json("matrix");
+        QCOMPARE(matrix[QStringLiteral("lambda_max")].toDouble(), 9.0);
+        QCOMPARE(matrix[QStringLiteral("ci")].toDouble(), 0.0);
+        QCOMPARE(matrix[QStringLiteral("cr")].toDouble(), 0.0);
+
+        const QJsonObject methods = json("methods");
+        for (const QJsonValue& m : methods[QStringLiteral("methods")].toObject()) {
+            QVERIFY(m[QStringLiteral("lambda")].toDouble() >= 9);
+            QVERIFY(m[QStringLiteral("ci")].toDouble() >= 0);
+        }
+        const QJsonObject c = methods[QStringLiteral("consistency")].toObject();
+        QCOMPARE(c[QStringLiteral("lambda_max")].toDouble(), 9.0);
+        for (const char* key :
+             {"cr", "cr_saaty_2005", "cr_donegan_dodd", "cr_alonso_lamata", "alonso_lamata_cr"})
+            QVERIFY2(c[QLatin1String(key)].toDouble() == 0, key);
+
+        const QJsonObject diagnose = json("diagnose");
+        QCOMPARE(diagnose[QStringLiteral("cr")].toDouble(), 0.0);
+        for (const QJsonValue& row : diagnose[QStringLiteral("judgements")].toArray()) {
+            QVERIFY(row[QStringLiteral("lambda_after")].toDouble() >= 9);
+            QVERIFY(row[QStringLiteral("cr_after")].toDouble() >= 0);
+        }
+
+        // Positive but not reciprocal (a_ij a_ji = 1/4): lambda max 2.03 stands.
+        const auto quarter = RunCli(
+            {QStringLiteral("matrix"), QStringLiteral("--format=json"),
+             Matrix(QStringLiteral("quarter.cry"), {"3", "    1    1    1", " 0.25    1    1",
+                                                    " 0.25 0.25    1", "Цель", "A", "B", "C"})});
+        const QJsonObject q = JsonOf(quarter);
+        QVERIFY(!q[QStringLiteral("reciprocal")].toBool(true));
+        QVERIFY(std::fabs(q[QStringLiteral("lambda_max")].toDouble() - 2.0268107879394863) < 1e-12);
+        QVERIFY(q[QStringLiteral("cr")].toDouble() < 0);
     }
 
     void usage_data()

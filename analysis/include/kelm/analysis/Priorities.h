@@ -73,12 +73,13 @@ TEigenAnalysis AnalyseEigen(const TReal2DArray& matrix, int order,
                             bool withConsistency = true);
 
 /// The eigenvector method on state.JudgementMatrix of order state.MatrixOrder: all
-/// eigenvalues, the one of largest real part as lambda max, its eigenvector divided by its
-/// sum as the priorities, and (when withConsistency) CI and, below order 16, CR.
-/// Orders 1 and 2 are consistent by construction: their random index is 0, so CR is 0, and
-/// for order 1 CI is 0 too. Order 0 (or less) raises "Matrix order must be at least 1", a
-/// matrix that is not N x N "Range check error", and a principal vector summing to 0
-/// "Floating point division by zero". When the decomposition does not converge only
+/// eigenvalues, the one of largest real part as lambda max (n where a positive reciprocal
+/// matrix gives less: AtLeastOrder; the eigenvalues stay as the decomposition gives them), its
+/// eigenvector divided by its sum as the priorities, and (when withConsistency) CI and, below
+/// order 16, CR. Orders 1 and 2 are consistent by construction: their random index is 0, so CR
+/// is 0, and for order 1 CI is 0 too. Order 0 (or less) raises "Matrix order must be at
+/// least 1", a matrix that is not N x N "Range check error", and a principal vector summing
+/// to 0 "Floating point division by zero". When the decomposition does not converge only
 /// Converged (false) is set, and nothing but the decomposition's arrays is touched.
 /// It runs AnalyseEigen and keeps its arrays in the state.
 TPriorityResult ComputePriorities(TAnalysisState& state, bool withConsistency = true);

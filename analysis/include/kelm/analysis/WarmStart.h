@@ -9,7 +9,8 @@
 namespace kelm
 {
 
-/// The principal eigenvalue of a positive matrix and its eigenvector divided by its sum.
+/// The principal eigenvalue of a positive matrix (at least the order where the matrix is
+/// reciprocal: AtLeastOrder) and its eigenvector divided by its sum.
 struct TPrincipalPair {
     long double LambdaMax = 0;
     std::vector<long double> Priorities;

@@ -47,7 +47,8 @@ struct TMethodsComparison {
 std::vector<long double> GeometricMeanPriorities(const TReal2DArray& matrix, int order);
 /// Each column divided by its sum, then the row means.
 std::vector<long double> ColumnSumPriorities(const TReal2DArray& matrix, int order);
-/// The lambda estimate mean_i (A w)_i / w_i of priorities w.
+/// The lambda estimate mean_i (A w)_i / w_i of priorities w, at least the order for a
+/// positive reciprocal matrix (AtLeastOrder).
 long double LambdaEstimate(const TReal2DArray& matrix, int order,
                            const std::vector<long double>& priorities);
 

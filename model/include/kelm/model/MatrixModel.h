@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kelm/analysis/IncompleteMatrix.h"
+#include "kelm/analysis/Plausibility.h"
 #include "kelm/analysis/Priorities.h"
 #include "kelm/analysis/Types.h"
 
@@ -29,6 +30,8 @@ struct TMatrixAnalysis {
     /// converged); column PrincipalColumn is the principal vector.
     TReal2DArray EigenVectors;
     int PrincipalColumn = 0;
+    /// The principal eigenvalue: at least the order for a positive reciprocal matrix
+    /// (AtLeastOrder), where EigenRe keeps the decomposition's own figure.
     long double LambdaMax = 0;
     std::vector<long double> Priorities;
     long double ConsistencyIndex = 0;
@@ -70,9 +73,6 @@ struct TMatrixModel {
     bool Incomplete() const { return Completion.has_value(); }
 };
 
-/// Whether every a_ij * a_ji is within 1e-9 of 1 and every a_ii is 1.
-bool IsReciprocal(const TReal2DArray& matrix, int order);
-
 /// Item numbers (from 1) of values in the order of the ranking lines: sorted with
 /// SortRankItems and read from the last.
 std::vector<int> RankOrder(const std::vector<long double>& values);
@@ -82,11 +82,5 @@ std::vector<int> RankOrder(const std::vector<long double>& values);
 /// raises the arithmetic error of its kind.
 TMatrixAnalysis AnalyseMatrix(const TReal2DArray& completed, int order,
                               const EigenSolver& solver = AlglibEigenSolver);
-
-/// A consistent matrix (a completion of consistent judgements is one) comes back from the
-/// decomposition with lambda max a few ulps below n, which the analysis lets pass; the
-/// figures of the new commands say n, CI 0 and CR 0 there, never a negative CR. The
-/// specified reports keep the decomposition's figures as they are.
-void LiftLambdaMaxToOrder(TMatrixAnalysis& analysis);
 
 } // namespace kelm

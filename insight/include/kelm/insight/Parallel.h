@@ -17,4 +17,10 @@ void ParallelFor(std::size_t count, std::size_t threads,
                  const std::function<void(std::size_t k, std::size_t worker)>& work,
                  const std::function<bool()>& stop = {});
 
+/// How many steps of niceness below the calling thread ParallelFor's helpers run: 5 unless
+/// set, so that a window's event loop keeps its processor while they work. A program with
+/// no event loop sets 0, and its helpers run at its own priority: beside other programs
+/// they then get a processor's full share, not a third of it. Set before the first run.
+void SetHelperNiceness(int steps);
+
 } // namespace kelm

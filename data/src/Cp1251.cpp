@@ -7,6 +7,10 @@
 #include <tuple>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelm
 {
 
@@ -29,6 +33,14 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+
+/// The character of every byte, so that a text converts without a branch per byte.
+constexpr std::array<char16_t, 256> Characters = [] {
+    std::array<char16_t, 256> characters{};
+    for (int b = 0; b < 256; ++b)
+        characters[size_t(b)] = b < 0x80 ? char16_t(b) : HighHalf[size_t(b - 0x80)];
+    return characters;
+}();
 
 /// (character, byte) pairs of the high half, sorted by character, for the way back.
 struct ReverseTable {
@@ -64,10 +76,28 @@ namespace
 /// The characters of bytes into out, which has room for them.
 void ConvertInto(QByteArrayView bytes, char16_t* out)
 {
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = u < 0x80 ? char16_t(u) : HighHalf[u - 0x80];
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+#ifdef __SSE2__
+    // Eight bytes at a time where each is ASCII or one of the letters 0xC0 to 0xFF (U+0410
+    // to U+044F in order), as the names and goals of a Russian user's files are.
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - in >= 8; in += 8, out += 8) {
+        const __m128i wide =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), zero);
+        const __m128i high = _mm_cmpgt_epi16(wide, _mm_set1_epi16(0x7F));
+        const __m128i letters = _mm_cmpgt_epi16(wide, _mm_set1_epi16(0xBF));
+        if (_mm_movemask_epi8(_mm_xor_si128(high, letters)) != 0) {
+            for (int k = 0; k < 8; ++k)
+                out[k] = Characters[static_cast<unsigned char>(in[k])];
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_add_epi16(wide, _mm_and_si128(letters, _mm_set1_epi16(0x350))));
     }
+#endif
+    for (; in != end; ++in)
+        *out++ = Characters[static_cast<unsigned char>(*in)];
 }
 
 } // namespace

@@ -301,10 +301,10 @@ bool UnscrambleWhole(const char* in, qsizetype n, const QByteArray& key, QByteAr
     qsizetype end = n;
     k = 0;
 #ifdef __SSE2__
-    for (; k + 16 <= n; k += 16) {
+    for (qsizetype keyAt = 0; k + 16 <= n; k += 16, keyAt = keyAt == 32 ? 0 : keyAt + 16) {
         const __m128i b =
             _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeated + k % 48)));
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(repeated + keyAt)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(plain + k), b);
         if (const int nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128()))) {
             end = k + __builtin_ctz(unsigned(nuls));
@@ -329,21 +329,25 @@ bool UnscrambleWhole(const char* in, qsizetype n, const QByteArray& key, QByteAr
         lines.emplace_back(start, std::min(length, TMatrixTextReader::MaxLineLength));
     };
     qsizetype start = 0;
-    for (qsizetype from = 0;;) {
-        const void* found = std::memchr(plain + from, '\r', size_t(end - from));
-        if (found == nullptr)
-            break;
-        const qsizetype cr = static_cast<const char*>(found) - plain;
+    // A line ends at each CR followed by LF (an LF is no CR, so no CR is looked at twice).
+    const auto crAt = [&](qsizetype cr) {
         if (cr + 1 < end && plain[cr + 1] == '\n') {
             add(start, cr - start);
             start = cr + 2;
-            from = start;
-        } else {
-            from = cr + 1;
         }
-        if (from >= end)
-            break;
+    };
+    qsizetype at = 0;
+#ifdef __SSE2__
+    for (; at + 16 <= end; at += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plain + at));
+        for (unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r'))));
+             crs != 0; crs &= crs - 1)
+            crAt(at + __builtin_ctz(crs));
     }
+#endif
+    for (; at < end; ++at)
+        if (plain[at] == '\r')
+            crAt(at);
     add(start, end - start);
     return true;
 }

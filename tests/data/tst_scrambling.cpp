@@ -59,6 +59,10 @@ private slots:
         QCOMPARE(text[0xB8], QChar(u'ё'));
         QCOMPARE(text[0xB9], QChar(u'№'));
         QCOMPARE(text[0x88], QChar(u'€'));
+        // Converted in blocks: every start and end within one gives the same characters.
+        for (int from = 0; from < 9; ++from)
+            QCOMPARE(FromCp1251(QByteArrayView(all).sliced(from, 256 - 2 * from)),
+                     text.sliced(from, 256 - 2 * from));
 
         // Where Qt carries an ICU codec, the table must agree with it byte for byte.
         QStringDecoder icu("windows-1251");

@@ -122,11 +122,11 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
     chart_ = new TGroupedBarChart(style.Separator, chartPart);
     chart_->setObjectName(QStringLiteral("GroupChart"));
     chartLayout->addWidget(chart_, 1);
-    chartLayout->addWidget(SavePictureButton(
-                               *chart_, saver_, [this] { return chart_->chart()->title(); },
-                               QStringLiteral("участники и группа"),
-                               QStringLiteral("Со&хранить рисунок…")),
-                           0, Qt::AlignRight);
+    chartLayout->addWidget(
+        AddResultButton(SavePictureButton(
+            *chart_, saver_, [this] { return chart_->chart()->title(); },
+            QStringLiteral("участники и группа"), QStringLiteral("Со&хранить рисунок…"))),
+        0, Qt::AlignRight);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(individual_);
@@ -162,6 +162,18 @@ TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner 
                 members_->removeRow(row);
     });
     connect(compute_, &QPushButton::clicked, this, &TGroupWindow::Compute);
+    connect(members_, &QTableWidget::itemChanged, this, &TGroupWindow::InputsChanged);
+    connect(members_->model(), &QAbstractItemModel::rowsInserted, this,
+            &TGroupWindow::InputsChanged);
+    connect(members_->model(), &QAbstractItemModel::rowsRemoved, this,
+            &TGroupWindow::InputsChanged);
+    connect(scheme_, &QComboBox::currentIndexChanged, this, &TGroupWindow::InputsChanged);
+    connect(missing_, &QComboBox::currentIndexChanged, this, &TGroupWindow::InputsChanged);
+    connect(cut_, &QCheckBox::toggled, this, &TGroupWindow::InputsChanged);
+    connect(maxCr_, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (cut_->isChecked())
+            InputsChanged();
+    });
     auto* progressTimer = new QTimer(this);
     progressTimer->setInterval(200);
     connect(progressTimer, &QTimer::timeout, this,
@@ -194,6 +206,21 @@ void TGroupWindow::SetMembers(const QStringList& paths)
         members_->setItem(row, 0, Cell(path));
         members_->setItem(row, 1, new QTableWidgetItem(QStringLiteral("1")));
     }
+}
+
+void TGroupWindow::InputsChanged()
+{
+    stale_ = true;
+    EnableExports(false);
+    // While a computation runs its status stays; its outcome is marked when shown.
+    if (Result() && !IsBusy())
+        Status()->setText(StaleNote());
+}
+
+QString TGroupWindow::StaleNote()
+{
+    return QStringLiteral(
+        "Участники или параметры изменились: показан прежний результат; нажмите «Рассчитать».");
 }
 
 void TGroupWindow::AddMembers(bool folder)
@@ -251,6 +278,7 @@ void TGroupWindow::Compute()
     if (cut_->isChecked())
         options.MaxCr = maxCr_->value();
     compute_->setEnabled(false);
+    stale_ = false;
     // Each computation counts its own steps: one stopped and left running to its end cannot
     // move the bar of the next.
     done_ = std::make_shared<std::atomic<long long>>(0);
@@ -271,12 +299,13 @@ void TGroupWindow::Compute()
 void TGroupWindow::Show(const TComputed& computed)
 {
     shown_ = std::make_shared<const TComputed>(computed);
-    EnableExports(!computed.Error);
+    EnableExports(!computed.Error && !stale_);
     if (computed.Error) {
         Status()->setText(*computed.Error);
         consensus_->clear();
         individual_->setRowCount(0);
         group_->setRowCount(0);
+        chart_->SetData(QString(), {}, {});
         return;
     }
     const TGroupResult& g = computed.Result;
@@ -337,6 +366,8 @@ void TGroupWindow::Show(const TComputed& computed)
                           .arg(QString::fromLatin1(AggregationName(g.Schemes.front().Scheme))),
                       g.Schemes.front().Overall);
     chart_->SetData(QStringLiteral("Приоритеты участников и группы"), g.Objects, sets);
+    if (stale_)
+        Status()->setText(StaleNote());
 }
 
 std::optional<TToolWindow::TExportText> TGroupWindow::ExportText(bool json) const

@@ -51,6 +51,10 @@ protected:
 private:
     struct TComputed;
     void AddMembers(bool folder);
+    /// The members or options were changed: the result shown is not theirs any more, so
+    /// nothing exports or saves it until it is computed again.
+    void InputsChanged();
+    static QString StaleNote();
     void Show(const TComputed& computed);
 
     TPictureSaver saver_;
@@ -68,6 +72,8 @@ private:
     /// The steps done of the computation running (TGroupOptions::Done).
     std::shared_ptr<std::atomic<long long>> done_;
     std::shared_ptr<const TComputed> shown_;
+    /// The inputs changed since the computation shown or running started.
+    bool stale_ = false;
 };
 
 } // namespace kelm

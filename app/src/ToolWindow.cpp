@@ -27,10 +27,13 @@ TToolWindow::TToolWindow(const char* name, const QString& title, const TNumberSt
         const TShow show = watcher_.result();
         if (cancel_)
             cancel_->hide();
+        busy_ = false;
         if (cancelled_->load())
             status_->setText(QStringLiteral("Вычисление отменено."));
         else
             show();
+        // A cancelled computation leaves what was shown before, and its buttons as they were.
+        RefreshResultButtons();
         emit Settled();
     });
 }
@@ -81,14 +84,29 @@ QHBoxLayout* TToolWindow::AddExportRow(QBoxLayout& layout, const char* prefix)
     layout.addLayout(row);
     connect(exportJson_, &QPushButton::clicked, this, [this] { Export(true); });
     connect(exportCsv_, &QPushButton::clicked, this, [this] { Export(false); });
-    EnableExports(false);
+    AddResultButton(exportJson_);
+    AddResultButton(exportCsv_);
     return row;
+}
+
+QPushButton* TToolWindow::AddResultButton(QPushButton* button, std::function<bool()> usable)
+{
+    resultButtons_.push_back({button, std::move(usable)});
+    RefreshResultButtons();
+    return button;
 }
 
 void TToolWindow::EnableExports(bool enabled)
 {
-    exportJson_->setEnabled(enabled);
-    exportCsv_->setEnabled(enabled);
+    resultShown_ = enabled;
+    RefreshResultButtons();
+}
+
+void TToolWindow::RefreshResultButtons()
+{
+    const bool shown = resultShown_ && !busy_;
+    for (const TResultButton& b : resultButtons_)
+        b.Button->setEnabled(shown && (!b.Usable || b.Usable()));
 }
 
 void TToolWindow::Export(bool json)
@@ -115,6 +133,8 @@ void TToolWindow::RunInBackground(TWork work)
     status_->setText(QStringLiteral("Вычисляется…"));
     if (cancel_)
         cancel_->show();
+    busy_ = true;
+    RefreshResultButtons();
     watcher_.setFuture(
         QtConcurrent::run([work = std::move(work), cancelled] { return work(*cancelled); }));
     emit Started();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -71,7 +72,16 @@ protected:
     /// "ExportJson" and prefix + "ExportCsv"), disabled until EnableExports; the row, for
     /// more buttons at its left.
     QHBoxLayout* AddExportRow(QBoxLayout& layout, const char* prefix);
+    /// Makes button one that writes what is shown (a picture, a report): it is enabled with
+    /// the exports, and only while usable (when given) holds, which RefreshResultButtons
+    /// asks again. Returns button.
+    QPushButton* AddResultButton(QPushButton* button, std::function<bool()> usable = {});
+    /// Whether a computed result is shown. The exports and the result buttons are enabled
+    /// only while one is and no computation runs: nothing writes an empty or a stale table
+    /// or picture, as if it had been saved.
     void EnableExports(bool enabled);
+    /// Asks the result buttons' usable again.
+    void RefreshResultButtons();
     /// The text of the JSON (or CSV) export of what is shown; nullopt while nothing is.
     virtual std::optional<TExportText> ExportText(bool json) const = 0;
 
@@ -97,6 +107,15 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* exportJson_ = nullptr;
     QPushButton* exportCsv_ = nullptr;
+    struct TResultButton {
+        QPushButton* Button;
+        std::function<bool()> Usable;
+    };
+    std::vector<TResultButton> resultButtons_;
+    /// EnableExports' word: a computed result is shown.
+    bool resultShown_ = false;
+    /// A computation runs (from RunInBackground until its outcome is shown).
+    bool busy_ = false;
     QFutureWatcher<TShow> watcher_;
     /// The cancel flag of the computation running or shown last.
     std::shared_ptr<std::atomic<bool>> cancelled_;

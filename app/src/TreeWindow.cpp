@@ -111,11 +111,11 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     modesChart_ = new TGroupedBarChart(style.Separator, overall);
     modesChart_->setObjectName(QStringLiteral("ModesChart"));
     overallLayout->addWidget(modesChart_, 2);
-    overallLayout->addWidget(SavePictureButton(
-                                 *modesChart_, saver_,
-                                 [] { return QStringLiteral("Общая оценка"); },
-                                 QStringLiteral("общая оценка")),
-                             0, Qt::AlignRight);
+    overallLayout->addWidget(
+        AddResultButton(SavePictureButton(
+            *modesChart_, saver_, [] { return QStringLiteral("Общая оценка"); },
+            QStringLiteral("общая оценка"))),
+        0, Qt::AlignRight);
     tabs_->addTab(overall, QStringLiteral("О&бщая оценка"));
 
     copyTest_ = new QTableWidget(tabs_);
@@ -135,10 +135,13 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     chart_ = new TSensitivityChart(style.Separator, sensitivity);
     chart_->setObjectName(QStringLiteral("NodeSensitivityChart"));
     sensitivityLayout->addWidget(chart_, 1);
-    sensitivityLayout->addWidget(SavePictureButton(
-                                     *chart_, saver_, [this] { return chart_->chart()->title(); },
-                                     QStringLiteral("чувствительность узла")),
-                                 0, Qt::AlignRight);
+    // A leaf's chart is empty: nothing to save.
+    sensitivityLayout->addWidget(
+        AddResultButton(SavePictureButton(
+                            *chart_, saver_, [this] { return chart_->chart()->title(); },
+                            QStringLiteral("чувствительность узла")),
+                        [this] { return nodeSensitivity_.has_value(); }),
+        0, Qt::AlignRight);
     tabs_->addTab(sensitivity, QStringLiteral("&Чувствительность"));
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
@@ -146,8 +149,7 @@ TTreeWindow::TTreeWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner ru
     // The shareable report of the tree, the one kelm-cli report writes for its folder.
     report_ = new QPushButton(QStringLiteral("О&тчёт…"), this);
     report_->setObjectName(QStringLiteral("TreeReport"));
-    report_->setEnabled(false);
-    AddExportRow(*layout, "Tree")->addWidget(report_);
+    AddExportRow(*layout, "Tree")->addWidget(AddResultButton(report_));
     connect(report_, &QPushButton::clicked, this, [this] {
         Guard()([this] {
             if (!shown_)
@@ -199,7 +201,21 @@ void TTreeWindow::Open(const QString& path)
 void TTreeWindow::Show(const TComputed& computed)
 {
     if (computed.Error) {
+        // The figures of a tree opened before are not this folder's: they go, and so does
+        // what would write them.
         Status()->setText(*computed.Error);
+        shown_.reset();
+        EnableExports(false);
+        tree_->clear();
+        warnings_->clear();
+        modes_->clear();
+        modes_->setRowCount(0);
+        modes_->setColumnCount(0);
+        modeNote_->clear();
+        modesChart_->SetData(QString(), {}, {});
+        copyTest_->clear();
+        copyTest_->setRowCount(0);
+        ShowSensitivity();
         return;
     }
     shown_ = std::make_shared<const TComputed>(computed);
@@ -211,7 +227,6 @@ void TTreeWindow::Show(const TComputed& computed)
     FillModes();
     FillCopyTest();
     EnableExports(true);
-    report_->setEnabled(true);
     PickNode({});
 }
 
@@ -365,8 +380,12 @@ void TTreeWindow::ShowSensitivity()
     nodeSensitivity_.reset();
     const QSignalBlocker block(children_);
     children_->clear();
-    if (!shown_)
+    RefreshResultButtons();
+    if (!shown_) {
+        node_->clear();
+        chart_->SetPlot({});
         return;
+    }
     const TTreeNode* node = &shown_->Tree.Root;
     QStringList names;
     for (const int k : picked_) {
@@ -389,8 +408,11 @@ void TTreeWindow::ShowSensitivity()
         nodeSensitivity_ =
             AnalyseNodeSensitivity(WeightsOf(shown_->Tree).Tree, picked_, mode, options);
     });
-    if (!nodeSensitivity_)
+    RefreshResultButtons();
+    if (!nodeSensitivity_) {
+        chart_->SetPlot({});
         return;
+    }
     node_->setText(QStringLiteral("%1: глобальный вес %2. Вес подкритерия x меняется от 0 до 1, "
                                   "остальные делят 1 - x в прежних пропорциях.")
                        .arg(title, Style().Fixed(nodeSensitivity_->GlobalWeight, 0, 4)));

@@ -7,8 +7,11 @@
 #include "kelm/app/AboutBox.h"
 #include "kelm/app/MainWindow.h"
 
+#include <QAbstractBarSeries>
 #include <QAction>
+#include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -18,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using kelm::TForm1;
 
@@ -137,6 +143,59 @@ private slots:
         window->show();
         QVERIFY(Compute(window));
         QCOMPARE(result->rowCount(), 3);
+    }
+
+    /// The picture and the exports write the result shown: none before the first, while one
+    /// is computed, once the members or options changed, or after a failure.
+    void savesOnlyAComputedResult()
+    {
+        QWidget* window = OpenWith(panel);
+        QVERIFY(window);
+        const QList<QPushButton*> saves{window->findChild<QPushButton*>("SavePictureButton"),
+                                        window->findChild<QPushButton*>("GroupExportJson"),
+                                        window->findChild<QPushButton*>("GroupExportCsv")};
+        QVERIFY(!saves.contains(nullptr));
+        // What is wrong with the buttons where all should be enabled (or all disabled).
+        const auto wrong = [&](bool wanted, const char* when) {
+            for (QPushButton* button : saves)
+                if (button->isEnabled() != wanted)
+                    return button->objectName() + (wanted ? " disabled " : " enabled ") +
+                           QLatin1String(when);
+            return QString();
+        };
+        QCOMPARE(wrong(false, "before a result"), QString());
+        window->findChild<QPushButton*>("GroupCompute")->click();
+        QCOMPARE(wrong(false, "while computing"), QString());
+        QVERIFY(Compute(window));
+        QCOMPARE(wrong(true, "with a result"), QString());
+
+        // Each kind of change: a weight, an option, a member gone.
+        auto* members = window->findChild<QTableWidget*>("GroupMembers");
+        auto* status = window->findChild<QLabel*>("GroupStatus");
+        const std::vector<std::pair<const char*, std::function<void()>>> changes{
+            {"weight", [&] { members->item(0, 1)->setText("2"); }},
+            {"scheme", [&] { window->findChild<QComboBox*>("GroupScheme")->setCurrentIndex(1); }},
+            {"cut-off", [&] { window->findChild<QCheckBox*>()->setChecked(true); }},
+            {"member", [&] { members->removeRow(2); }}};
+        for (const auto& [name, change] : changes) {
+            change();
+            QCOMPARE(wrong(false, name), QString());
+            QVERIFY2(status->text().contains(QStringLiteral("нажмите «Рассчитать»")), name);
+            QVERIFY2(Compute(window), name);
+            QCOMPARE(wrong(true, name), QString());
+        }
+
+        // A failed computation leaves nothing to save, nor a chart of the run before.
+        const QString other = kelm::test::WriteMatrixFile(
+            dir.filePath("E.cry"),
+            kelm::test::Lines({"2", "    1    3", "    0    1", "Другое", "X", "Y"}));
+        members->setItem(1, 0, new QTableWidgetItem(other));
+        QVERIFY(Compute(window));
+        QVERIFY(status->text().contains(QStringLiteral("различаются")));
+        QCOMPARE(wrong(false, "failed"), QString());
+        for (QAbstractSeries* series :
+             window->findChild<QChartView*>("GroupChart")->chart()->series())
+            QCOMPARE(qobject_cast<QAbstractBarSeries*>(series)->count(), 0);
     }
 
     void fitsAndRemembersItsSize()

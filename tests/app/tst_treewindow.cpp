@@ -188,14 +188,58 @@ private slots:
         QCOMPARE(comfort->child(0)->text(4), QStringLiteral("0.015"));
     }
 
+    /// The exports, the report and the pictures write the tree shown: none while it is being
+    /// computed, nor after a folder that failed (the tree before it is gone too); the node
+    /// chart's picture only while a node with a chart is picked.
     void folderErrorInTheWindow()
     {
         QVERIFY(QDir().mkpath(dir.filePath("bad/0")));
         kelm::test::WriteBytes(dir.filePath("bad/1.cry"), "x");
-        QWidget* window = OpenTree(dir.filePath("bad/1.cry"));
+        form->DialogAnswer = [this](QFileDialog&) -> std::optional<QString> {
+            return deep + "/0 Критерии.cry";
+        };
+        Action("mmTree")->trigger();
+        auto* window = form->findChild<QWidget*>("TreeWindow");
         QVERIFY(window);
-        QVERIFY(window->findChild<QLabel*>("TreeStatus")->text().contains("is a folder"));
-        QVERIFY(!window->findChild<QPushButton*>("TreeExportJson")->isEnabled());
+        QList<QPushButton*> saves;
+        for (const char* name : {"TreeExportJson", "TreeExportCsv", "TreeReport"})
+            saves << window->findChild<QPushButton*>(name);
+        auto* tabs = window->findChild<QTabWidget*>("TreeTabs");
+        QPushButton* nodePicture = nullptr;
+        for (const int tab : {0, 2})
+            for (QPushButton* button : tabs->widget(tab)->findChildren<QPushButton*>())
+                if (button->text().remove('&') != QStringLiteral("Сохранить рисунок…"))
+                    continue;
+                else if (tab == 0)
+                    saves << button;
+                else
+                    nodePicture = button;
+        QCOMPARE(saves.size(), 4);
+        QVERIFY(!saves.contains(nullptr) && nodePicture);
+        const auto wrong = [&](bool wanted, const char* when) {
+            for (QPushButton* button : saves + QList<QPushButton*>{nodePicture})
+                if (button->isEnabled() != wanted)
+                    return button->text() + button->objectName() +
+                           (wanted ? " disabled " : " enabled ") + QLatin1String(when);
+            return QString();
+        };
+        QCOMPARE(wrong(false, "while computing"), QString());
+        auto* status = window->findChild<QLabel*>("TreeStatus");
+        QVERIFY(QTest::qWaitFor([&] { return status->text() != QStringLiteral("Вычисляется…"); },
+                                60000));
+        QCOMPARE(wrong(true, "with the goal's chart"), QString());
+        // A leaf has no chart to save.
+        auto* tree = window->findChild<QTreeWidget*>("TreeView");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        QVERIFY(!nodePicture->isEnabled());
+        for (QPushButton* button : saves)
+            QVERIFY(button->isEnabled());
+
+        QVERIFY(OpenTree(dir.filePath("bad/1.cry")));
+        QVERIFY(status->text().contains("is a folder"));
+        QCOMPARE(wrong(false, "after a failure"), QString());
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(window->findChild<QTableWidget*>("ModesTable")->rowCount(), 0);
     }
 };
 

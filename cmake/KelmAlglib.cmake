@@ -41,9 +41,10 @@ if(KELM_ALGLIB_SOURCE_DIR)
     # Its own options replace the project's (warnings, sanitizers, fuzzing coverage), which
     # are for the project's code: ALGLIB is compiled the same way in every build, so its
     # figures are the same in the sanitizer build as in the release one. -w: its warnings are
-    # not ours to mend.
+    # not ours to mend. -g0: no debugging information, as Debian's library ships none (a
+    # third of its compile time).
     separate_arguments(_kelm_alglib_optimize UNIX_COMMAND "${KELM_ALGLIB_OPTIMIZE}")
-    set_property(TARGET kelm_alglib PROPERTY COMPILE_OPTIONS ${_kelm_alglib_optimize} -w)
+    set_property(TARGET kelm_alglib PROPERTY COMPILE_OPTIONS ${_kelm_alglib_optimize} -g0 -w)
     set_target_properties(kelm_alglib PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON

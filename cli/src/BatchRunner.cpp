@@ -14,7 +14,7 @@ TBatchRunner::TBatchRunner(int jobs, Analyser analyse)
     // A worker the system preempts (on a machine others use too) holds back the writer at
     // its input: the others go on for as long as the window lasts, a few milliseconds of
     // their work with 256 inputs a job (up to 4,096). Results analysed ahead of the name
-    // order while a folder is listed and sorted: 2,048. Some 6 MB of order-9 results.
+    // order while a folder is listed and sorted: 2,048. Both within HeldBudget's bytes.
     : analyse_(std::move(analyse)), jobs_(size_t(std::max(jobs, 1))),
       window_(std::min<size_t>(jobs_ * 256, 4096)), earlyCap_(2048), spare_(jobs_)
 {
@@ -35,14 +35,51 @@ TBatchRunner::~TBatchRunner()
         worker.join();
 }
 
+namespace
+{
+
+/// The most bytes of results held for the writer (six order-9 results in seven of them are
+/// JSON lines of about 2.6 kB): beyond it workers take only the input the writer waits
+/// for. Results analysed early, from a folder still being listed, have two thirds of it.
+constexpr size_t HeldBudget = size_t(6) << 20;
+constexpr size_t EarlyBudget = HeldBudget / 3 * 2;
+
+/// The bytes an outcome holds.
+size_t BytesOf(const Outcome& outcome)
+{
+    return outcome.Text.size() + outcome.WithoutBytes.size();
+}
+
+} // namespace
+
+bool TBatchRunner::InOrderOpen() const
+{
+    return next_ < order_.size() && next_ < written_ + window_ &&
+           (heldBytes_ < HeldBudget || next_ == written_);
+}
+
+bool TBatchRunner::EarlyOpen() const
+{
+    return poolOpen_ && poolNext_ < entries_.size() && early_ < earlyCap_ &&
+           heldBytes_ < EarlyBudget;
+}
+
 size_t TBatchRunner::Available() const
 {
-    const size_t inOrder =
-        std::min(order_.size(), written_ + window_) - std::min(next_, order_.size());
-    const size_t early = poolOpen_ && early_ < earlyCap_
-                             ? std::min(entries_.size() - poolNext_, earlyCap_ - early_)
-                             : 0;
+    const size_t inOrder = InOrderOpen() ? std::min(order_.size(), written_ + window_) - next_ : 0;
+    const size_t early =
+        EarlyOpen() ? std::min(entries_.size() - poolNext_, earlyCap_ - early_) : 0;
     return inOrder + early;
+}
+
+size_t TBatchRunner::TakeLimit(size_t chunk, size_t budget) const
+{
+    // Sized by the last result, so that the results of one take stay within the budget left;
+    // one input at a time until there is a result to size by.
+    if (lastBytes_ == 0)
+        return 1;
+    const size_t left = budget > heldBytes_ ? budget - heldBytes_ : 0;
+    return std::clamp<size_t>(left / (jobs_ * std::max<size_t>(lastBytes_, 1)), 1, chunk);
 }
 
 void TBatchRunner::MaybeStart()
@@ -71,8 +108,8 @@ void TBatchRunner::Append(Input input)
     {
         std::lock_guard lock(mutex_);
         arguments_.push_back(std::move(input));
-        entries_.push_back(
-            {QStringView(), std::uint32_t(arguments_.size() - 1), State::Waiting, false, nullptr});
+        entries_.push_back({QStringView(), std::uint32_t(arguments_.size() - 1), State::Waiting,
+                            false, false, nullptr});
         order_.push_back(entries_.size() - 1);
         wake = workersWaiting_ > 0;
         MaybeStart();
@@ -116,7 +153,7 @@ void TBatchRunner::AddToPool(std::vector<QStringView>& names)
         std::lock_guard lock(mutex_);
         const auto folder = std::uint32_t(arguments_.size() - 1);
         for (const QStringView name : names)
-            entries_.push_back({name, folder, State::Waiting, false, nullptr});
+            entries_.push_back({name, folder, State::Waiting, false, false, nullptr});
         // Only the workers there is work for: beyond the cap of early results there is none.
         wake = std::min(workersWaiting_, Available());
         all = wake == workersWaiting_;
@@ -160,8 +197,20 @@ void TBatchRunner::EndPool(const std::vector<size_t>& order)
             for (const size_t number : order)
                 order_.push_back(poolStart_ + number);
             // Entries left out of the order (a listing that failed half-way) are not held.
-            for (size_t k = poolStart_; k < entries_.size(); ++k)
-                entries_[k].Early = false;
+            for (size_t k = poolStart_; k < entries_.size(); ++k) {
+                Entry& entry = entries_[k];
+                entry.Early = false;
+                entry.Dropped = true;
+            }
+            for (const size_t number : order)
+                entries_[poolStart_ + number].Dropped = false;
+            for (size_t k = poolStart_; k < entries_.size(); ++k) {
+                Entry& entry = entries_[k];
+                if (entry.Dropped && entry.Result) {
+                    heldBytes_ -= BytesOf(entry.Result->Result);
+                    entry.Result.reset();
+                }
+            }
             for (const size_t number : order)
                 entries_[poolStart_ + number].Early =
                     entries_[poolStart_ + number].Progress != State::Waiting;
@@ -265,9 +314,17 @@ void TBatchRunner::Analyse(WorkerState& state, std::unique_lock<std::mutex>& loc
     state.Inputs.clear();
     lock.lock();
     for (size_t k = 0; k < state.Taken.size(); ++k) {
-        state.Taken[k]->Result = std::move(state.Outcomes[k]);
-        state.Taken[k]->Progress = State::Done;
+        Entry& entry = *state.Taken[k];
+        lastBytes_ = BytesOf(state.Outcomes[k]->Result);
+        entry.Progress = State::Done;
+        if (entry.Dropped)
+            continue; // its outcome is handed back as written
+        heldBytes_ += lastBytes_;
+        entry.Result = std::move(state.Outcomes[k]);
     }
+    for (std::unique_ptr<Held>& unused : state.Outcomes)
+        if (unused)
+            spare_[state.Number].Outcomes.push_back(std::move(unused));
     state.Taken.clear();
     state.Outcomes.clear();
     // Woken only for the entry it waits for: a wake-up per input would make the writer's
@@ -279,8 +336,10 @@ void TBatchRunner::Analyse(WorkerState& state, std::unique_lock<std::mutex>& loc
 
 void TBatchRunner::GiveBack(std::vector<std::unique_ptr<Held>>& written)
 {
-    for (std::unique_ptr<Held>& held : written)
+    for (std::unique_ptr<Held>& held : written) {
+        heldBytes_ -= BytesOf(held->Result);
         spare_[held->Worker].Outcomes.push_back(std::move(held));
+    }
     written.clear();
 }
 
@@ -298,17 +357,20 @@ void TBatchRunner::Work(size_t worker)
         // Up to 16 inputs at a time where there are many (under a millisecond of work at
         // order 9), so that the lock is taken less often: each take moves its cache line
         // between processors, and a thread descheduled while it holds it stops the others.
-        const size_t chunk = std::clamp<size_t>(
-            (order_.size() - std::min(next_, order_.size())) / (2 * jobs_), 1, MaxChunk);
-        while (taken.size() < chunk && next_ < order_.size() && next_ < written_ + window_) {
+        const size_t chunk = TakeLimit(
+            std::clamp<size_t>((order_.size() - std::min(next_, order_.size())) / (2 * jobs_), 1,
+                               MaxChunk),
+            HeldBudget);
+        while (taken.size() < chunk && InOrderOpen()) {
             Entry& entry = entries_[order_[next_++]];
             if (entry.Progress == State::Waiting)
                 taken.push_back(&entry);
         }
         if (taken.empty() && poolOpen_) {
-            const size_t poolChunk =
-                std::clamp<size_t>((entries_.size() - poolNext_) / (2 * jobs_), 1, MaxChunk);
-            while (taken.size() < poolChunk && poolNext_ < entries_.size() && early_ < earlyCap_) {
+            const size_t poolChunk = TakeLimit(
+                std::clamp<size_t>((entries_.size() - poolNext_) / (2 * jobs_), 1, MaxChunk),
+                EarlyBudget);
+            while (taken.size() < poolChunk && EarlyOpen()) {
                 Entry& entry = entries_[poolNext_++];
                 entry.Early = true;
                 ++early_;
@@ -348,21 +410,25 @@ void TBatchRunner::Write(const Writer& write)
         {
             // Takes every result that is ready in order, in one go.
             std::unique_lock lock(mutex_);
+            // The bytes written are free only now: workers the budget held back go on.
+            const bool overBudget = heldBytes_ >= EarlyBudget;
             GiveBack(written);
+            if (overBudget && workersWaiting_ > 0)
+                work_.notify_all();
             const auto ready = [&](size_t m) {
                 return entries_[order_[m]].Progress == State::Done;
             };
             writerWaiting_ = true;
             ready_.wait(lock, [&] { return ready(k); });
             writerWaiting_ = false;
+            // Workers wait here only where the window held them back, or at the end.
+            const bool held = next_ >= written_ + window_;
             for (size_t m = k; m < total && ready(m); ++m) {
                 Entry& entry = entries_[order_[m]];
                 done.push_back(std::move(entry.Result));
                 early_ -= entry.Early;
                 entry = Entry{};
             }
-            // Workers wait here only where the window held them back, or at the end.
-            const bool held = next_ >= written_ + window_;
             written_ = k + done.size();
             wake = held && workersWaiting_ > 0 && next_ < order_.size();
         }

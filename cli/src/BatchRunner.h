@@ -103,6 +103,8 @@ private:
         State Progress = State::Waiting;
         /// Analysed from the pool, ahead of the name order.
         bool Early = false;
+        /// Of a listing that failed half-way and left out of the order: never written.
+        bool Dropped = false;
         std::unique_ptr<Held> Result;
     };
 
@@ -121,6 +123,12 @@ private:
     void MaybeStart();
     /// Inputs a worker may take now; under the lock.
     size_t Available() const;
+    /// Whether a worker may take the next input in order, or one of the folder being
+    /// listed; under the lock.
+    bool InOrderOpen() const;
+    bool EarlyOpen() const;
+    /// chunk, or fewer where the last result's size says more would go past budget.
+    size_t TakeLimit(size_t chunk, size_t budget) const;
 
     const Analyser analyse_;
     size_t jobs_;
@@ -128,6 +136,12 @@ private:
     size_t window_;
     /// How many results analysed ahead of the name order are held at most.
     size_t earlyCap_;
+    /// The bytes of the results analysed and not yet written and handed back: held under a
+    /// budget as well as the counts above, so that large results (a matrix of order 200
+    /// is a line of most of a megabyte) keep the memory as flat as small ones.
+    size_t heldBytes_ = 0;
+    /// The bytes of the last result, to size a worker's next take by.
+    size_t lastBytes_ = 0;
     std::mutex mutex_;
     std::condition_variable work_;
     std::condition_variable ready_;

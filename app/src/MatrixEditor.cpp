@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/app/MatrixEditor.h"
+#include "BlankWrapping.h"
 #include "FileDialogs.h"
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
@@ -521,17 +522,18 @@ void TMatrixEditor::Refresh()
     if (figures_.Worst) {
         const TJudgementDiagnosis& worst = *figures_.Worst;
         gridModel_->SetHighlight(std::pair(worst.Row, worst.Column));
-        worstLabel_->setText(
+        // Wrapped at its blanks only: Qt would break a label after its point ("O." / "2").
+        SetWrappedOnlyAtBlanks(
+            *worstLabel_,
             QStringLiteral("Наиболее несогласованное суждение: %1 против %2 = %3 (|ln ε| = %4); "
-                           "предлагается %5")
+                           "предлагается %5%6")
                 .arg(ItemCaption(worst.Row), ItemCaption(worst.Column),
                      JudgementText(worst.Value, s), fixed(worst.Deviation),
-                     JudgementText(worst.Suggestion, s)));
+                     JudgementText(worst.Suggestion, s),
+                     worst.Changes ? QString() : QStringLiteral(" (как сейчас)")));
         applyButton_->setText(
             QStringLiteral("При&менить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
-        if (!worst.Changes)
-            worstLabel_->setText(worstLabel_->text() + QStringLiteral(" (как сейчас)"));
     } else {
         gridModel_->SetHighlight(std::nullopt);
         worstLabel_->setText(QStringLiteral("Несогласованных суждений нет."));

@@ -60,6 +60,16 @@ public:
         const qsizetype n = path.size();
         if (n < qsizetype(sizeof inline_)) {
             qsizetype k = 0;
+#ifdef __SSE2__
+            // Eight characters at a time while they are ASCII.
+            for (; k + 8 <= n; k += 8) {
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+                const __m128i high = _mm_and_si128(c, _mm_set1_epi16(short(0xFF80)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(inline_ + k), _mm_packus_epi16(c, c));
+            }
+#endif
             for (; k < n && in[k].unicode() < 0x80; ++k)
                 inline_[k] = char(in[k].unicode());
             if (k == n) {
@@ -71,8 +81,14 @@ public:
         encoded_ = EncodePath(path);
         size_ = encoded_.size();
     }
-    const char* CString() const { return encoded_.isNull() ? inline_ : encoded_.constData(); }
-    bool IsEmpty() const { return size_ == 0; }
+    const char* CString() const
+    {
+        return encoded_.isNull() ? inline_ : encoded_.constData();
+    }
+    bool IsEmpty() const
+    {
+        return size_ == 0;
+    }
 
 private:
     char inline_[512];

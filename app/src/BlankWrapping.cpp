@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "BlankWrapping.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+
 #include <array>
 
 namespace kelm
@@ -104,6 +108,26 @@ QString WithoutJoiners(QString text)
     if (text.contains(QChar(Joiner)))
         text.remove(QChar(Joiner));
     return text;
+}
+
+void SetWrappedOnlyAtBlanks(QLabel& label, const QString& text)
+{
+    label.setText(WrapOnlyAtBlanks(text));
+    // The label copies its selection itself, joiners and all; the copy is mended as soon as
+    // it is on the clipboard, before anything can paste it.
+    static const char* const mended = "kelmCopiesWithoutJoiners";
+    if (label.property(mended).toBool())
+        return;
+    label.setProperty(mended, true);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::changed, &label,
+                     [&label, clipboard](QClipboard::Mode mode) {
+                         if (!label.hasSelectedText())
+                             return;
+                         const QString copied = clipboard->text(mode);
+                         if (copied.contains(QChar(Joiner)))
+                             clipboard->setText(WithoutJoiners(copied), mode);
+                     });
 }
 
 } // namespace kelm

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+
 namespace kelm
 {
 
@@ -17,5 +19,9 @@ QString WrapOnlyAtBlanks(const QStringList& lines);
 
 /// The pane's text without the joiners that WrapOnlyAtBlanks adds.
 QString WithoutJoiners(QString text);
+
+/// Shows text in a word-wrapped label, wrapping only at blanks ("O.2" stays whole). What is
+/// copied from the label (Ctrl+C, its menu, the selection) is the text without the joiners.
+void SetWrappedOnlyAtBlanks(QLabel& label, const QString& text);
 
 } // namespace kelm

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kelm/app/MatrixEditor.h"
+#include "BlankWrapping.h"
 #include "FileDialogs.h"
 #include "ItemNamesModel.h"
 #include "JudgementGridModel.h"
@@ -8,6 +9,7 @@
 #include "RuleQuestion.h"
 #include "UndoButtons.h"
 #include "VerbalEntry.h"
+#include "WrappingRow.h"
 #include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
@@ -206,14 +208,14 @@ void TMatrixEditor::BuildWidgets()
     undoButtons_ = new TUndoButtons(
         *this, [this] { Undo(); }, [this] { Redo(); });
 
-    auto* buttons = new QHBoxLayout;
+    // On a narrow window (a small screen at scale 2) the row wraps rather than cut its texts.
+    auto* buttons = new TWrappingRow;
     buttons->addWidget(undoButtons_->UndoButton());
     buttons->addWidget(undoButtons_->RedoButton());
     buttons->addWidget(saveButton_);
     buttons->addWidget(saveAsButton_);
     buttons->addWidget(analyseButton_);
     buttons->addWidget(questionnaireButton_);
-    buttons->addStretch();
     buttons->addWidget(closeButton);
 
     auto* body = new QHBoxLayout;
@@ -521,17 +523,18 @@ void TMatrixEditor::Refresh()
     if (figures_.Worst) {
         const TJudgementDiagnosis& worst = *figures_.Worst;
         gridModel_->SetHighlight(std::pair(worst.Row, worst.Column));
-        worstLabel_->setText(
+        // Wrapped at its blanks only: Qt would break a label after its point ("O." / "2").
+        SetWrappedOnlyAtBlanks(
+            *worstLabel_,
             QStringLiteral("Наиболее несогласованное суждение: %1 против %2 = %3 (|ln ε| = %4); "
-                           "предлагается %5")
+                           "предлагается %5%6")
                 .arg(ItemCaption(worst.Row), ItemCaption(worst.Column),
                      JudgementText(worst.Value, s), fixed(worst.Deviation),
-                     JudgementText(worst.Suggestion, s)));
+                     JudgementText(worst.Suggestion, s),
+                     worst.Changes ? QString() : QStringLiteral(" (как сейчас)")));
         applyButton_->setText(
             QStringLiteral("При&менить %1").arg(JudgementText(worst.Suggestion, s)));
         applyButton_->setVisible(worst.Changes && !readOnly_);
-        if (!worst.Changes)
-            worstLabel_->setText(worstLabel_->text() + QStringLiteral(" (как сейчас)"));
     } else {
         gridModel_->SetHighlight(std::nullopt);
         worstLabel_->setText(QStringLiteral("Несогласованных суждений нет."));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "QuestionnaireDialog.h"
+#include "BlankWrapping.h"
 #include "JudgementGridModel.h"
 #include "VerbalEntry.h"
 
@@ -198,7 +199,8 @@ void TQuestionnaireDialog::ShowFigures()
                          VerbalJudgement(worst.Suggestion, row, column, s));
     else
         text += QStringLiteral("; ближайшее значение шкалы - оно само");
-    worstLabel_->setText(text + QLatin1Char('.'));
+    // Wrapped at its blanks only, so that no label is broken after its point.
+    SetWrappedOnlyAtBlanks(*worstLabel_, text + QLatin1Char('.'));
     applyButton_->setText(
         QStringLiteral("При&менить %1").arg(JudgementText(worst.Suggestion, style_)));
     applyButton_->setVisible(worst.Changes);

@@ -7,11 +7,13 @@
 #include "kelm/app/WindowHabits.h"
 
 #include <QAbstractAxis>
+#include <QAbstractButton>
 #include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +34,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <memory>
@@ -446,9 +451,10 @@ private slots:
         QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
     }
 
-    /// The matrix editor's priorities table fits its box at the size the editor opens at: no
-    /// sideways scrolling, each name and number whole, room left for the bars.
-    void editorPrioritiesFit()
+    /// The matrix editor at the size it opens at: its priorities table fits its box (no
+    /// sideways scrolling, each name and number whole, room left for the bars), its buttons
+    /// read whole, and the line naming the worst judgement never breaks a label.
+    void editorFitsItsOpeningSize()
     {
         kelm::TMatrixEditor editor(QChar('.'));
         editor.OpenFile(dir.filePath("Car/1 Цена.cry"));
@@ -480,6 +486,63 @@ private slots:
         for (int column = 0; column < 3; ++column)
             total += view->columnWidth(column);
         QVERIFY2(total <= view->viewport()->width(), qPrintable(report()));
+
+        // Every button reads whole («Опрос по парам…» was seen cut to «Опрос по пар…»): Qt
+        // elides a button's text once the button is narrower than the text asks.
+        for (QAbstractButton* button : editor.findChildren<QAbstractButton*>())
+            if (button->isVisible())
+                QVERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 of %3")
+                                        .arg(button->text())
+                                        .arg(button->width())
+                                        .arg(button->sizeHint().width())));
+
+        // A window manager may hold the window narrower than its minimum (the 1024 x 700
+        // screen at scale 2 is 512 wide): the buttons go onto more lines, each whole, all in
+        // the window and none over another.
+        editor.setMinimumSize(1, 1);
+        editor.resize(500, editor.height());
+        QTRY_COMPARE(editor.width(), 500);
+        QList<QRect> placed;
+        for (QAbstractButton* button : editor.findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->parentWidget() != &editor)
+                continue;
+            const QRect box(button->mapTo(&editor, QPoint()), button->size());
+            QVERIFY2(button->width() >= button->sizeHint().width() && editor.rect().contains(box),
+                     qPrintable(button->text()));
+            for (const QRect& other : placed)
+                QVERIFY2(!other.intersects(box), qPrintable(button->text()));
+            placed << box;
+        }
+        QVERIFY(placed.size() >= 6);
+        editor.resize(kelm::OpeningSize(QSize(), QSize(1000, 600), editor.minimumSizeHint(),
+                                        QRect(0, 0, 1024, 700)));
+
+        // The most inconsistent judgement (O.2 against O.4) keeps each label on one line, as
+        // the label lays its text out, and copies as the words shown.
+        auto* worst = editor.findChild<QLabel*>("WorstLabel");
+        QTextDocument laid;
+        laid.setDocumentMargin(0);
+        laid.setDefaultFont(worst->font());
+        laid.setTextWidth(worst->contentsRect().width());
+        laid.setPlainText(worst->text());
+        QVERIFY(laid.size().height() > 0); // which lays it out
+        QStringList lines;
+        for (QTextBlock block = laid.begin(); block.isValid(); block = block.next())
+            for (int k = 0; k < block.layout()->lineCount(); ++k) {
+                const QTextLine line = block.layout()->lineAt(k);
+                lines
+                    << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x200D));
+            }
+        QVERIFY2(lines.size() > 1, qPrintable(worst->text() + " in " + lines.join(" | ")));
+        const QString shown = lines.join(QString());
+        QVERIFY2(shown.contains(QStringLiteral("O.2 против O.4")), qPrintable(shown));
+        for (const QString& line : lines)
+            QVERIFY2(!line.trimmed().endsWith(QStringLiteral("O.")), qPrintable(lines.join(" | ")));
+        worst->setSelection(0, int(worst->text().size()));
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(worst, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
     }
 };
 

@@ -40,6 +40,8 @@ private:
         return child;
     }
     template <typename T> T* Child(const char* name) const { return Child<T>(editor, name); }
+    /// A label's text as read: without the joiners that keep it from wrapping inside a word.
+    static QString Shown(const QLabel* label) { return label->text().remove(QChar(0x200D)); }
 
     void Open(QChar separator)
     {
@@ -293,7 +295,7 @@ private slots:
                  QStringLiteral("Пара 1 из 1"));
         Pick(Child<QComboBox>(dialog, "VerbalDegree"), 6);
         Child<QPushButton>(dialog, "QuestionnaireNext")->click();
-        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireWorst")->text(),
+        QCOMPARE(Shown(Child<QLabel>(dialog, "QuestionnaireWorst")),
                  QStringLiteral("Несогласованных суждений нет."));
         Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
         QCOMPARE(editor->Matrix().Value(0, 1), 7.0);
@@ -328,7 +330,7 @@ private slots:
                 .Judgements.at(0);
         QVERIFY(worst.Changes);
         const QString pair = QStringLiteral("«O.%1 ").arg(worst.Row + 1);
-        const QString text = Child<QLabel>(dialog, "QuestionnaireWorst")->text();
+        const QString text = Shown(Child<QLabel>(dialog, "QuestionnaireWorst"));
         QVERIFY2(text.startsWith(QStringLiteral("Наиболее несогласованное суждение: ") + pair),
                  qPrintable(text));
         const QString suggestion = kelm::JudgementText(worst.Suggestion, QChar(','));
@@ -344,7 +346,7 @@ private slots:
                  kelm::VerbalJudgement(worst.Value, title, other, QChar(',')));
         while (Child<QPushButton>(dialog, "QuestionnaireNext")->isEnabled())
             Child<QPushButton>(dialog, "QuestionnaireNext")->click();
-        QCOMPARE(Child<QLabel>(dialog, "QuestionnaireWorst")->text(), text);
+        QCOMPARE(Shown(Child<QLabel>(dialog, "QuestionnaireWorst")), text);
         Child<QPushButton>(dialog, "QuestionnaireApply")->click();
         Child<QPushButton>(dialog, "QuestionnaireFinish")->click();
         QTRY_VERIFY(!dialog || !dialog->isVisible());

@@ -51,6 +51,7 @@ echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main" \
 apt_options=(
     -o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" -q
+    -o Acquire::Retries=1
 )
 # As root, apt downloads as its sandbox user _apt, which must be able to reach and write the
 # scratch folders (mktemp made them private to root).

@@ -54,6 +54,13 @@ QTableWidget* Table(const QStringList& headers, QWidget* parent)
     return table;
 }
 
+/// What the status says while the result shown is not of the members and options shown.
+QString StaleNote()
+{
+    return QStringLiteral(
+        "Участники или параметры изменились: показан прежний результат; нажмите «Рассчитать».");
+}
+
 } // namespace
 
 TGroupWindow::TGroupWindow(const TNumberStyle& style, TToolsMenu::TDialogRunner runDialog,
@@ -215,12 +222,6 @@ void TGroupWindow::InputsChanged()
     // While a computation runs its status stays; its outcome is marked when shown.
     if (Result() && !IsBusy())
         Status()->setText(StaleNote());
-}
-
-QString TGroupWindow::StaleNote()
-{
-    return QStringLiteral(
-        "Участники или параметры изменились: показан прежний результат; нажмите «Рассчитать».");
 }
 
 void TGroupWindow::AddMembers(bool folder)

@@ -54,7 +54,6 @@ private:
     /// The members or options were changed: the result shown is not theirs any more, so
     /// nothing exports or saves it until it is computed again.
     void InputsChanged();
-    static QString StaleNote();
     void Show(const TComputed& computed);
 
     TPictureSaver saver_;

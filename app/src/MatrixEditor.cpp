@@ -9,6 +9,7 @@
 #include "RuleQuestion.h"
 #include "UndoButtons.h"
 #include "VerbalEntry.h"
+#include "WrappingRow.h"
 #include "kelm/app/SaveFolders.h"
 #include "kelm/app/WindowHabits.h"
 #include "kelm/documents/MatrixSaving.h"
@@ -207,14 +208,14 @@ void TMatrixEditor::BuildWidgets()
     undoButtons_ = new TUndoButtons(
         *this, [this] { Undo(); }, [this] { Redo(); });
 
-    auto* buttons = new QHBoxLayout;
+    // On a narrow window (a small screen at scale 2) the row wraps rather than cut its texts.
+    auto* buttons = new TWrappingRow;
     buttons->addWidget(undoButtons_->UndoButton());
     buttons->addWidget(undoButtons_->RedoButton());
     buttons->addWidget(saveButton_);
     buttons->addWidget(saveAsButton_);
     buttons->addWidget(analyseButton_);
     buttons->addWidget(questionnaireButton_);
-    buttons->addStretch();
     buttons->addWidget(closeButton);
 
     auto* body = new QHBoxLayout;

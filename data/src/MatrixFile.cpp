@@ -236,11 +236,7 @@ public:
         Entry& entry = entries_[(key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)];
         if (entry.Key == key) [[likely]]
             return entry.Value;
-        const double value =
-            ConvertField(QByteArrayView(field, FieldWidth), separator, acceptMissing);
-        if (!std::isnan(value))
-            entry = Entry{key, value};
-        return value;
+        return Miss(entry, key, field, separator, acceptMissing);
     }
 
 private:
@@ -249,6 +245,19 @@ private:
         std::uint64_t Key = 0; ///< 0: empty (a kept key has bit 48 set)
         double Value = 0;
     };
+
+    /// A text not held: converted, and kept in entry when it is a number. Out of line, so
+    /// that the loop over a row's fields keeps to its registers.
+    [[gnu::noinline]] static double Miss(Entry& entry, std::uint64_t key, const char* field,
+                                         char separator, bool acceptMissing)
+    {
+        const double value =
+            ConvertField(QByteArrayView(field, FieldWidth), separator, acceptMissing);
+        if (!std::isnan(value))
+            entry = Entry{key, value};
+        return value;
+    }
+
     Entry entries_[1 << SlotBits];
 };
 
@@ -358,7 +367,10 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
     // No line holds more than MaxLineLength / FieldWidth + 1 fields, so a larger order fails
     // at a field anyway: the rows grow only as far as the lines fill them.
     const qsizetype fieldsPerLine = MaxOrderInALine;
-    thread_local FieldCache fields;
+    thread_local FieldCache cache;
+    FieldCache& fields = cache;
+    const char separator = separator_;
+    const bool acceptMissing = acceptMissing_;
     TReal2DArray rows;
     try {
         rows.reserve(size_t(std::min<qint64>(N, qint64(lines_.size()))));
@@ -370,7 +382,7 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
                 TReal1DArray row(static_cast<size_t>(N));
                 const char* field = line.data();
                 for (double& value : row) {
-                    value = fields.ConvertWhole(field, separatorBits, separator_, acceptMissing_);
+                    value = fields.ConvertWhole(field, separatorBits, separator, acceptMissing);
                     field += FieldWidth;
                 }
                 rows.push_back(std::move(row));
@@ -383,7 +395,7 @@ void TMatrixTextReader::ReadMatrixRows(int N, TReal2DArray& matrix) const
                 const QByteArrayView field =
                     from < line.size() ? line.sliced(from, std::min(FieldWidth, line.size() - from))
                                        : QByteArrayView();
-                row.push_back(fields.Convert(field, separator_, acceptMissing_));
+                row.push_back(fields.Convert(field, separator, acceptMissing));
             }
             rows.push_back(std::move(row));
         }

@@ -219,6 +219,16 @@ char* ChunkBuffer()
 
 using Lines = std::vector<std::pair<qsizetype, qsizetype>>;
 
+/// The key of every file that a reader loads: ScrambleKey() as it is at the program's first
+/// load. The key is one value for all files and does not change while the program runs, so
+/// the environment is not searched again for every file (in a batch that search was a
+/// twentieth of reading a file). An invalid key is not kept: every load raises its error.
+const QByteArray& ReadingKey()
+{
+    static const QByteArray key = ScrambleKey();
+    return key;
+}
+
 /// Whether the thread's spare lines have been destroyed at the thread's end (a plain flag,
 /// readable at any time).
 thread_local bool spareGone = false;
@@ -600,7 +610,7 @@ TMatrixTextReader::~TMatrixTextReader()
 
 void TMatrixTextReader::LoadFile(const QString& path, bool knownRegular)
 {
-    const QByteArray key = ScrambleKey();
+    const QByteArray& key = ReadingKey();
     ReadableFile file(path, knownRegular);
     QByteArray text;
     Lines lines;

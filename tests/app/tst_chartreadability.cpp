@@ -497,6 +497,27 @@ private slots:
                                         .arg(button->width())
                                         .arg(button->sizeHint().width())));
 
+        // A window manager may hold the window narrower than its minimum (the 1024 x 700
+        // screen at scale 2 is 512 wide): the buttons go onto more lines, each whole, all in
+        // the window and none over another.
+        editor.setMinimumSize(1, 1);
+        editor.resize(500, editor.height());
+        QTRY_COMPARE(editor.width(), 500);
+        QList<QRect> placed;
+        for (QAbstractButton* button : editor.findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || button->parentWidget() != &editor)
+                continue;
+            const QRect box(button->mapTo(&editor, QPoint()), button->size());
+            QVERIFY2(button->width() >= button->sizeHint().width() && editor.rect().contains(box),
+                     qPrintable(button->text()));
+            for (const QRect& other : placed)
+                QVERIFY2(!other.intersects(box), qPrintable(button->text()));
+            placed << box;
+        }
+        QVERIFY(placed.size() >= 6);
+        editor.resize(kelm::OpeningSize(QSize(), QSize(1000, 600), editor.minimumSizeHint(),
+                                        QRect(0, 0, 1024, 700)));
+
         // The most inconsistent judgement (O.2 against O.4) keeps each label on one line, as
         // the label lays its text out, and copies as the words shown.
         auto* worst = editor.findChild<QLabel*>("WorstLabel");

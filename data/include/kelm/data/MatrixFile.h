@@ -62,6 +62,9 @@ public:
     /// 1 when no line could hold a row of that order, line 0 alone when it is no order),
     /// and every line that starts in the text's first WholeTextLength bytes. Other lines
     /// read as empty. So memory stays bounded by a few MB whatever the file's size.
+    ///
+    /// The key is ScrambleKey() as it was at the program's first load: it does not change
+    /// while the program runs.
     void LoadFile(const QString& path);
     /// LoadFile for an entry that a folder listing already told to be a regular file: it
     /// is opened without a look at the path first, and its descriptor is looked at only

@@ -18,11 +18,31 @@ namespace kelm
 namespace
 {
 
+/// A code unit with A-Z made lowercase.
+constexpr char16_t AsciiLower(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+}
+
+/// Whether names are all ASCII. The C locale then compares them without regard to case as
+/// their code units with A-Z made lowercase, which is all the other ASCII code units are.
+bool AllAscii(std::span<const QStringView> names)
+{
+    return std::all_of(names.begin(), names.end(), [](QStringView name) {
+        char16_t any = 0;
+        for (const QChar c : name)
+            any |= c.unicode();
+        return any < 0x80;
+    });
+}
+
 /// The code-unit order of names (distinct, as a folder's are): by a key of the eight code
 /// units after the prefix that every name shares, and by the rest only where keys are equal
 /// (numbered names such as "b00001.cry" differ within the key). A code unit past a name's
-/// end counts as 0, which no name holds: a name before the longer ones it begins.
-std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
+/// end counts as 0, which no name holds: a name before the longer ones it begins. With
+/// lower, ASCII names in the order of their code units with A-Z made lowercase, and those
+/// equal that way by their own code units: the C locale's order without regard to case.
+std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names, bool lower = false)
 {
     qsizetype shared = names.empty() ? 0 : names.front().size();
     for (const QStringView name : names) {
@@ -36,10 +56,11 @@ std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
         size_t Index;
     };
     constexpr qsizetype KeyUnits = 4;
-    const auto key = [](QStringView name, qsizetype from) {
+    const auto unit = [lower](QChar c) { return lower ? AsciiLower(c.unicode()) : c.unicode(); };
+    const auto key = [&](QStringView name, qsizetype from) {
         std::uint64_t key = 0;
         for (qsizetype u = from; u < from + KeyUnits; ++u)
-            key = key << 16 | (u < name.size() ? name[u].unicode() : 0u);
+            key = key << 16 | (u < name.size() ? unit(name[u]) : 0u);
         return key;
     };
     std::vector<Keyed> keyed(size_t(names.size()));
@@ -53,6 +74,16 @@ std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
             return a.Low < b.Low;
         const QStringView x = names[a.Index];
         const QStringView y = names[b.Index];
+        if (lower) {
+            const QStringView xs = x.sliced(std::min(x.size(), from));
+            const QStringView ys = y.sliced(std::min(y.size(), from));
+            const auto [xe, ye] =
+                std::mismatch(xs.begin(), xs.end(), ys.begin(), ys.end(),
+                              [&](QChar p, QChar q) { return unit(p) == unit(q); });
+            if (xe != xs.end() || ye != ys.end())
+                return ye != ys.end() && (xe == xs.end() || unit(*xe) < unit(*ye));
+            return x < y;
+        }
         return x.sliced(std::min(x.size(), from)) < y.sliced(std::min(y.size(), from));
     });
     std::vector<size_t> order(keyed.size());
@@ -65,6 +96,10 @@ std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names)
 
 std::vector<size_t> NameOrder(std::span<const QStringView> names, const QLocale& locale)
 {
+    // The C locale (as under LANG=C.UTF-8) compares ASCII names without regard to case as
+    // their lowercase code units: one sort gives the order, with no pass of the collator.
+    if (locale.language() == QLocale::C && AllAscii(names))
+        return CodeUnitOrder(names, true);
     std::vector<size_t> order = CodeUnitOrder(names);
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);

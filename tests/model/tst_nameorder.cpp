@@ -82,16 +82,18 @@ private slots:
     void randomFolders()
     {
         std::mt19937 random(26);
-        const QString letters = QStringLiteral("aAbB0.1_яЯ") + QChar(0xe000);
+        // Every other round ASCII only, the C locale's quick way.
+        const QString letters[] = {QStringLiteral("aAbB0.1_яЯ") + QChar(0xe000),
+                                   QStringLiteral("aAbBzZ0.1_ ~@[")};
         for (int round = 0; round < 300; ++round) {
             QStringList names;
             const int count = std::uniform_int_distribution(1, 60)(random);
             const QString prefix = QString(round % 3, QLatin1Char('p'));
             while (names.size() < count) {
                 QString name = prefix;
-                for (int k = std::uniform_int_distribution(0, 7)(random); k > 0; --k)
-                    name +=
-                        letters[std::uniform_int_distribution(0, int(letters.size()) - 1)(random)];
+                const QString& from = letters[round % 2];
+                for (int k = std::uniform_int_distribution(0, 11)(random); k > 0; --k)
+                    name += from[std::uniform_int_distribution(0, int(from.size()) - 1)(random)];
                 if (!names.contains(name))
                     names.append(name);
             }

@@ -5,19 +5,21 @@
 # load; the ratios much less). scripts/bench.sh runs it after the suite; by hand:
 #
 #   bench/perfile.sh BIN_DIR    (BIN_DIR holds kelm-bench, kelm-cli, kelm-core-probe and
-#                                kelm-core-alglib-probe; hyperfine and jq needed)
+#                                kelm-core-alglib-probe; python3 and jq needed)
 #
 #   KELM_BENCH_CPU      the processor to pin to (default: the last one this process may use)
 #   KELM_BENCH_ROUNDS   rounds of the in-process benchmarks, the least of each kept (default 5)
-#   KELM_BENCH_STARTS   runs of each start-up command (default 300)
+#   KELM_BENCH_STARTS   rounds of the start-up commands (default 300)
 #
 # Per file: the suite's Batch/* benchmarks in one kelm-bench run, each the least of its
 # repetitions: reading beside its floor (open, read and close alone), the JSON line, and
 # read to JSON line beside the decomposition alone (ComputePriorities/ALGLIB/9).
 # Start-up: kelm-cli matrix of an order-9 file, a bare QCoreApplication (kelm-core-probe) and
 # the same bare program holding ALGLIB as kelm-cli does (kelm-core-alglib-probe: built in, or
-# Debian's shared library when the build fell back to it), in one hyperfine run, medians and
-# minima; with valgrind, the instructions each executes.
+# Debian's shared library when the build fell back to it), run in turns by
+# bench/interleaved.py (one run of each a round, so that the virtual machine's drifts of
+# speed fall on all three alike), medians and minima; with valgrind, the instructions each
+# executes.
 set -euo pipefail
 
 bin="$(cd "$1" && pwd)"
@@ -57,9 +59,8 @@ else
 fi
 echo
 echo "Start-up on processor $cpu, load average $(load) at the start"
-"${pin[@]}" hyperfine -N --warmup 20 --runs "$starts" --export-json "$work/startup.json" \
-    --style none "$bin/kelm-core-probe" "$bin/kelm-core-alglib-probe" \
-    "$bin/kelm-cli matrix $work/m9.cry" >/dev/null 2>&1
+"${pin[@]}" python3 "$(dirname "$0")/interleaved.py" "$starts" "$bin/kelm-core-probe" \
+    "$bin/kelm-core-alglib-probe" "$bin/kelm-cli matrix $work/m9.cry" >"$work/startup.json"
 jq -r --arg load "$(load)" --arg alglib "$alglib" '
     .results as $r
     | def ms(x): (x * 10000 | round / 10 | tostring) + " ms";

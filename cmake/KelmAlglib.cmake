@@ -44,7 +44,12 @@ if(KELM_ALGLIB_SOURCE_DIR)
     # not ours to mend. -g0: no debugging information, as Debian's library ships none (a
     # third of its compile time).
     separate_arguments(_kelm_alglib_optimize UNIX_COMMAND "${KELM_ALGLIB_OPTIMIZE}")
-    set_property(TARGET kelm_alglib PROPERTY COMPILE_OPTIONS ${_kelm_alglib_optimize} -g0 -w)
+    # A function and a datum a section, and the programs linked without the sections nothing
+    # refers to: of ALGLIB's linear algebra only rmatrixevd's part stays, some tenth of it,
+    # so that a start maps and faults in fewer pages.
+    set_property(TARGET kelm_alglib PROPERTY COMPILE_OPTIONS ${_kelm_alglib_optimize} -g0 -w
+                                                             -ffunction-sections -fdata-sections)
+    target_link_options(kelm_alglib INTERFACE -Wl,--gc-sections)
     set_target_properties(kelm_alglib PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON

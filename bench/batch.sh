@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The batch benchmark, in one hyperfine run per size so that the ratios compare like with
+# The batch benchmark, its commands run in turns per size so that the ratios compare like with
 # like: kelm-cli batch on random order-9 matrix files with one job, with eight jobs and as
 # eight independent one-job processes on eighths of the files, beside the numpy yardsticks
 # (batch_numpy.py: one eig per matrix, and --stacked: one eig per order). Then the ratios,
@@ -9,7 +9,7 @@
 #   bench/batch.sh BIN_DIR      (BIN_DIR holds kelm-cli and kelm-bench; python3-numpy needed)
 #
 #   KELM_BENCH_BATCH_SIZES  numbers of files (default "2000 10000 50000")
-#   KELM_BENCH_BATCH_RUNS   hyperfine runs of each command (default 5)
+#   KELM_BENCH_BATCH_RUNS   rounds, a run of each command a round (default 7)
 #   KELM_BENCH_CORES        the processors every command is pinned to (taskset; default 0-7),
 #                           so that one job, eight jobs and eight processes share the same
 #                           eight on a machine that others use too
@@ -21,7 +21,7 @@ set -euo pipefail
 bin="$(cd "$1" && pwd)"
 here="$(cd "$(dirname "$0")" && pwd)"
 sizes="${KELM_BENCH_BATCH_SIZES:-2000 10000 50000}"
-runs="${KELM_BENCH_BATCH_RUNS:-5}"
+runs="${KELM_BENCH_BATCH_RUNS:-7}"
 python=/usr/bin/python3
 cores="${KELM_BENCH_CORES:-0-7}"
 pin=(taskset -c "$cores")
@@ -57,8 +57,9 @@ for k, name in enumerate(sorted(os.listdir(d))):
         pinned+=("${pin[*]} $command")
     done
     load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
-    hyperfine -N --warmup 1 --runs "$runs" --output=null --style none \
-        --export-json "$work/batch.json" "${pinned[@]}" "${pin[*]} bash -c '$eight'" >/dev/null
+    # In turns, one run of each command a round: the machine's drifts of speed fall on all.
+    python3 "$here/interleaved.py" --warmup=1 "$runs" "${pinned[@]}" \
+        "${pin[*]} bash -c '$eight'" >"$work/batch.json"
     echo
     echo "$files files ($runs runs on processors $cores; load average $load_before before," \
         "$(cut -d' ' -f1-3 /proc/loadavg) after):"

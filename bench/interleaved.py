@@ -6,7 +6,8 @@ minutes) falls on all of them alike, where hyperfine's runs of one command after
 would take it for a difference between them. Each run is spawned directly (no shell) with
 its output thrown away, and timed from the spawn to the end of the wait.
 
-    bench/interleaved.py ROUNDS COMMAND [COMMAND ...]    (each COMMAND one quoted string)
+    bench/interleaved.py [--warmup=K] ROUNDS COMMAND [COMMAND ...]
+        each COMMAND one quoted string; K rounds first, not timed (default 20)
 
 Prints a JSON object: for each command in order, its median and least time in seconds.
 """
@@ -20,7 +21,7 @@ import time
 
 def run(argv, null):
     start = time.perf_counter()
-    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
     _, status = os.waitpid(pid, 0)
     elapsed = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
@@ -29,14 +30,18 @@ def run(argv, null):
 
 
 def main():
-    rounds = int(sys.argv[1])
-    commands = [shlex.split(command) for command in sys.argv[2:]]
+    arguments = sys.argv[1:]
+    warmup = 20
+    if arguments and arguments[0].startswith("--warmup="):
+        warmup = int(arguments.pop(0).split("=", 1)[1])
+    rounds = int(arguments[0])
+    commands = [shlex.split(command) for command in arguments[1:]]
     null = os.open(os.devnull, os.O_WRONLY)
     times = [[] for _ in commands]
-    for round in range(rounds + 20):
+    for round in range(warmup + rounds):
         for k, argv in enumerate(commands):
             elapsed = run(argv, null)
-            if round >= 20:  # the first rounds warm the caches
+            if round >= warmup:  # the first rounds warm the caches
                 times[k].append(elapsed)
     json.dump({"results": [{"command": shlex.join(argv), "median": statistics.median(t), "min": min(t)}
                            for argv, t in zip(commands, times)]}, sys.stdout)

@@ -500,22 +500,23 @@ void THierarchyBuilder::ShowUndo()
 
 void THierarchyBuilder::Undo()
 {
-    if (!history_.CanUndo())
-        return;
-    const QStringList entries = draft_.EntryNames();
-    history_.Undo();
-    if (!ShowState(entries))
-        history_.Redo();
+    Step(true);
 }
 
 void THierarchyBuilder::Redo()
 {
-    if (!history_.CanRedo())
+    Step(false);
+}
+
+void THierarchyBuilder::Step(bool back)
+{
+    if (back ? !history_.CanUndo() : !history_.CanRedo())
         return;
     const QStringList entries = draft_.EntryNames();
-    history_.Redo();
+    back ? history_.Undo() : history_.Redo();
+    // An editor that kept its window keeps the state too: the step is taken back.
     if (!ShowState(entries))
-        history_.Undo();
+        back ? history_.Redo() : history_.Undo();
 }
 
 bool THierarchyBuilder::ShowState(const QStringList& entriesBefore)

@@ -89,6 +89,8 @@ private:
     /// Shows the history's current state, after an undo or a redo; false (and the state
     /// left as it was) when an editor that had to close stays open.
     bool ShowState(const QStringList& entriesBefore);
+    /// Undo (back) or Redo, taken back when ShowState refuses it.
+    void Step(bool back);
     void ShowUndo();
     /// Sets a count: a lower one asks first, a higher one takes back what a lower one
     /// dropped since the last save.

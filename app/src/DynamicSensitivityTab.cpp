@@ -47,6 +47,19 @@ QComboBox* AddObjectPicker(QHBoxLayout& row, const QString& label, const char* n
     return picker;
 }
 
+/// The bars named name that draw table's figures, after it in splitter; the table's columns
+/// fit their contents and its rows go unnumbered.
+TValueBars* AddBarsAfter(QSplitter& splitter, QTableView& table, const char* name,
+                         const TNumberStyle& style)
+{
+    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table.verticalHeader()->hide();
+    auto* bars = new TValueBars(style, &splitter);
+    bars->setObjectName(QLatin1String(name));
+    splitter.addWidget(bars);
+    return bars;
+}
+
 } // namespace
 
 TDynamicSensitivityTab::TDynamicSensitivityTab(const TNumberStyle& style, QWidget* parent)
@@ -79,11 +92,7 @@ TDynamicSensitivityTab::TDynamicSensitivityTab(const TNumberStyle& style, QWidge
 
     auto* outcome = new QSplitter(Qt::Vertical, top);
     objects_ = AddTable(*outcome, "WhatIfTable", objectModel_ = new TWhatIfModel(style, this));
-    objects_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    objects_->verticalHeader()->hide();
-    priorityBars_ = new TValueBars(style, outcome);
-    priorityBars_->setObjectName(QStringLiteral("PriorityBars"));
-    outcome->addWidget(priorityBars_);
+    priorityBars_ = AddBarsAfter(*outcome, *objects_, "PriorityBars", style);
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 1);
     top->setSizes({1, 1});
@@ -108,11 +117,7 @@ TDynamicSensitivityTab::TDynamicSensitivityTab(const TNumberStyle& style, QWidge
     auto* versusParts = new QSplitter(Qt::Horizontal, versusBox);
     comparison_ = AddTable(*versusParts, "HeadToHeadTable",
                            comparisonModel_ = new THeadToHeadModel(style, this));
-    comparison_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    comparison_->verticalHeader()->hide();
-    contributionBars_ = new TValueBars(style, versusParts);
-    contributionBars_->setObjectName(QStringLiteral("ContributionBars"));
-    versusParts->addWidget(contributionBars_);
+    contributionBars_ = AddBarsAfter(*versusParts, *comparison_, "ContributionBars", style);
     versusParts->setStretchFactor(0, 3);
     versusParts->setStretchFactor(1, 2);
     versusLayout->addWidget(versusParts, 1);

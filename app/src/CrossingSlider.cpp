@@ -67,10 +67,7 @@ bool TCrossingSlider::event(QEvent* event)
 
 QVariantList TCrossingSlider::MarkList() const
 {
-    QVariantList list;
-    for (const double weight : marks_)
-        list << weight;
-    return list;
+    return QVariantList(marks_.cbegin(), marks_.cend());
 }
 
 QSize TCrossingSlider::sizeHint() const

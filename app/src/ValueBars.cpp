@@ -32,10 +32,7 @@ void TValueBars::SetBars(QStringList labels, std::vector<double> values, bool di
 
 QVariantList TValueBars::ValueList() const
 {
-    QVariantList list;
-    for (const double value : values_)
-        list << value;
-    return list;
+    return QVariantList(values_.cbegin(), values_.cend());
 }
 
 int TValueBars::RowHeight() const

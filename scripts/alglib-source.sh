@@ -79,7 +79,8 @@ actual="$(sha256sum "$dsc" | cut -d' ' -f1)"
 # tarballs' sizes and hashes against it.
 # Unpacked beside DIR, stamped, then renamed into place: the rename stays within one file
 # system, so an interrupted run leaves either no DIR or a hidden scratch folder, never a
-# stamped DIR with part of the source (a move from another file system copies file by file).
+# stamped DIR with part of the source (a move from another file system copies file by file);
+# -T: a DIR that another run made meanwhile is an error, not a folder to move the source into.
 stage="$(mktemp -d "$parent/.$(basename "$dest").XXXXXX")"
 trap 'rm -rf "$work" "$stage"' EXIT
 if ! dpkg-source --no-copy -x "$dsc" "$stage/unpacked" >"$work/unpack.log" 2>&1; then
@@ -90,5 +91,5 @@ fi
 
 echo "$stamp_text" >"$stage/unpacked/.kelm-alglib-source"
 rm -rf "$dest"
-mv "$stage/unpacked" "$dest"
+mv -T "$stage/unpacked" "$dest"
 echo "alglib-source.sh: $package $version's source is in $dest"

@@ -278,6 +278,16 @@ void GiveSpare(QByteArray& text, Lines& lines)
         lines.swap(spare.Starts);
 }
 
+#ifdef __SSE2__
+/// The bytes of b that are CR, LF or NUL, each as 0xFF (the others 0).
+inline __m128i BreaksAndNuls(__m128i b)
+{
+    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r')),
+                                     _mm_cmpeq_epi8(b, _mm_set1_epi8('\n'))),
+                        _mm_cmpeq_epi8(b, _mm_setzero_si128()));
+}
+#endif
+
 /// The key over and over, made once per thread for each key: its first 48 bytes hold the
 /// key at every offset that a multiple of 16 has, and 16 more follow them.
 const char* RepeatedKey(const QByteArray& key)
@@ -304,18 +314,10 @@ bool UnscrambleWhole(const char* in, qsizetype n, const QByteArray& key, QByteAr
 {
     qsizetype k = 0;
 #ifdef __SSE2__
-    {
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i nul = _mm_setzero_si128();
-        for (; k + 16 <= n; k += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
-            const __m128i special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)), _mm_cmpeq_epi8(b, nul));
-            if (_mm_movemask_epi8(special) != 0)
-                return false;
-        }
-    }
+    for (; k + 16 <= n; k += 16)
+        if (_mm_movemask_epi8(
+                BreaksAndNuls(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k)))) != 0)
+            return false;
 #endif
     for (; k < n; ++k)
         if (in[k] == '\r' || in[k] == '\n' || in[k] == '\0')
@@ -454,17 +456,13 @@ private:
 #ifdef __SSE2__
         // Sixteen bytes at a time, unscrambled into the line as they go while there is room
         // (bytes past the first special one are overwritten later), up to the first special.
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i nul = _mm_setzero_si128();
         for (; count + 16 <= n; count += 16) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + count));
             const __m128i plain =
                 _mm_xor_si128(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + count)));
             const __m128i special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)),
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, nul), _mm_cmpeq_epi8(plain, nul)),
-                             _mm_cmpeq_epi8(plain, cr)));
+                BreaksAndNuls(b), _mm_or_si128(_mm_cmpeq_epi8(plain, _mm_setzero_si128()),
+                                               _mm_cmpeq_epi8(plain, _mm_set1_epi8('\r'))));
             const int mask = _mm_movemask_epi8(special);
             const bool room = length_ + count + 16 <= TMatrixTextReader::MaxLineLength;
             if (room) {

@@ -72,19 +72,16 @@ std::vector<size_t> CodeUnitOrder(std::span<const QStringView> names, bool lower
             return a.High < b.High;
         if (a.Low != b.Low)
             return a.Low < b.Low;
+        // The rest in the key's order; names equal in it (only with lower) by their own units.
         const QStringView x = names[a.Index];
         const QStringView y = names[b.Index];
-        if (lower) {
-            const QStringView xs = x.sliced(std::min(x.size(), from));
-            const QStringView ys = y.sliced(std::min(y.size(), from));
-            const auto [xe, ye] =
-                std::mismatch(xs.begin(), xs.end(), ys.begin(), ys.end(),
-                              [&](QChar p, QChar q) { return unit(p) == unit(q); });
-            if (xe != xs.end() || ye != ys.end())
-                return ye != ys.end() && (xe == xs.end() || unit(*xe) < unit(*ye));
-            return x < y;
-        }
-        return x.sliced(std::min(x.size(), from)) < y.sliced(std::min(y.size(), from));
+        const QStringView xs = x.sliced(std::min(x.size(), from));
+        const QStringView ys = y.sliced(std::min(y.size(), from));
+        const auto [xe, ye] = std::mismatch(xs.begin(), xs.end(), ys.begin(), ys.end(),
+                                            [&](QChar p, QChar q) { return unit(p) == unit(q); });
+        if (xe != xs.end() || ye != ys.end())
+            return ye != ys.end() && (xe == xs.end() || unit(*xe) < unit(*ye));
+        return x < y;
     });
     std::vector<size_t> order(keyed.size());
     for (size_t k = 0; k < order.size(); ++k)

@@ -93,6 +93,33 @@ private slots:
         QCOMPARE(unmapped, position);
     }
 
+    void cp1251EachStringsShareSafely()
+    {
+        // The strings share one block: each stays itself while another is written to, and
+        // the last one left may grow over its dead neighbours' characters or move.
+        const QByteArrayView texts[] = {"", "\xca\x31", "", "second", "\xff"};
+        QStringList names = FromCp1251Each(texts);
+        QCOMPARE(names, QStringList({QString(), u"К1"_qs, QString(), u"second"_qs, u"я"_qs}));
+        QVERIFY(names[0].isEmpty());
+
+        names[3].append(QString(64, u'x'));
+        names[1].prepend(u'>');
+        QCOMPARE(names, QStringList({QString(), u">К1"_qs, QString(),
+                                     u"second"_qs + QString(64, u'x'), u"я"_qs}));
+
+        // The last holder of the block, a string in its middle: "я" after it is gone.
+        QString middle = FromCp1251Each(texts)[3];
+        middle.append(u'!');
+        QCOMPARE(middle, u"second!"_qs);
+        middle.append(QString(1000, u'y'));
+        middle.prepend(u"<<"_qs);
+        middle.chop(999);
+        QCOMPARE(middle, u"<<second!y"_qs);
+
+        QCOMPARE(FromCp1251Each(std::span(texts).first(1)), QStringList({QString()}));
+        QCOMPARE(FromCp1251Each({}), QStringList());
+    }
+
     void keyFromEnvironment()
     {
         qunsetenv("KELM_SCRAMBLE_KEY");

@@ -63,6 +63,16 @@ QString Saaty5Missing(const QString& goal)
                         "    0    0    0    0    1", goal, "A", "B", "C", "D", "E"});
 }
 
+/// The goal over К1 and К2 in root, К2 judging A, B, C with the first row given (a23 = 3),
+/// loaded with missing judgements completed by LLSM.
+TLoaded<TDecisionTree> LoadWithK2FirstRow(const QString& root, const char* firstRow)
+{
+    WriteNode(root, "Цель", {"К1", "К2"});
+    test::WriteMatrixFile(root + "/2.cry", test::Lines({"3", firstRow, "    0    1    3",
+                                                        "    0    0    1", "К2", "A", "B", "C"}));
+    return LoadTree(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod::Llsm);
+}
+
 QString ErrorOf(const TLoaded<TDecisionTree>& loaded)
 {
     return loaded.Error ? loaded.Error->Message : QString();
@@ -324,12 +334,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString root = dir.path();
-        WriteNode(root, "Цель", {"К1", "К2"});
         // Item 1 judged against nobody.
-        test::WriteMatrixFile(root + "/2.cry",
-                              test::Lines({"3", "    1    ?    ?", "    0    1    3",
-                                           "    0    0    1", "К2", "A", "B", "C"}));
-        const auto loaded = LoadTree(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod::Llsm);
+        const auto loaded = LoadWithK2FirstRow(root, "    1    ?    ?");
         QCOMPARE(ErrorOf(loaded), root + "/2.cry: Элементы 1 и 2, 3 не сравниваются между собой: "
                                          "добавьте суждение между группами");
         QVERIFY_THROWS_EXCEPTION(TDisconnectedJudgements, loaded.Error->Raise());
@@ -341,11 +347,7 @@ private slots:
         // decomposition hands back lambda max 2.9999999999999996 for it.
         QTemporaryDir dir;
         const QString root = dir.path();
-        WriteNode(root, "Цель", {"К1", "К2"});
-        test::WriteMatrixFile(root + "/2.cry",
-                              test::Lines({"3", "    1    3    ?", "    0    1    3",
-                                           "    0    0    1", "К2", "A", "B", "C"}));
-        const auto loaded = LoadTree(root, TNumberStyle(), AlglibEigenSolver, TMissingMethod::Llsm);
+        const auto loaded = LoadWithK2FirstRow(root, "    1    3    ?");
         QVERIFY2(loaded.Ok(), qPrintable(ErrorOf(loaded)));
         const TMatrixAnalysis& analysis = loaded.Value.Root.Children[1].Matrix.Analysis;
         // Exactly: QCOMPARE's fuzzy comparison would let the ulps below 3 pass.

@@ -23,7 +23,7 @@
 set -euo pipefail
 
 bin="$(cd "$1" && pwd)"
-cpu="${KELM_BENCH_CPU:-$(taskset -cp $$ | sed 's/.*[,-]//')}"
+cpu="${KELM_BENCH_CPU:-$(taskset -cp $$ | sed 's/.*[ ,-]//')}"
 rounds="${KELM_BENCH_ROUNDS:-5}"
 starts="${KELM_BENCH_STARTS:-300}"
 work="$(mktemp -d)"

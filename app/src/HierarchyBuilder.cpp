@@ -310,17 +310,11 @@ void THierarchyBuilder::BuildWidgets()
 
 void THierarchyBuilder::Load(const THierarchyDraft& draft, const QString& folder)
 {
-    loading_ = true;
     draft_ = draft;
     folder_ = folder;
     written_ = folder.isEmpty() ? QStringList() : draft_.EntryNames();
     modified_ = false;
-    goalEdit_->setText(draft_.Goal());
-    criteriaSpin_->setValue(draft_.CriteriaCount());
-    objectsSpin_->setValue(draft_.ObjectCount());
-    criteriaModel_->setStringList(draft_.Criteria());
-    objectsModel_->setStringList(draft_.Objects());
-    loading_ = false;
+    ShowDraftFields();
     removedCriteria_.reset();
     removedObjects_.reset();
     history_.Reset(State());
@@ -529,16 +523,10 @@ bool THierarchyBuilder::ShowState(const QStringList& entriesBefore)
         sameShape = state.Draft.EntryMatrix(entry).Order() == draft_.EntryMatrix(entry).Order();
     if (!sameShape && !CloseEditors())
         return false;
-    loading_ = true;
     draft_ = state.Draft;
     removedCriteria_ = state.RemovedCriteria;
     removedObjects_ = state.RemovedObjects;
-    goalEdit_->setText(draft_.Goal());
-    criteriaSpin_->setValue(draft_.CriteriaCount());
-    objectsSpin_->setValue(draft_.ObjectCount());
-    criteriaModel_->setStringList(draft_.Criteria());
-    objectsModel_->setStringList(draft_.Objects());
-    loading_ = false;
+    ShowDraftFields();
     modified_ = !history_.IsSaved();
     ShowCriteriaTree();
     ShowEntries();
@@ -546,6 +534,17 @@ bool THierarchyBuilder::ShowState(const QStringList& entriesBefore)
     UpdateCaption();
     UpdateEditors();
     return true;
+}
+
+void THierarchyBuilder::ShowDraftFields()
+{
+    loading_ = true;
+    goalEdit_->setText(draft_.Goal());
+    criteriaSpin_->setValue(draft_.CriteriaCount());
+    objectsSpin_->setValue(draft_.ObjectCount());
+    criteriaModel_->setStringList(draft_.Criteria());
+    objectsModel_->setStringList(draft_.Objects());
+    loading_ = false;
 }
 
 void THierarchyBuilder::ShowEntries()

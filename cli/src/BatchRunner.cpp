@@ -79,7 +79,7 @@ size_t TBatchRunner::TakeLimit(size_t chunk, size_t budget) const
     if (lastBytes_ == 0)
         return 1;
     const size_t left = budget > heldBytes_ ? budget - heldBytes_ : 0;
-    return std::clamp<size_t>(left / (jobs_ * std::max<size_t>(lastBytes_, 1)), 1, chunk);
+    return std::clamp<size_t>(left / (jobs_ * lastBytes_), 1, chunk);
 }
 
 void TBatchRunner::MaybeStart()
@@ -193,30 +193,26 @@ void TBatchRunner::EndPool(const std::vector<size_t>& order)
     {
         std::lock_guard lock(mutex_);
         if (poolOpen_) {
+            // Entries left out of the order (a listing that failed half-way) are never
+            // written: their early results are not held, and go back to their workers.
+            for (size_t k = poolStart_; k < entries_.size(); ++k)
+                entries_[k].Dropped = true;
             order_.reserve(order_.size() + order.size());
-            for (const size_t number : order)
+            for (const size_t number : order) {
                 order_.push_back(poolStart_ + number);
-            // Entries left out of the order (a listing that failed half-way) are not held.
-            for (size_t k = poolStart_; k < entries_.size(); ++k) {
-                Entry& entry = entries_[k];
-                entry.Early = false;
-                entry.Dropped = true;
-            }
-            for (const size_t number : order)
                 entries_[poolStart_ + number].Dropped = false;
+            }
+            std::vector<std::unique_ptr<Held>> dropped;
             for (size_t k = poolStart_; k < entries_.size(); ++k) {
                 Entry& entry = entries_[k];
-                if (entry.Dropped && entry.Result) {
-                    heldBytes_ -= BytesOf(entry.Result->Result);
-                    entry.Result.reset();
-                }
+                if (!entry.Dropped)
+                    continue;
+                early_ -= entry.Early;
+                entry.Early = false;
+                if (entry.Result)
+                    dropped.push_back(std::move(entry.Result));
             }
-            for (const size_t number : order)
-                entries_[poolStart_ + number].Early =
-                    entries_[poolStart_ + number].Progress != State::Waiting;
-            early_ = 0;
-            for (size_t k = written_; k < order_.size(); ++k)
-                early_ += entries_[order_[k]].Early;
+            GiveBack(dropped);
         }
         poolOpen_ = false;
         MaybeStart();
@@ -358,9 +354,7 @@ void TBatchRunner::Work(size_t worker)
         // order 9), so that the lock is taken less often: each take moves its cache line
         // between processors, and a thread descheduled while it holds it stops the others.
         const size_t chunk = TakeLimit(
-            std::clamp<size_t>((order_.size() - std::min(next_, order_.size())) / (2 * jobs_), 1,
-                               MaxChunk),
-            HeldBudget);
+            std::clamp<size_t>((order_.size() - next_) / (2 * jobs_), 1, MaxChunk), HeldBudget);
         while (taken.size() < chunk && InOrderOpen()) {
             Entry& entry = entries_[order_[next_++]];
             if (entry.Progress == State::Waiting)

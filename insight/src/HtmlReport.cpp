@@ -256,6 +256,17 @@ QString Begin(const QString& title)
         .arg(HtmlEscaped(title), QString::fromUtf8(Style));
 }
 
+/// The head of a folder's report: "Отчёт KELM.AHP - <kind> <folder>" as its title, the
+/// heading "Отчёт KELM.AHP: <heading>" and the folder's path.
+void BeginFolderReport(THtml& html, const QString& folder, const QString& kind,
+                       const QString& heading)
+{
+    html.Raw(Begin(QStringLiteral("Отчёт KELM.AHP - ") + kind + u' ' + folder));
+    html.Element("h1", QStringLiteral("Отчёт KELM.AHP: ") + heading);
+    html.Raw(QStringLiteral("<p>Папка: <span class=\"source\">%1</span></p>\n")
+                 .arg(HtmlEscaped(folder)));
+}
+
 std::string End(THtml& html)
 {
     html.Raw(QStringLiteral("</body>\n</html>\n"));
@@ -319,11 +330,8 @@ std::string MatrixHtmlReport(const TMatrixDocument& document, QChar separator)
 std::string HierarchyHtmlReport(const THierarchy& h, QChar separator)
 {
     THtml html(separator);
-    const QString folder = PathText(h.Folder);
-    html.Raw(Begin(QStringLiteral("Отчёт KELM.AHP - иерархия ") + folder));
-    html.Element("h1", QStringLiteral("Отчёт KELM.AHP: иерархия"));
-    html.Raw(QStringLiteral("<p>Папка: <span class=\"source\">%1</span></p>\n")
-                 .arg(HtmlEscaped(folder)));
+    BeginFolderReport(html, PathText(h.Folder), QStringLiteral("иерархия"),
+                      QStringLiteral("иерархия"));
     if (!h.Analysed) {
         html.Element("p", QStringLiteral("В папке меньше трёх файлов: иерархия не анализируется."));
         return End(html);
@@ -442,11 +450,8 @@ std::string TreeHtmlReport(const TDecisionTree& tree, const TTreeAnalysis& analy
                            QChar separator)
 {
     THtml html(separator);
-    const QString folder = PathText(tree.Folder);
-    html.Raw(Begin(QStringLiteral("Отчёт KELM.AHP - дерево ") + folder));
-    html.Element("h1", QStringLiteral("Отчёт KELM.AHP: дерево иерархии"));
-    html.Raw(QStringLiteral("<p>Папка: <span class=\"source\">%1</span></p>\n")
-                 .arg(HtmlEscaped(folder)));
+    BeginFolderReport(html, PathText(tree.Folder), QStringLiteral("дерево"),
+                      QStringLiteral("дерево иерархии"));
     for (const QString& warning : tree.Warnings)
         html.Element("p", QStringLiteral("Предупреждение: ") + warning, "note");
     if (!tree.Analysed()) {

@@ -9,8 +9,6 @@
 
 #include <QStringView>
 
-#include <cmath>
-
 #include <string_view>
 
 namespace kelm::json
@@ -29,19 +27,12 @@ constexpr size_t StringRoom(size_t size)
 /// Inline: a line checks every one of its numbers.
 inline double Finite(double value)
 {
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    return value;
+    // A double widens to long double exactly: the check is the analyses' own.
+    return static_cast<double>(kelm::Finite(value));
 }
 inline double Finite(long double value)
 {
-    if (std::isnan(value))
-        Raise(PlatformError::InvalidOperation);
-    if (std::isinf(value))
-        Raise(PlatformError::Overflow);
-    return ToDouble(value);
+    return ToDouble(kelm::Finite(value));
 }
 
 /// The shortest text that reads back as the same finite double, as std::to_chars writes

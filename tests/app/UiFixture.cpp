@@ -138,6 +138,16 @@ QAction* MenuAction(const QWidget* window, const char* name)
     return window->findChild<QAction*>(QLatin1String(name));
 }
 
+QAction* MainWindowFixture::Action(const char* name) const
+{
+    return MenuAction(form.get(), name);
+}
+
+void MainWindowFixture::Answer(const QString& path)
+{
+    form->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
+}
+
 bool Activate(QWidget* window)
 {
     for (int attempt = 0; attempt < 20; ++attempt) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -83,6 +84,20 @@ QString CopyProblem(const QWidget& window);
 
 /// The menu item of the window by its object name: a submenu's own action, or an action.
 QAction* MenuAction(const QWidget* window, const char* name);
+
+/// What a test of the main window's items holds: the window, its About box, the dialogs'
+/// guard and a folder for its files. A test class derives from QObject and from this.
+struct MainWindowFixture {
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TAboutBox> about;
+    ModalGuard guard;
+    QTemporaryDir dir;
+
+    /// The window's menu item named name (see MenuAction).
+    QAction* Action(const char* name) const;
+    /// Answers the window's file dialogs with path from now on.
+    void Answer(const QString& path);
+};
 
 /// Makes window the active one, for what only reaches an active window (its shortcuts);
 /// false when it never becomes active. Another program on the same display (a window test

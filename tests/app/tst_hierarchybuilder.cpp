@@ -34,21 +34,11 @@ using kelm::TMatrixEditor;
 
 /// The Tools items that make judgements, from the main window: the editor's and the
 /// builder's "Анализ" give the reports the commands give for the same files.
-class TestHierarchyBuilder : public QObject
+class TestHierarchyBuilder : public QObject, public kelm::test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<kelm::TForm1> form;
-    std::unique_ptr<kelm::TAboutBox> about;
-    kelm::test::ModalGuard guard;
-    QTemporaryDir dir;
-
-    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
-    void Answer(const QString& path)
-    {
-        form->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
-    }
     template <typename T> static T* Child(QWidget* window, const char* name)
     {
         T* child = window->findChild<T*>(QLatin1String(name));

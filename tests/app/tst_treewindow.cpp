@@ -28,18 +28,12 @@
 
 using kelm::TForm1;
 
-class TestTreeWindow : public QObject
+class TestTreeWindow : public QObject, public kelm::test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<kelm::TAboutBox> about;
-    kelm::test::ModalGuard guard;
-    QTemporaryDir dir;
     QString deep;
-
-    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
 
     /// Answers the next save dialog with target (none: cancelled), keeping the name it
     /// proposed in proposed.

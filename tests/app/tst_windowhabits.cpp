@@ -86,22 +86,12 @@ QStringList KeepingTab(const QWidget& window)
 
 } // namespace
 
-class TestWindowHabits : public QObject
+class TestWindowHabits : public QObject, public kelm::test::MainWindowFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<kelm::TForm1> form;
-    std::unique_ptr<kelm::TAboutBox> about;
-    kelm::test::ModalGuard guard;
-    QTemporaryDir dir;
     QString car, deep, supplier;
-
-    QAction* Action(const char* name) const { return kelm::test::MenuAction(form.get(), name); }
-    void Answer(const QString& path)
-    {
-        form->DialogAnswer = [path](QFileDialog&) -> std::optional<QString> { return path; };
-    }
 
     /// The analysis window of the Car hierarchy, every tab computed.
     QWidget* OpenAnalysis()

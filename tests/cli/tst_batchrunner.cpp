@@ -79,6 +79,33 @@ private slots:
         // 6 in the budget, one more take of each worker past it, the one written meanwhile.
         QVERIFY2(most <= 6 + Jobs + 1, qPrintable(QString::number(most)));
     }
+
+    /// A listing that failed half-way leaves some entries out of the order, analysed early,
+    /// being analysed or not yet taken: none of them is written, and the inputs after the
+    /// folder still are, in order.
+    void entriesLeftOutOfTheOrderAreNeverWritten()
+    {
+        TBatchRunner runner(4, [](const Input& input, Outcome& outcome) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            outcome.Text = input.Path.toStdString();
+        });
+        std::vector<QString> keep;
+        for (int k = 0; k < 8; ++k)
+            keep.push_back(QString::number(k));
+        runner.BeginPool(QStringLiteral("dir/"));
+        std::vector<QStringView> names;
+        for (const QString& name : keep) {
+            names.push_back(runner.Keep(name));
+            runner.AddToPool(names);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        runner.EndPool({5, 3, 1});
+        runner.Append({QStringLiteral("next"), std::nullopt, false});
+        QCOMPARE(runner.Finish(), size_t(4));
+        std::vector<std::string> written;
+        runner.Write([&](size_t, const Outcome& outcome) { written.push_back(outcome.Text); });
+        QCOMPARE(written, (std::vector<std::string>{"dir/5", "dir/3", "dir/1", "next"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBatchRunner)

@@ -89,6 +89,8 @@ private:
     /// Shows the history's current state, after an undo or a redo; false (and the state
     /// left as it was) when an editor that had to close stays open.
     bool ShowState(const QStringList& entriesBefore);
+    /// Shows the draft's goal, counts and names in their fields, as no edit of the user's.
+    void ShowDraftFields();
     /// Undo (back) or Redo, taken back when ShowState refuses it.
     void Step(bool back);
     void ShowUndo();

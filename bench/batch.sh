@@ -27,6 +27,9 @@ cores="${KELM_BENCH_CORES:-0-7}"
 pin=(taskset -c "$cores")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# words WORD...: the words quoted as one command line for interleaved.py (and for bash -c), so
+# that a folder with blanks or quotes in its name stays one argument.
+words() { printf '%q ' "$@"; }
 
 # One thread for numpy's LAPACK as for ALGLIB: one process, one core. The OpenBLAS kernel
 # settings of this machine slow a current numpy: they are left out of its commands alone.
@@ -45,21 +48,21 @@ for k, name in enumerate(sorted(os.listdir(d))):
     os.makedirs("%s.part%d" % (d, k % 8), exist_ok=True)
     os.link(os.path.join(d, name), "%s.part%d/%s" % (d, k % 8, name))
 ' "$dir"
-    eight="for k in 0 1 2 3 4 5 6 7; do $bin/kelm-cli batch --jobs=1 $dir.part\$k >/dev/null & done; wait"
-    commands=("$bin/kelm-cli batch --jobs=1 $dir" "$bin/kelm-cli batch --jobs=8 $dir")
+    eight="for k in 0 1 2 3 4 5 6 7; do $(words "$bin/kelm-cli" batch --jobs=1)$(printf %q "$dir").part\$k >/dev/null & done; wait"
+    commands=("$(words "$bin/kelm-cli" batch --jobs=1 "$dir")" "$(words "$bin/kelm-cli" batch --jobs=8 "$dir")")
     names=("kelm-cli batch --jobs=1" "kelm-cli batch --jobs=8")
     if [ "$files" -le 10000 ]; then
-        commands+=("${numpy[*]} $dir" "${numpy[*]} --stacked $dir")
+        commands+=("$(words "${numpy[@]}" "$dir")" "$(words "${numpy[@]}" --stacked "$dir")")
         names+=("numpy, one eig per matrix" "numpy, stacked")
     fi
     pinned=()
     for command in "${commands[@]}"; do
-        pinned+=("${pin[*]} $command")
+        pinned+=("$(words "${pin[@]}")$command")
     done
     load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
     # In turns, one run of each command a round: the machine's drifts of speed fall on all.
     python3 "$here/interleaved.py" --warmup=1 "$runs" "${pinned[@]}" \
-        "${pin[*]} bash -c '$eight'" >"$work/batch.json"
+        "$(words "${pin[@]}" bash -c "$eight")" >"$work/batch.json"
     echo
     echo "$files files ($runs runs on processors $cores; load average $load_before before," \
         "$(cut -d' ' -f1-3 /proc/loadavg) after):"

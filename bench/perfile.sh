@@ -30,6 +30,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 pin=(taskset -c "$cpu")
 load() { cut -d' ' -f1 /proc/loadavg; }
+# words WORD...: the words quoted as one command line for interleaved.py.
+words() { printf '%q ' "$@"; }
 
 "$bin/kelm-bench" --write-samples="$work" >/dev/null
 
@@ -59,8 +61,9 @@ else
 fi
 echo
 echo "Start-up on processor $cpu, load average $(load) at the start"
-"${pin[@]}" python3 "$(dirname "$0")/interleaved.py" "$starts" "$bin/kelm-core-probe" \
-    "$bin/kelm-core-alglib-probe" "$bin/kelm-cli matrix $work/m9.cry" >"$work/startup.json"
+"${pin[@]}" python3 "$(dirname "$0")/interleaved.py" "$starts" "$(words "$bin/kelm-core-probe")" \
+    "$(words "$bin/kelm-core-alglib-probe")" "$(words "$bin/kelm-cli" matrix "$work/m9.cry")" \
+    >"$work/startup.json"
 jq -r --arg load "$(load)" --arg alglib "$alglib" '
     .results as $r
     | def ms(x): (x * 10000 | round / 10 | tostring) + " ms";

@@ -77,13 +77,19 @@ actual="$(sha256sum "$dsc" | cut -d' ' -f1)"
 [ "$actual" = "$dsc_sha256" ] || fail "${package}_$version.dsc has SHA-256 $actual, not $dsc_sha256"
 # The .dsc's signature is covered by the signed index apt checked; dpkg-source checks the
 # tarballs' sizes and hashes against it.
-if ! dpkg-source --no-copy -x "$dsc" "$work/unpacked" >"$work/unpack.log" 2>&1; then
+# Unpacked beside DIR, stamped, then renamed into place: the rename stays within one file
+# system, so an interrupted run leaves either no DIR or a hidden scratch folder, never a
+# stamped DIR with part of the source (a move from another file system copies file by file);
+# -T: a DIR that another run made meanwhile is an error, not a folder to move the source into.
+stage="$(mktemp -d "$parent/.$(basename "$dest").XXXXXX")"
+trap 'rm -rf "$work" "$stage"' EXIT
+if ! dpkg-source --no-copy -x "$dsc" "$stage/unpacked" >"$work/unpack.log" 2>&1; then
     tail -n 3 "$work/unpack.log" >&2
     fail "dpkg-source could not unpack ${package}_$version.dsc"
 fi
-[ -f "$work/unpacked/src/ap.h" ] || fail "the unpacked source has no src/ap.h"
+[ -f "$stage/unpacked/src/ap.h" ] || fail "the unpacked source has no src/ap.h"
 
-echo "$stamp_text" >"$work/unpacked/.kelm-alglib-source"
+echo "$stamp_text" >"$stage/unpacked/.kelm-alglib-source"
 rm -rf "$dest"
-mv "$work/unpacked" "$dest"
+mv -T "$stage/unpacked" "$dest"
 echo "alglib-source.sh: $package $version's source is in $dest"

@@ -13,8 +13,17 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include <stdexcept>
+
 namespace kelm
 {
+
+namespace
+{
+
+const char* const NoPicture = "Рисунок не построен: у графика нет изображения";
+
+} // namespace
 
 QByteArray PngPicture(QWidget& widget)
 {
@@ -28,12 +37,17 @@ QByteArray PngPicture(QWidget& widget)
     const int dots = qRound(image.devicePixelRatio() * 96 / 0.0254);
     image.setDotsPerMeterX(dots);
     image.setDotsPerMeterY(dots);
-    image.save(&buffer, "PNG");
+    // A widget with no pixels (never shown, or of no size) has no picture: an empty file
+    // written for it would pass for one.
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        throw std::runtime_error(NoPicture);
     return bytes;
 }
 
 QByteArray SvgPicture(QWidget& widget, const QString& title)
 {
+    if (widget.size().isEmpty())
+        throw std::runtime_error(NoPicture);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

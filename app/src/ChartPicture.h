@@ -15,9 +15,10 @@ namespace kelm
 {
 
 /// The widget as a PNG image of its size on screen in device pixels (a 2x screen gives twice
-/// the pixels each way), its density the screen's pixel ratio times 96 dots per inch.
+/// the pixels each way), its density the screen's pixel ratio times 96 dots per inch. A
+/// widget with no pixels raises an error rather than giving an empty picture.
 QByteArray PngPicture(QWidget& widget);
-/// The widget as an SVG drawing of its size on screen.
+/// The widget as an SVG drawing of its size on screen; the same error for one of no size.
 QByteArray SvgPicture(QWidget& widget, const QString& title);
 
 /// Writes the widget's picture to path through the project's file writer: SVG when the

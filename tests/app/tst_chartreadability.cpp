@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ChartPicture.h"
 #include "TestFiles.h"
 #include "UiFixture.h"
 
@@ -449,6 +450,24 @@ private slots:
         QCOMPARE(image.size(), view->size() * Ratio());
         QCOMPARE(image.dotsPerMeterX(), qRound(Ratio() * 96 / 0.0254));
         QCOMPARE(image.dotsPerMeterY(), image.dotsPerMeterX());
+    }
+
+    /// A widget with no pixels has no picture: saving one is an error and writes no file,
+    /// where it wrote an empty PNG before.
+    void pictureOfNothingIsAnError_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "nothing.png";
+        QTest::newRow("SVG") << "nothing.svg";
+    }
+    void pictureOfNothingIsAnError()
+    {
+        QFETCH(QString, name);
+        QWidget empty;
+        empty.resize(0, 0);
+        const QString path = dir.filePath(name);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, kelm::SavePicture(empty, path, "Ничего"));
+        QVERIFY(!QFile::exists(path));
     }
 
     /// The matrix editor at the size it opens at: its priorities table fits its box (no
